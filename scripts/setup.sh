@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages that the build and the tests need are there:
+# installs the missing ones when run as root, names them otherwise.
+set -euo pipefail
+
+needed=(g++ cmake make libgtest-dev libgmock-dev tmux)
+missing=()
+for package in "${needed[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}" >/dev/null
+else
+  echo "palverin needs these Debian packages: ${missing[*]}" >&2
+  echo "Install them with:  sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,2 @@
+// The bundled command interpreter's entry point.
+int main() { return 0; }

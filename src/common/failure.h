@@ -1,0 +1,74 @@
+#pragma once
+// The failure kinds every operation reports, and the result type that carries them.
+
+#include <cstdint>
+#include <expected>
+#include <string_view>
+
+namespace palverin {
+
+enum class FailureKind : std::uint16_t {
+  SyntaxError = 2,
+  IllegalFunctionCall = 5,
+  Overflow = 6,
+  OutOfMemory = 7,
+  SubscriptOutOfRange = 9,
+  DuplicateDefinition = 10,
+  DivisionByZero = 11,
+  TypeMismatch = 13,
+  OutOfStringSpace = 14,
+  StringFormulaTooComplex = 16,
+  DeviceTimeout = 24,
+  DeviceFault = 25,
+  OutOfPaper = 27,
+  VariableRequired = 40,
+  InternalError = 51,
+  BadFileNameOrNumber = 52,
+  FileNotFound = 53,
+  BadFileMode = 54,
+  FileAlreadyOpen = 55,
+  DeviceIoError = 57,
+  FileAlreadyExists = 58,
+  BadRecordLength = 59,
+  DiskFull = 61,
+  InputPastEndOfFile = 62,
+  BadRecordNumber = 63,
+  BadFileName = 64,
+  TooManyFiles = 67,
+  DeviceUnavailable = 68,
+  CommunicationBufferOverflow = 69,
+  PermissionDenied = 70,
+  DiskNotReady = 71,
+  DiskMediaError = 72,
+  AdvancedFeatureUnavailable = 73,
+  RenameAcrossDisks = 74,
+  PathFileAccessError = 75,
+  PathNotFound = 76,
+
+  // Not failures but interruptions: they travel the failure road so that the
+  // step in progress stops at once, and the run alone decides what follows.
+  BreakRequested = 0xFF01,  // Ctrl+Break (or Ctrl+C in a line entry)
+  InputExhausted = 0xFF02,  // redirected keyboard input has run out at a key wait
+};
+
+// The message of a failure kind; "Unprintable error" for a number without one.
+[[nodiscard]] std::string_view failureMessage(FailureKind kind);
+
+// The kind whose number is `number`, if the table has a message for it.
+[[nodiscard]] bool hasMessage(std::uint16_t number);
+
+template <class T = void>
+using Result = std::expected<T, FailureKind>;
+
+[[nodiscard]] inline std::unexpected<FailureKind> fail(FailureKind kind) {
+  return std::unexpected(kind);
+}
+
+}  // namespace palverin
+
+// Passes a failure of `expr` up to the caller; the value, if any, is dropped.
+#define PALVERIN_TRY(expr)                                   \
+  do {                                                       \
+    if (auto palverin_try_result_ = (expr); !palverin_try_result_) \
+      return ::palverin::fail(palverin_try_result_.error()); \
+  } while (false)

@@ -1,0 +1,30 @@
+#pragma once
+// The keyboard as the console sees it: a type-ahead queue and the break request.
+
+#include <optional>
+
+#include "common/failure.h"
+#include "driver/key.h"
+
+namespace palverin {
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+
+  // The next key, waiting as long as none is there. Fails with
+  // BreakRequested when `stopOnBreak` and a break request is pending (also one
+  // made during the wait), and with InputExhausted when redirected input has
+  // run out.
+  [[nodiscard]] virtual Result<Key> nextKey(bool stopOnBreak) = 0;
+
+  // A key if one is waiting, without waiting; InputExhausted as above.
+  [[nodiscard]] virtual Result<std::optional<Key>> pollKey() = 0;
+
+  // Throws away every key typed so far.
+  virtual void discardTypeAhead() = 0;
+
+  [[nodiscard]] virtual bool breakPending() const = 0;
+};
+
+}  // namespace palverin

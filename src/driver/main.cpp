@@ -1,0 +1,2 @@
+// The program entry point; the run is wired in here.
+int main() { return 0; }

@@ -1,0 +1,106 @@
+#pragma once
+// The program's open files: text files with their 512-byte buffers, record
+// files with their record buffers, and the one place that knows what is open,
+// closes everything, and refuses a second write opening of a file.
+//
+// A TextFile or RecordFile is a handle into the table; a handle whose file has
+// been closed (by closeFile or closeAllFiles) is simply no longer open.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/failure.h"
+#include "files/host_files.h"
+
+namespace palverin {
+
+struct TextFile {
+  int slot = -1;
+  std::uint32_t generation = 0;
+};
+
+struct RecordFile {
+  int slot = -1;
+  std::uint32_t generation = 0;
+};
+
+// Something closeAllFiles ends after the files: the printer stream, once it exists.
+class EndableStream {
+ public:
+  virtual ~EndableStream() = default;
+  [[nodiscard]] virtual Result<void> end() = 0;
+};
+
+inline constexpr std::size_t kTextBufferSize = 512;
+inline constexpr std::size_t kMaxLineLength = 32767;  // what the text type holds
+
+class FileTable {
+ public:
+  explicit FileTable(HostFiles& host);
+  ~FileTable();
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+
+  // Text files.
+  [[nodiscard]] Result<TextFile> openForReading(std::string_view name);
+  [[nodiscard]] Result<TextFile> openForReadingShared(std::string_view name);  // configuration file
+  [[nodiscard]] Result<TextFile> openForWriting(std::string_view name);
+  [[nodiscard]] Result<TextFile> openForAppending(std::string_view name);
+  [[nodiscard]] Result<std::string> readLine(TextFile file);
+  [[nodiscard]] Result<char> readChar(TextFile file);
+  [[nodiscard]] Result<bool> atEnd(TextFile file);
+  [[nodiscard]] Result<void> writeLine(TextFile file, std::string_view text);
+  [[nodiscard]] Result<void> flushFile(TextFile file);
+  // flushFile, then the host's sync: the bytes are on the disk.
+  [[nodiscard]] Result<void> syncFile(TextFile file);
+  [[nodiscard]] Result<std::uint32_t> fileLength(TextFile file);
+
+  // Record files.
+  [[nodiscard]] Result<RecordFile> openRecordFile(std::string_view name, std::uint16_t length);
+  [[nodiscard]] Result<RecordFile> openRecordFileShared(std::string_view name,
+                                                        std::uint16_t length);  // configuration file
+  [[nodiscard]] Result<void> readRecord(RecordFile file, std::int32_t record);
+  [[nodiscard]] Result<void> writeRecord(RecordFile file, std::int32_t record);
+  [[nodiscard]] std::span<char> recordBuffer(RecordFile file);
+  [[nodiscard]] Result<std::uint32_t> fileLength(RecordFile file);
+
+  // Closing. Nothing happens for a file that is not open.
+  [[nodiscard]] Result<void> closeFile(TextFile file);
+  [[nodiscard]] Result<void> closeFile(RecordFile file);
+  // Every open file, then the attached stream. A file whose bytes could not be
+  // written is closed without them; the first failure is reported.
+  [[nodiscard]] Result<void> closeAllFiles();
+  void attachStream(EndableStream& stream);
+
+  [[nodiscard]] bool isOpen(TextFile file) const;
+  [[nodiscard]] bool isOpen(RecordFile file) const;
+
+  // Deletion of exactly one file by name: BadFileName, FileNotFound,
+  // FileAlreadyOpen, PathFileAccessError.
+  [[nodiscard]] Result<void> deleteFile(std::string_view name);
+  // Whether the named file exists; BadFileName for a refused name.
+  [[nodiscard]] Result<bool> fileExists(std::string_view name);
+  // Whether two names denote the same file (same canonical name, or same host file).
+  [[nodiscard]] Result<bool> sameFile(std::string_view a, std::string_view b);
+
+  [[nodiscard]] HostFiles& host() { return host_; }
+
+ private:
+  struct Open;
+  HostFiles& host_;
+  std::unique_ptr<Open[]> slots_;
+  EndableStream* stream_ = nullptr;
+};
+
+// prefix + fixed name, nothing added or trimmed.
+[[nodiscard]] std::string fileNameFor(std::string_view prefix, std::string_view fixedName);
+
+// prefix + "LED" + number + ".DAT". Refuses (BadFileName) a number holding ".",
+// "\", "/" or ":", so that it can only ever name a ledger data file.
+[[nodiscard]] Result<std::string> ledgerDataFileName(std::string_view prefix,
+                                                     std::string_view ledgerNumber);
+
+}  // namespace palverin

@@ -1,0 +1,64 @@
+#pragma once
+// The host's file services, reached by canonical DOS name. The platform maps
+// names onto the host file system and host errors onto failure kinds.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "common/failure.h"
+#include "files/dos_name.h"
+
+namespace palverin {
+
+enum class HostOpen {
+  ReadShared,          // configuration file: read only, shared with other programs
+  Read,                // an existing file, read only
+  ReadWriteCreate,     // read and write; a missing file is created (upper-case name)
+  RecordAccess,        // as ReadWriteCreate, but an existing file that may not be
+                       // written is opened read only without failure
+  WriteTruncate,       // write; a missing file is created, an existing one emptied
+};
+
+struct HostFile {
+  int handle = -1;
+  bool writable = false;
+};
+
+// Identifies a host file, so that two names of one file are known as one.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(FileIdentity, FileIdentity) = default;
+};
+
+class HostFiles {
+ public:
+  virtual ~HostFiles() = default;
+
+  [[nodiscard]] virtual Result<HostFile> open(const DosName& name, HostOpen how) = 0;
+  // Reads up to buffer.size() bytes at `offset`; fewer (0 at the end) is no failure.
+  [[nodiscard]] virtual Result<std::size_t> readAt(int handle, std::uint64_t offset,
+                                                   std::span<char> buffer) = 0;
+  // Writes every byte at `offset`; a short write is DiskFull.
+  [[nodiscard]] virtual Result<void> writeAt(int handle, std::uint64_t offset,
+                                             std::span<const char> bytes) = 0;
+  [[nodiscard]] virtual Result<std::uint64_t> length(int handle) = 0;
+  [[nodiscard]] virtual Result<void> truncate(int handle, std::uint64_t length) = 0;
+  [[nodiscard]] virtual Result<void> sync(int handle) = 0;
+  [[nodiscard]] virtual Result<void> close(int handle) = 0;
+  [[nodiscard]] virtual Result<FileIdentity> identity(int handle) = 0;
+
+  // Does a file of that name exist? (A missing directory is no failure: false.)
+  [[nodiscard]] virtual Result<bool> exists(const DosName& name) = 0;
+  [[nodiscard]] virtual Result<FileIdentity> identityOf(const DosName& name) = 0;
+  // Deletes exactly that one file: FileNotFound, PathFileAccessError (read-only), ...
+  [[nodiscard]] virtual Result<void> remove(const DosName& name) = 0;
+  // Puts `from` in the place of `to` in one step (both in the same directory).
+  [[nodiscard]] virtual Result<void> rename(const DosName& from, const DosName& to) = 0;
+  // Takes the exclusive lock on the directory that holds `name`, for the rest of
+  // the process; PermissionDenied when another process holds it.
+  [[nodiscard]] virtual Result<void> lockDirectoryOf(const DosName& name) = 0;
+};
+
+}  // namespace palverin

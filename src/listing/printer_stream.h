@@ -1,0 +1,29 @@
+#pragma once
+// The printer stream: column keeping, CR -> CR LF, the wrap at 80 and the fit rule.
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/failure.h"
+#include "files/file_table.h"
+#include "listing/printer_device.h"
+
+namespace palverin {
+
+class PrinterStream final : public EndableStream {
+ public:
+  explicit PrinterStream(PrinterDevice& device) : device_(device) {}
+
+  [[nodiscard]] Result<void> printText(std::string_view text);
+  [[nodiscard]] Result<void> printLine(std::string_view text);
+  // Ends the stream (closeAllFiles calls it): the device is closed, nothing sent.
+  [[nodiscard]] Result<void> end() override;
+
+ private:
+  [[nodiscard]] Result<void> sendByte(std::uint8_t byte);
+  PrinterDevice& device_;
+  bool open_ = false;
+  int column_ = 0;
+};
+
+}  // namespace palverin
