@@ -25,6 +25,10 @@ class KeySource {
   virtual void discardTypeAhead() = 0;
 
   [[nodiscard]] virtual bool breakPending() const = 0;
+
+  // The break request came from the host (SIGTERM, SIGHUP), not the operator:
+  // the break ending then skips the key wait and exits with a failure status.
+  [[nodiscard]] virtual bool terminationRequested() const { return false; }
 };
 
 }  // namespace palverin
