@@ -3,17 +3,21 @@
 // over a key source, a renderer and a clock, so it runs the same in a terminal,
 // headless and in tests.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/failure.h"
 #include "driver/clock.h"
+#include "driver/key.h"
 #include "driver/key_source.h"
 #include "driver/renderer.h"
 #include "driver/screen.h"
 
 namespace palverin {
+
+struct LineEntry;
 
 class Console {
  public:
@@ -43,6 +47,31 @@ class Console {
   [[nodiscard]] KeySource& keys() { return keys_; }
 
  private:
+  // Step 1: one character, with the control codes that have an action.
+  void writeChar(std::uint8_t code);
+  // A character cell written as it is, after a pending wrap's line end.
+  void putPrintable(std::uint8_t code);
+  void lineEnd();
+  void scrollWindow(int rows);
+  // Starts an item of `length` characters on a new row when it does not fit.
+  void fitItem(std::size_t length);
+  // The visible cursor follows the logical one; the renderer hears of it.
+  void screenChanged();
+  void syncCursor();
+
+  void beep();
+  void tab();
+  void cursorToTop();
+  void cursorRight();
+  void cursorLeft();
+  void cursorUp();
+  void cursorDown();
+
+  // Line entry: the buffer drawn from where the prompt ended.
+  [[nodiscard]] Result<bool> applyKeyBurst(LineEntry& entry, Key first);
+  void echoEntry(std::string_view text, std::size_t position);
+  void placeEntryCursor(std::size_t index, bool atEnd);
+
   KeySource& keys_;
   Renderer& renderer_;
   const Clock& clock_;
@@ -51,6 +80,13 @@ class Console {
   int windowBottom_ = 24;
   int row_ = 1;
   int column_ = 1;  // 81 is the pending wrap
+
+  // Where the entry's first character goes, as a cell index counted from row 1,
+  // column 1 (negative once scrolled above row 1), and whether the prompt ended
+  // at a pending wrap; how many characters of the entry the screen shows.
+  int entryOrigin_ = 0;
+  bool entryOriginPending_ = false;
+  std::size_t entryShown_ = 0;
 };
 
 }  // namespace palverin

@@ -1,0 +1,189 @@
+#include "driver/console.h"
+
+#include <algorithm>
+#include <array>
+
+#include "driver/console_texts.h"
+
+namespace palverin {
+namespace {
+
+constexpr int kLastColumn = Screen::kColumns;
+constexpr int kPendingWrap = Screen::kColumns + 1;
+
+constexpr Cell blankCell() { return Cell{' ', kNormalAttribute}; }
+
+}  // namespace
+
+Console::Console(KeySource& keys, Renderer& renderer, const Clock& clock)
+    : keys_(keys), renderer_(renderer), clock_(clock) {}
+
+// ---- writing characters -------------------------------------------------
+
+void Console::writeChar(std::uint8_t code) {
+  using Action = void (Console::*)();
+  // Control codes with an action; every other code is written as its symbol.
+  static constexpr std::array<Action, 32> kActions = [] {
+    std::array<Action, 32> actions{};
+    actions[7] = &Console::beep;
+    actions[9] = &Console::tab;
+    actions[10] = &Console::lineEnd;
+    actions[11] = &Console::cursorToTop;
+    actions[12] = &Console::clearWindow;
+    actions[13] = &Console::lineEnd;
+    actions[28] = &Console::cursorRight;
+    actions[29] = &Console::cursorLeft;
+    actions[30] = &Console::cursorUp;
+    actions[31] = &Console::cursorDown;
+    return actions;
+  }();
+  if (code < kActions.size() && kActions[code] != nullptr) {
+    (this->*kActions[code])();
+    return;
+  }
+  putPrintable(code);
+}
+
+void Console::putPrintable(std::uint8_t code) {
+  if (column_ == kPendingWrap) lineEnd();
+  screen_.at(row_, column_) = Cell{code, kNormalAttribute};
+  ++column_;
+}
+
+void Console::lineEnd() {
+  column_ = 1;
+  if (row_ < windowBottom_)
+    ++row_;
+  else
+    scrollWindow(1);
+}
+
+void Console::scrollWindow(int rows) {
+  rows = std::min(rows, windowBottom_ - windowTop_ + 1);
+  for (int row = windowTop_; row <= windowBottom_; ++row)
+    for (int column = 1; column <= kLastColumn; ++column)
+      screen_.at(row, column) =
+          row + rows <= windowBottom_ ? screen_.at(row + rows, column) : blankCell();
+}
+
+void Console::beep() { renderer_.beep(); }
+
+// Blanks up to the next tab stop (columns 9, 17, ..., 81); at least one.
+void Console::tab() {
+  do putPrintable(' ');
+  while ((column_ - 1) % 8 != 0);
+}
+
+void Console::cursorToTop() {
+  row_ = windowTop_;
+  column_ = 1;
+}
+
+// The cursor moves start from the visible cursor: a pending wrap counts as
+// column 80 and is given up by the move.
+void Console::cursorRight() {
+  column_ = std::min(column_, kLastColumn);
+  if (column_ < kLastColumn) {
+    ++column_;
+  } else if (row_ < windowBottom_) {
+    ++row_;
+    column_ = 1;
+  }
+}
+
+void Console::cursorLeft() {
+  column_ = std::min(column_, kLastColumn);
+  if (column_ > 1) {
+    --column_;
+  } else if (row_ > windowTop_) {
+    --row_;
+    column_ = kLastColumn;
+  }
+}
+
+void Console::cursorUp() {
+  column_ = std::min(column_, kLastColumn);
+  if (row_ > windowTop_) --row_;
+}
+
+void Console::cursorDown() {
+  column_ = std::min(column_, kLastColumn);
+  if (row_ < windowBottom_) ++row_;
+}
+
+// ---- the operations -----------------------------------------------------
+
+void Console::fitItem(std::size_t length) {
+  const auto room = static_cast<std::size_t>(kPendingWrap - column_);
+  if (length > room && column_ != 1) lineEnd();
+}
+
+void Console::syncCursor() {
+  screen_.cursorRow = row_;
+  screen_.cursorColumn = std::min(column_, kLastColumn);
+}
+
+void Console::screenChanged() {
+  syncCursor();
+  renderer_.changed(screen_);
+}
+
+void Console::clearWindow() {
+  for (int row = windowTop_; row <= windowBottom_; ++row)
+    for (int column = 1; column <= kLastColumn; ++column) screen_.at(row, column) = blankCell();
+  cursorToTop();
+  screenChanged();
+}
+
+Result<void> Console::setTextWindow(std::int16_t top, std::int16_t bottom) {
+  if (top < 1 || top > bottom || bottom > Screen::kRows)
+    return fail(FailureKind::IllegalFunctionCall);
+  windowTop_ = top;
+  windowBottom_ = bottom;
+  cursorToTop();
+  screenChanged();
+  return {};
+}
+
+void Console::showText(std::string_view text) {
+  if (text.empty()) return;
+  fitItem(text.size());
+  for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+  screenChanged();
+}
+
+void Console::showLine(std::string_view text) {
+  fitItem(text.size());
+  for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+  lineEnd();
+  screenChanged();
+}
+
+void Console::showNumber(std::int32_t value) { showText(numberText(value)); }
+
+std::string Console::dateText() const { return dateTextOf(clock_.today()); }
+
+void Console::present() {
+  syncCursor();
+  renderer_.present(screen_);
+}
+
+// ---- single keys ----------------------------------------------------------
+
+Result<std::uint8_t> Console::waitKey() {
+  present();
+  // A break request does not end the wait: the flow acts on it afterwards.
+  auto key = keys_.nextKey(false);
+  if (!key) return fail(key.error());
+  return key->extended ? std::uint8_t{0} : key->code;
+}
+
+Result<std::string> Console::pollKey() {
+  auto key = keys_.pollKey();
+  if (!key) return fail(key.error());
+  if (!*key) return std::string{};
+  if ((*key)->extended) return std::string{'\0', static_cast<char>((*key)->code)};
+  return std::string(1, static_cast<char>((*key)->code));
+}
+
+}  // namespace palverin

@@ -1,0 +1,17 @@
+#pragma once
+// The forms in which the console shows numbers and dates.
+
+#include <cstdint>
+#include <string>
+
+#include "driver/clock.h"
+
+namespace palverin {
+
+// A blank or "-", the digits of the magnitude, one blank: 1234 gives " 1234 ".
+[[nodiscard]] std::string numberText(std::int32_t value);
+
+// MM-DD-YYYY with leading zeros: 03-07-1994.
+[[nodiscard]] std::string dateTextOf(Date date);
+
+}  // namespace palverin
