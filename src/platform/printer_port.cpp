@@ -1,0 +1,162 @@
+#include "platform/printer_port.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace palverin {
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr milliseconds kStallPause{10};
+
+// A failure the status byte reports on its own; a busy printer is none yet.
+std::optional<FailureKind> statusFailure(std::uint8_t status) {
+  if (status & LP_POUTPA) return FailureKind::OutOfPaper;
+  if (!(status & LP_PSELECD)) return FailureKind::DeviceTimeout;  // off line
+  if (!(status & LP_PERRORP)) return FailureKind::DeviceFault;
+  return std::nullopt;
+}
+
+bool isBusy(std::uint8_t status) { return !(status & LP_PBUSY); }
+
+// A missing path is created as a file, but never among the device nodes: a
+// missing port there means there is no printer, not a file to fill.
+bool mayCreate(const std::string& path) {
+  const std::string normal = std::filesystem::path(path).lexically_normal().string();
+  return !normal.starts_with("/dev/");
+}
+
+}  // namespace
+
+std::string printerPathFor(const char* environmentValue) {
+  if (environmentValue == nullptr || *environmentValue == '\0') return kDefaultPrinterPath;
+  return environmentValue;
+}
+
+std::string configuredPrinterPath() { return printerPathFor(std::getenv("PALVERIN_PRINTER")); }
+
+FailureKind printerFailure(int error, std::optional<std::uint8_t> status) {
+  if (error == ENOSPC) return FailureKind::OutOfPaper;
+  if (status) {
+    if (auto failure = statusFailure(*status)) return *failure;
+    if (isBusy(*status)) return FailureKind::DeviceTimeout;
+  }
+  if (error == EAGAIN || error == EWOULDBLOCK) return FailureKind::DeviceTimeout;
+  return FailureKind::DeviceIoError;
+}
+
+PrinterPort::PrinterPort(std::string path, milliseconds stallLimit)
+    : path_(std::move(path)), stallLimit_(stallLimit) {}
+
+PrinterPort::~PrinterPort() { close(); }
+
+Result<void> PrinterPort::open() {
+  close();
+  struct stat info {};
+  int flags = O_WRONLY | O_CLOEXEC;
+  if (::stat(path_.c_str(), &info) == 0) {
+    if (S_ISREG(info.st_mode)) {
+      // Appended to: the listing and the later form feed are two openings.
+      target_ = Target::File;
+      flags |= O_APPEND;
+    } else if (S_ISCHR(info.st_mode)) {
+      // Without O_NONBLOCK a stalled port blocks the write and retries for ever.
+      target_ = Target::Device;
+      flags |= O_NONBLOCK | O_NOCTTY;
+    } else if (S_ISFIFO(info.st_mode)) {
+      // Without a reader the opening fails (ENXIO) instead of waiting for one.
+      target_ = Target::Pipe;
+      flags |= O_NONBLOCK;
+    } else {
+      return fail(FailureKind::DeviceUnavailable);  // a directory, a disk, a socket
+    }
+  } else if (errno == ENOENT && mayCreate(path_)) {
+    target_ = Target::File;
+    flags |= O_APPEND | O_CREAT;
+  } else {
+    return fail(FailureKind::DeviceUnavailable);
+  }
+  fd_ = ::open(path_.c_str(), flags, 0666);
+  if (fd_ < 0) return fail(FailureKind::DeviceUnavailable);
+  return {};
+}
+
+Result<void> PrinterPort::send(std::uint8_t byte) {
+  if (fd_ < 0) return fail(FailureKind::DeviceUnavailable);
+  const auto deadline = steady_clock::now() + stallLimit_;
+  for (;;) {
+    const long written = writeOne(byte);
+    if (written == 1) return {};
+    const int error = written < 0 ? errno : EAGAIN;
+    if (error == EINTR) continue;
+    const auto portStatus = status();
+    if (error != EAGAIN && error != EWOULDBLOCK) return fail(printerFailure(error, portStatus));
+    // The printer takes no byte just now: wait for it while it is merely busy.
+    if (portStatus && statusFailure(*portStatus)) return fail(*statusFailure(*portStatus));
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
+    if (left <= milliseconds::zero()) return fail(printerFailure(EAGAIN, portStatus));
+    waitForRoom(left);
+  }
+}
+
+void PrinterPort::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+long PrinterPort::writeOne(std::uint8_t byte) const {
+  if (target_ != Target::Pipe) return ::write(fd_, &byte, 1);
+  // A pipe whose reader has gone would raise SIGPIPE and end the program; with
+  // the signal held back the write fails with EPIPE instead, and the signal it
+  // raised is taken out of the pending set.
+  sigset_t pipeSignal;
+  sigset_t previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  const long written = ::write(fd_, &byte, 1);
+  const int error = errno;
+  if (written < 0 && error == EPIPE && !alreadyPending) {
+    const timespec noWait{};
+    sigtimedwait(&pipeSignal, nullptr, &noWait);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return written;
+}
+
+std::optional<std::uint8_t> PrinterPort::status() const {
+  if (target_ != Target::Device) return std::nullopt;
+  int value = 0;
+  if (::ioctl(fd_, LPGETSTATUS, &value) != 0) return std::nullopt;  // not a parallel port
+  return static_cast<std::uint8_t>(value);
+}
+
+void PrinterPort::waitForRoom(milliseconds limit) const {
+  // A pipe tells when it has room; a port does not, so it is asked again shortly.
+  if (target_ == Target::Pipe) {
+    pollfd entry{fd_, POLLOUT, 0};
+    ::poll(&entry, 1, static_cast<int>(std::min(limit, milliseconds{1000}).count()));
+    return;
+  }
+  ::poll(nullptr, 0, static_cast<int>(std::min(limit, kStallPause).count()));
+}
+
+}  // namespace palverin
