@@ -1,0 +1,262 @@
+// Writing to the screen: the fit rule, the wrap, line ends and scrolling inside
+// the text window, the control codes, clearing and setting the window.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "driver/console.h"
+#include "support/capture_renderer.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_keys.h"
+
+namespace palverin {
+namespace {
+
+using testing::CaptureRenderer;
+using testing::FixedClock;
+using testing::ScriptedKeys;
+using testing::rowText;
+using testing::screenText;
+
+struct ConsoleFixture {
+  ScriptedKeys keys;
+  CaptureRenderer renderer;
+  FixedClock clock;
+  Console console{keys, renderer, clock};
+};
+
+std::string repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
+
+struct WriteCase {
+  const char* name;
+  std::function<void(Console&)> act;
+  std::string screen;  // screenText of the result
+  int cursorRow;
+  int cursorColumn;  // the visible cursor
+};
+
+TEST(ConsoleWriting, FitRuleWrapAndLineEnds) {
+  const std::string x80 = repeat('x', 80);
+  const std::vector<WriteCase> cases = {
+      {"showLine of 80 characters leaves no empty row",
+       [&](Console& c) { c.showLine(x80); c.showText("n"); }, x80 + "\nn", 2, 2},
+      {"showText of 80 characters leaves the wrap pending",
+       [&](Console& c) { c.showText(x80); }, x80, 1, 80},
+      {"one character at the pending wrap starts a new row",
+       [&](Console& c) { c.showText(x80); c.showText("a"); }, x80 + "\na", 2, 2},
+      {"the empty text at the pending wrap moves nothing",
+       [&](Console& c) { c.showText(x80); c.showText(""); c.showText("b"); }, x80 + "\nb", 2, 2},
+      {"CR at the pending wrap gives two line ends",
+       [&](Console& c) { c.showText(x80); c.showText("\r"); c.showText("c"); },
+       x80 + "\n\nc", 3, 2},
+      {"showLine of the empty text is one line end",
+       [](Console& c) { c.showLine(""); c.showText("d"); }, "\nd", 2, 2},
+      {"41 characters with 40 columns left go to the next row",
+       [](Console& c) { c.showText(repeat('a', 40)); c.showText(repeat('b', 41)); },
+       repeat('a', 40) + "\n" + repeat('b', 41), 2, 42},
+      {"41 characters with 41 columns left stay on the row",
+       [](Console& c) { c.showText(repeat('a', 39)); c.showText(repeat('b', 41)); },
+       repeat('a', 39) + repeat('b', 41), 1, 80},
+      {"a long text from column 1 wraps by the pending wrap",
+       [](Console& c) { c.showText(repeat('a', 100)); }, repeat('a', 80) + "\n" + repeat('a', 20),
+       2, 21},
+      {"a long text from inside a row starts on a new row",
+       [](Console& c) { c.showText("ab"); c.showText(repeat('z', 100)); },
+       "ab\n" + repeat('z', 80) + "\n" + repeat('z', 20), 3, 21},
+      {"a number text that fits exactly stays on the row",
+       [](Console& c) { c.showText(repeat('a', 77)); c.showNumber(5); }, repeat('a', 77) + " 5", 1,
+       80},
+      {"a number text counts both blanks for the fit rule",
+       [](Console& c) { c.showText(repeat('a', 77)); c.showNumber(12); },
+       repeat('a', 77) + "\n 12", 2, 5},
+      {"LF and CR inside a text are line ends",
+       [](Console& c) { c.showText("a\nb\rc"); }, "a\nb\nc", 3, 2},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    ConsoleFixture f;
+    test.act(f.console);
+    EXPECT_EQ(screenText(f.console.screen()), test.screen);
+    EXPECT_EQ(f.console.screen().cursorRow, test.cursorRow);
+    EXPECT_EQ(f.console.screen().cursorColumn, test.cursorColumn);
+  }
+}
+
+TEST(ConsoleWriting, ControlCodes) {
+  const std::vector<WriteCase> cases = {
+      {"tab to the next stop", [](Console& c) { c.showText("a\tb"); }, "a       b", 1, 10},
+      {"tab from a stop writes a whole stop",
+       [](Console& c) { c.showText("12345678\tX"); }, "12345678        X", 1, 18},
+      {"tab in column 80 writes one blank and leaves the wrap pending",
+       [](Console& c) { c.showText(repeat('a', 79)); c.showText("\t"); c.showText("Z"); },
+       repeat('a', 79) + "\nZ", 2, 2},
+      {"11 goes to the top row, column 1",
+       [](Console& c) { c.showLine("first"); c.showText("ab\vZ"); }, "Zirst\nab", 1, 2},
+      {"12 clears the window",
+       [](Console& c) { c.showLine("gone"); c.showText("ab\fZ"); }, "Z", 1, 2},
+      {"28 moves right",
+       [](Console& c) { c.showText("abc\x1d\x1d\x1cZ"); }, "abZ", 1, 4},
+      {"28 in column 80 goes to the next row",
+       [](Console& c) { c.showText(repeat('a', 79) + "\x1cZ"); },
+       repeat('a', 79) + "\nZ", 2, 2},
+      {"29 in column 1 goes to column 80 of the row above",
+       [](Console& c) { c.showLine("a"); c.showText("\x1dZ"); }, "a" + repeat(' ', 78) + "Z", 1,
+       80},
+      {"29 in column 1 of the top row stays",
+       [](Console& c) { c.showText("\x1dZ"); }, "Z", 1, 2},
+      {"30 goes up, not above the top row",
+       [](Console& c) { c.showLine("a"); c.showText("\x1e\x1e" "Z"); }, "Z", 1, 2},
+      {"31 goes down",
+       [](Console& c) { c.showText("a\x1f" "Z"); }, "a\n Z", 2, 3},
+      {"a cursor move gives up the pending wrap at column 80",
+       [](Console& c) { c.showText(repeat('a', 80) + "\x1f" "Z"); },
+       repeat('a', 80) + "\n" + repeat(' ', 79) + "Z", 2, 80},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    ConsoleFixture f;
+    test.act(f.console);
+    EXPECT_EQ(screenText(f.console.screen()), test.screen);
+    EXPECT_EQ(f.console.screen().cursorRow, test.cursorRow);
+    EXPECT_EQ(f.console.screen().cursorColumn, test.cursorColumn);
+  }
+}
+
+TEST(ConsoleWriting, CursorMovesStopAtTheBottomRow) {
+  ConsoleFixture f;
+  ASSERT_TRUE(f.console.setTextWindow(3, 4));
+  f.console.showText("\x1f\x1f\x1f" "A");  // down: only one row to go
+  EXPECT_EQ(rowText(f.console.screen(), 4), "A");
+  f.console.showText(repeat('b', 78));     // now in column 80
+  f.console.showText("\x1c");              // right on the bottom row stays in column 80
+  f.console.showText("C");
+  EXPECT_EQ(rowText(f.console.screen(), 4), "A" + repeat('b', 78) + "C");
+  EXPECT_EQ(rowText(f.console.screen(), 5), "");
+}
+
+TEST(ConsoleWriting, BellBeepsWithoutMoving) {
+  ConsoleFixture f;
+  f.console.showText("ab\acd");
+  EXPECT_EQ(rowText(f.console.screen(), 1), "abcd");
+  EXPECT_EQ(f.renderer.beeps(), 1);
+}
+
+TEST(ConsoleWriting, CodesWithoutActionAreWrittenAsSymbols) {
+  ConsoleFixture f;
+  std::string codes;
+  for (int c : {0, 1, 2, 3, 4, 5, 6, 8, 14, 15, 20, 26, 27}) codes.push_back(static_cast<char>(c));
+  f.console.showText(codes);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    SCOPED_TRACE(static_cast<int>(codes[i]));
+    EXPECT_EQ(f.console.screen().at(1, static_cast<int>(i) + 1).code,
+              static_cast<std::uint8_t>(codes[i]));
+  }
+  EXPECT_EQ(f.console.screen().cursorColumn, static_cast<int>(codes.size()) + 1);
+  EXPECT_EQ(f.renderer.beeps(), 0);
+}
+
+// Rows 1-6 as an instruction block, row 24 and row 25 with content of their own.
+void fillOutside(Console& console) {
+  ASSERT_TRUE(console.setTextWindow(25, 25));
+  console.showText("ROW25");
+  ASSERT_TRUE(console.setTextWindow(1, 24));
+  for (int row = 1; row <= 6; ++row) console.showLine("HEAD" + std::to_string(row));
+  console.showText(repeat('\n', 17) + "BELOW");  // row 24
+  ASSERT_TRUE(console.setTextWindow(7, 23));
+}
+
+void expectOutsideKept(const Screen& screen) {
+  for (int row = 1; row <= 6; ++row)
+    EXPECT_EQ(rowText(screen, row), "HEAD" + std::to_string(row)) << "row " << row;
+  EXPECT_EQ(rowText(screen, 24), "BELOW");
+  EXPECT_EQ(rowText(screen, 25), "ROW25");
+}
+
+TEST(ConsoleWindow, ScrollingStaysInsideTheWindow) {
+  ConsoleFixture f;
+  fillOutside(f.console);
+  for (int line = 1; line <= 20; ++line) f.console.showLine("L" + std::to_string(line));
+  const Screen& screen = f.console.screen();
+  expectOutsideKept(screen);
+  for (int row = 7; row <= 22; ++row)
+    EXPECT_EQ(rowText(screen, row), "L" + std::to_string(row - 2)) << "row " << row;
+  EXPECT_EQ(rowText(screen, 23), "");
+  EXPECT_EQ(screen.cursorRow, 23);
+  EXPECT_EQ(screen.cursorColumn, 1);
+}
+
+TEST(ConsoleWindow, ClearWindowBlanksOnlyTheWindow) {
+  ConsoleFixture f;
+  fillOutside(f.console);
+  f.console.showLine("inside");
+  f.console.clearWindow();
+  expectOutsideKept(f.console.screen());
+  for (int row = 7; row <= 23; ++row) EXPECT_EQ(rowText(f.console.screen(), row), "");
+  EXPECT_EQ(f.console.screen().cursorRow, 7);
+  EXPECT_EQ(f.console.screen().cursorColumn, 1);
+}
+
+TEST(ConsoleWindow, FirstClearLeavesRow25) {
+  ConsoleFixture f;
+  ASSERT_TRUE(f.console.setTextWindow(1, 25));
+  f.console.showText(repeat('\n', 24) + "ROW25");
+  ASSERT_TRUE(f.console.setTextWindow(1, 24));
+  f.console.showText("x");
+  f.console.clearWindow();
+  EXPECT_EQ(screenText(f.console.screen()), repeat('\n', 24) + "ROW25");
+}
+
+TEST(ConsoleWindow, ClearWindowEndsAPendingWrap) {
+  ConsoleFixture f;
+  f.console.showText(repeat('a', 80));
+  f.console.clearWindow();
+  f.console.showText("b");
+  EXPECT_EQ(screenText(f.console.screen()), "b");
+}
+
+TEST(ConsoleWindow, SetTextWindowChecksItsRows) {
+  struct Case {
+    std::int16_t top, bottom;
+    bool passes;
+  };
+  const Case cases[] = {{7, 23, true},  {1, 25, true},  {25, 25, true}, {1, 1, true},
+                        {0, 5, false},  {-1, 3, false}, {6, 5, false},  {1, 26, false},
+                        {26, 26, false}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::to_string(test.top) + "," + std::to_string(test.bottom));
+    ConsoleFixture f;
+    f.console.showLine("row1");
+    f.console.showText("ab");
+    auto result = f.console.setTextWindow(test.top, test.bottom);
+    EXPECT_EQ(result.has_value(), test.passes);
+    if (test.passes) {
+      EXPECT_EQ(f.console.screen().cursorRow, test.top);
+      EXPECT_EQ(f.console.screen().cursorColumn, 1);
+      EXPECT_EQ(screenText(f.console.screen()), "row1\nab");  // the screen is not touched
+    } else {
+      EXPECT_EQ(result.error(), FailureKind::IllegalFunctionCall);
+      // The old window and cursor stand: a line end from row 2 reaches row 3.
+      EXPECT_EQ(f.console.screen().cursorRow, 2);
+      f.console.showLine("");
+      EXPECT_EQ(f.console.screen().cursorRow, 3);
+    }
+  }
+}
+
+TEST(ConsoleRendering, ChangesAreReportedAndWaitsPresent) {
+  ConsoleFixture f;
+  f.console.showText("abc");
+  EXPECT_GE(f.renderer.changes(), 1);
+  EXPECT_EQ(rowText(f.renderer.last(), 1), "abc");
+  EXPECT_EQ(f.renderer.last().cursorColumn, 4);
+  f.console.showText("d");
+  f.console.present();
+  EXPECT_EQ(f.renderer.presents(), 1);
+  EXPECT_EQ(rowText(f.renderer.last(), 1), "abcd");
+}
+
+}  // namespace
+}  // namespace palverin
