@@ -1,0 +1,79 @@
+#include "merge/data_file_merge.h"
+
+#include <string>
+
+namespace palverin {
+namespace {
+
+// Shows every line of `file`, and writes each one to `copyTo` when given.
+Result<void> showLines(LedgerFiles ledger, TextFile file, const TextFile* copyTo) {
+  for (;;) {
+    const Result<bool> end = ledger.files.atEnd(file);
+    if (!end) return fail(end.error());
+    if (*end) return {};
+    const Result<std::string> line = ledger.files.readLine(file);
+    if (!line) return fail(line.error());
+    ledger.console.showLine(*line);
+    if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, *line));
+  }
+}
+
+}  // namespace
+
+Result<void> showBaseDataFile(LedgerFiles ledger, std::string_view base) {
+  const Result<std::string> name = ledgerDataFileName(ledger.prefix, base);
+  if (!name) return fail(name.error());
+  const Result<TextFile> file = ledger.files.openForReading(*name);
+  if (!file) return fail(file.error());
+  const Result<void> shown = showLines(ledger, *file, nullptr);
+  const Result<void> closed = ledger.files.closeFile(*file);
+  if (!shown) return shown;
+  return closed;
+}
+
+Result<TextFile> openBaseForAppending(LedgerFiles ledger, std::string_view base) {
+  const Result<std::string> name = ledgerDataFileName(ledger.prefix, base);
+  if (!name) return fail(name.error());
+  return ledger.files.openForAppending(*name);
+}
+
+Result<void> appendDuplicateDataFile(LedgerFiles ledger, std::string_view duplicate,
+                                     TextFile baseFile, TextFile& duplicateFile) {
+  const Result<std::string> name = ledgerDataFileName(ledger.prefix, duplicate);
+  if (!name) return fail(name.error());
+  const Result<TextFile> file = ledger.files.openForReading(*name);
+  if (!file) return fail(file.error());
+  duplicateFile = *file;
+  PALVERIN_TRY(showLines(ledger, duplicateFile, &baseFile));
+  // On the disk, not just written out: the duplicate's file may be deleted next.
+  return ledger.files.syncFile(baseFile);
+}
+
+Result<void> deleteDuplicateDataFile(LedgerFiles ledger, std::string_view duplicate) {
+  const Result<std::string> name = ledgerDataFileName(ledger.prefix, duplicate);
+  if (!name) return fail(name.error());
+  return ledger.files.deleteFile(*name);
+}
+
+Result<bool> duplicateDataFileAbsent(LedgerFiles ledger, std::string_view duplicate) {
+  const Result<std::string> name = ledgerDataFileName(ledger.prefix, duplicate);
+  if (!name) return name.error() == FailureKind::BadFileName ? Result<bool>(true)
+                                                             : fail(name.error());
+  const Result<bool> exists = ledger.files.fileExists(*name);
+  if (!exists) return exists.error() == FailureKind::BadFileName ? Result<bool>(true)
+                                                                 : fail(exists.error());
+  return !*exists;
+}
+
+Result<bool> isBaseDataFile(LedgerFiles ledger, std::string_view base,
+                            std::string_view duplicate) {
+  const Result<std::string> baseName = ledgerDataFileName(ledger.prefix, base);
+  const Result<std::string> duplicateName = ledgerDataFileName(ledger.prefix, duplicate);
+  // A refused name is no file at all, so it cannot be the base's.
+  if (!baseName || !duplicateName) return false;
+  const Result<bool> same = ledger.files.sameFile(*baseName, *duplicateName);
+  if (!same && same.error() == FailureKind::BadFileName) return false;
+  return same;
+}
+
+}  // namespace palverin
