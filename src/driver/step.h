@@ -71,6 +71,8 @@ enum class Step : std::uint8_t {
   T1TerminationTexts,
   T2KeyWait,
   T3CloseAll,
+  // closing all files inside an ending (fatal report, break, end of input)
+  EndingCloseAll,
 };
 
 // The number of the last numbered step at or before `step`, if any.

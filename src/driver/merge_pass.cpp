@@ -1,0 +1,150 @@
+// One merge pass, P1 to P12, written as its steps. No step looks at its own
+// failure: each goes to the routing function, and the pass only follows where
+// the routing sends it.
+
+#include <string_view>
+
+#include "driver/run_flow.h"
+#include "merge/data_file_merge.h"
+#include "merge/ledger_index.h"
+#include "merge/ledger_number.h"
+#include "merge/number_entry.h"
+
+namespace palverin {
+namespace {
+
+constexpr std::string_view kReadyText = "READY FOR NEXT CONCATENATION. HIT ANY KEY...";
+
+// The pass goes on after `outcome` when the step succeeded, or when its failure
+// was routed to the place that comes next here.
+[[nodiscard]] bool goesOn(const std::optional<Detour>& outcome, GoOn next) {
+  return !outcome || outcome->goOn == next;
+}
+
+}  // namespace
+
+std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
+  Console& console = d_.console;
+  FileTable& files = d_.files;
+  const LedgerFiles ledger{console, files, state_.prefix};
+
+  if (clearWindow) {
+    if (auto d = step(Step::P1ClearWindow, [&]() -> Result<void> {
+          console.clearWindow();
+          return {};
+        }))
+      return std::unexpected(*d);
+  }
+
+  // P2 and P3: the entry marks its own prompts.
+  bool quit = false;
+  if (auto d = step(Step::P2BaseEntry, [&]() -> Result<void> {
+        Result<std::optional<MergeRequest>> request = collectMergeRequest(console, steps_);
+        if (!request) return fail(request.error());
+        quit = !request->has_value();
+        if (!quit) state_.request = std::move(**request);
+        return {};
+      }))
+    return std::unexpected(*d);
+  if (quit) return PassEnd::Quit;
+
+  if (auto d = step(Step::P4CloseAll, [&] { return files.closeAllFiles(); }))
+    return std::unexpected(*d);
+  if (auto d = step(Step::P5NormaliseBase, [&]() -> Result<void> {
+        state_.base = normaliseLedgerNumber(state_.request.base);
+        return {};
+      }))
+    return std::unexpected(*d);
+  if (auto d = arm(Step::P6ArmBaseFile, RecoveryPoint::BaseFile)) return std::unexpected(*d);
+
+  // P7 and P8; a failure of either goes on at the append step.
+  auto shown = step(Step::P7ShowBaseDataFile, [&] { return showBaseDataFile(ledger, state_.base); });
+  if (!goesOn(shown, GoOn::AppendStep)) return std::unexpected(*shown);
+  if (!shown) {
+    auto closed = step(Step::P8CloseAll, [&] { return files.closeAllFiles(); });
+    if (!goesOn(closed, GoOn::AppendStep)) return std::unexpected(*closed);
+  }
+
+  if (auto d = step(Step::P9OpenBaseForAppending, [&]() -> Result<void> {
+        Result<TextFile> file = openBaseForAppending(ledger, state_.base);
+        if (!file) return fail(file.error());
+        state_.baseFile = *file;
+        return {};
+      }))
+    return std::unexpected(*d);
+  if (auto d = step(Step::P10OpenLedgerIndex, [&]() -> Result<void> {
+        Result<LedgerIndex> index = openLedgerIndex(files, state_.prefix);
+        if (!index) return fail(index.error());
+        state_.index = *index;
+        return {};
+      }))
+    return std::unexpected(*d);
+
+  for (state_.currentDuplicate = 0; state_.currentDuplicate < state_.request.duplicates.size();
+       ++state_.currentDuplicate) {
+    if (auto d = mergeDuplicate()) return std::unexpected(*d);
+  }
+
+  if (auto d = step(Step::P12EndOfPass, [&]() -> Result<void> {
+        console.showLine("");
+        console.showLine(kReadyText);
+        Result<std::uint8_t> key = console.waitKey();
+        if (!key) return fail(key.error());
+        return {};
+      }))
+    return std::unexpected(*d);
+  return PassEnd::NextPass;
+}
+
+std::optional<Detour> RunFlow::mergeDuplicate() {
+  FileTable& files = d_.files;
+  const LedgerFiles ledger{d_.console, files, state_.prefix};
+
+  // P11a, with the decision whether the duplicate names the base's own data
+  // file: such a duplicate is passed over whole, or its file would be read
+  // while it is appended to.
+  bool baseItself = false;
+  if (auto d = step(Step::P11aNormaliseDuplicate, [&]() -> Result<void> {
+        state_.duplicate =
+            normaliseLedgerNumber(state_.request.duplicates[state_.currentDuplicate]);
+        Result<bool> same = isBaseDataFile(ledger, state_.base, state_.duplicate);
+        if (!same) return fail(same.error());
+        baseItself = *same;
+        return {};
+      }))
+    return d;
+
+  if (!baseItself) {
+    if (auto d = step(Step::P11bBlankIndexEntry,
+                      [&] { return blankIndexEntry(files, state_.index, state_.duplicate); }))
+      return d;
+    if (auto d = arm(Step::P11cArmDuplicateFile, RecoveryPoint::DuplicateFile)) return d;
+
+    state_.duplicateFile = TextFile{};
+    std::optional<Detour> appended;
+    if (auto failure = attempt(Step::P11dAppendDuplicateDataFile, [&] {
+          return appendDuplicateDataFile(ledger, state_.duplicate, state_.baseFile,
+                                         state_.duplicateFile);
+        })) {
+      // Whether the file is there decides if it may still be deleted; when
+      // that cannot be told, it is taken to be there.
+      const Result<bool> absent = duplicateDataFileAbsent(ledger, state_.duplicate);
+      failure->dataFileAbsent = absent.value_or(false);
+      appended = routed(*failure);
+    }
+    if (!goesOn(appended, GoOn::DuplicateClose)) return appended;
+
+    auto closed = step(Step::P11eCloseDuplicateDataFile,
+                       [&] { return files.closeFile(state_.duplicateFile); });
+    if (!goesOn(closed, GoOn::DuplicateClose)) return closed;
+
+    if (auto d = arm(Step::P11fArmDeletion, RecoveryPoint::Deletion)) return d;
+    auto deleted = step(Step::P11gDeleteDuplicateDataFile,
+                        [&] { return deleteDuplicateDataFile(ledger, state_.duplicate); });
+    if (!goesOn(deleted, GoOn::NextDuplicate)) return deleted;
+  }
+
+  return arm(Step::P11hArmTermination, RecoveryPoint::Termination);
+}
+
+}  // namespace palverin

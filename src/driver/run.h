@@ -1,0 +1,23 @@
+#pragma once
+// The run: the stages in their fixed order, the merge passes, termination.
+
+#include "driver/console.h"
+#include "driver/standard_streams.h"
+#include "files/command_runner.h"
+#include "files/file_table.h"
+#include "listing/printer_stream.h"
+
+namespace palverin {
+
+struct RunDevices {
+  Console& console;
+  FileTable& files;  // over the host's files
+  CommandRunner& runner;
+  PrinterStream& printer;
+  StandardStreams& out;
+};
+
+// Runs the program from the first clear of the screen to its end; the exit status.
+[[nodiscard]] int runProgram(RunDevices devices);
+
+}  // namespace palverin

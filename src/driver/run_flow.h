@@ -1,0 +1,74 @@
+#pragma once
+// The run's own steps, shared by the stages (run.cpp) and the merge pass
+// (merge_pass.cpp).
+
+#include <expected>
+#include <optional>
+
+#include "driver/fatal_report.h"
+#include "driver/recovery.h"
+#include "driver/run.h"
+#include "driver/run_state.h"
+#include "driver/step.h"
+
+namespace palverin {
+
+// A failure, and where the routing sends work on.
+struct Detour {
+  GoOn goOn;
+  FailureKind kind;
+  Step step;
+};
+
+enum class PassEnd : std::uint8_t {
+  NextPass,  // P12's key: back to P1
+  Quit,      // an empty base entry at P2
+};
+
+class RunFlow {
+ public:
+  explicit RunFlow(RunDevices devices);
+  [[nodiscard]] int execute();
+
+ private:
+  // Stages 1 to 5; a detour when one fails.
+  [[nodiscard]] std::optional<Detour> runStages();
+  // P1 to P12 (P1 left out when the base is asked again after a failed P9).
+  [[nodiscard]] std::expected<PassEnd, Detour> mergePass(bool clearWindow);
+  // P11a to P11h for the current duplicate.
+  [[nodiscard]] std::optional<Detour> mergeDuplicate();
+  // T1 to T3, after the failure's message when the run ends for one.
+  [[nodiscard]] int terminate();
+  // Where a detour that leaves the pass ends the run.
+  [[nodiscard]] int end(const Detour& detour);
+  [[nodiscard]] int endAtInputEnd();
+
+  // Marks the step (the break check) and runs it; the failure, if any.
+  template <class Operation>
+  [[nodiscard]] std::optional<StepFailure> attempt(Step step, Operation&& operation) {
+    Result<void> done = steps_.enter(step);
+    if (done) done = operation();
+    if (done) return std::nullopt;
+    return StepFailure{done.error(), steps_.current()};
+  }
+  [[nodiscard]] Detour routed(const StepFailure& failure) const {
+    return Detour{route(state_.armed, failure), failure.kind, failure.step};
+  }
+  template <class Operation>
+  [[nodiscard]] std::optional<Detour> step(Step step, Operation&& operation) {
+    if (auto failure = attempt(step, operation)) return routed(*failure);
+    return std::nullopt;
+  }
+  // An arming step: only a break request can stop it.
+  [[nodiscard]] std::optional<Detour> arm(Step step, RecoveryPoint point);
+
+  [[nodiscard]] Endings endings() { return Endings{d_.console, d_.files, d_.out}; }
+  // The exit status of an ending that would otherwise be a success.
+  [[nodiscard]] int statusOfEnd(int status) const;
+
+  RunDevices d_;
+  StepTrail steps_;
+  RunState state_;
+};
+
+}  // namespace palverin

@@ -1,0 +1,33 @@
+#pragma once
+// What the run keeps from start to end.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "common/failure.h"
+#include "driver/recovery.h"
+#include "files/file_table.h"
+#include "merge/ledger_index.h"
+#include "merge/ledger_number.h"
+
+namespace palverin {
+
+struct RunState {
+  std::string prefix;                                 // the configuration read's result
+  MergeRequest request;                               // rebuilt in every pass
+  RecoveryPoint armed = RecoveryPoint::None;          // nothing disarms
+  std::size_t currentDuplicate = 0;                   // position in request.duplicates
+  TextFile baseFile;                                  // open for appending from P9
+  LedgerIndex index;                                  // open from P10
+  // The numbers as the pass uses them (normalised at P5 and P11a), and the
+  // duplicate's data file, open only from P11d to P11e.
+  std::string base;
+  std::string duplicate;
+  TextFile duplicateFile;
+  // The failure the run is ending for, once one goes on at T1: the run then
+  // never exits 0.
+  std::optional<FailureKind> endingFailure;
+};
+
+}  // namespace palverin
