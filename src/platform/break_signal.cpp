@@ -1,0 +1,103 @@
+#include "platform/break_signal.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+
+namespace palverin {
+namespace {
+
+// The platform's one piece of global state: signal handlers can reach
+// nothing else. The request level only ever rises.
+enum : int { kNoRequest = 0, kBreak = 1, kTermination = 2 };
+
+struct SignalState {
+  volatile std::sig_atomic_t request = kNoRequest;
+  volatile std::sig_atomic_t restoreArmed = 0;
+  int ttyFd = -1;
+  termios original{};
+  const char* resetBytes = nullptr;
+  int resetLength = 0;
+};
+SignalState gSignals;
+
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+constexpr std::array kTerminationSignals = {SIGTERM, SIGHUP};
+
+void raiseLevel(int level) {
+  if (gSignals.request < level) gSignals.request = level;
+}
+
+void onInterrupt(int) { raiseLevel(kBreak); }
+
+void onTermination(int signal) {
+  if (gSignals.request == kTermination) {
+    // Asked twice: the program is not getting to its ending; end it here.
+    restoreTerminalNow();
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+    return;
+  }
+  raiseLevel(kTermination);
+}
+
+void onCrash(int signal) {
+  restoreTerminalNow();
+  raise(signal);  // the handler was reset on entry: this one takes the default action
+}
+
+void handle(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+  // SA_RESTART keeps other system calls going; poll() is never restarted, so a
+  // key wait still wakes up for a break.
+  handle(SIGINT, onInterrupt, SA_RESTART);
+  for (int signal : kTerminationSignals) handle(signal, onTermination, SA_RESTART);
+  for (int signal : kCrashSignals) handle(signal, onCrash, SA_RESETHAND);
+  handle(SIGPIPE, SIG_IGN, 0);
+}
+
+void restoreDefaultSignalHandlers() {
+  handle(SIGINT, SIG_DFL, 0);
+  for (int signal : kTerminationSignals) handle(signal, SIG_DFL, 0);
+  for (int signal : kCrashSignals) handle(signal, SIG_DFL, 0);
+  handle(SIGPIPE, SIG_DFL, 0);
+}
+
+bool breakRequested() { return gSignals.request >= kBreak; }
+bool terminationRequested() { return gSignals.request == kTermination; }
+void requestBreak() { raiseLevel(kBreak); }
+void requestTermination() { raiseLevel(kTermination); }
+void clearBreakRequests() { gSignals.request = kNoRequest; }
+
+void armTerminalRestore(int fd, const termios& original, const char* resetBytes, int resetLength) {
+  gSignals.restoreArmed = 0;
+  gSignals.ttyFd = fd;
+  gSignals.original = original;
+  gSignals.resetBytes = resetBytes;
+  gSignals.resetLength = resetLength;
+  gSignals.restoreArmed = 1;
+}
+
+void disarmTerminalRestore() { gSignals.restoreArmed = 0; }
+
+void restoreTerminalNow() {
+  if (!gSignals.restoreArmed) return;
+  gSignals.restoreArmed = 0;
+  if (gSignals.resetLength > 0) {
+    [[maybe_unused]] ssize_t written = write(gSignals.ttyFd, gSignals.resetBytes,
+                                             static_cast<std::size_t>(gSignals.resetLength));
+  }
+  tcsetattr(gSignals.ttyFd, TCSANOW, &gSignals.original);
+}
+
+}  // namespace palverin

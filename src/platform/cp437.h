@@ -1,0 +1,20 @@
+#pragma once
+// The PC text screen's glyph of every byte (code page 437), as Unicode and as UTF-8.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace palverin {
+
+// The Unicode character shown for `byte`; 00 is drawn as a blank.
+[[nodiscard]] char32_t cp437CodePoint(std::uint8_t byte);
+
+// The same glyph encoded as UTF-8, ready for the terminal.
+[[nodiscard]] std::string_view cp437Glyph(std::uint8_t byte);
+
+// The byte 0x80 to 0xFF whose glyph is `codePoint`, if there is one: how a
+// character typed in a UTF-8 terminal comes back as the PC's character code.
+[[nodiscard]] std::optional<std::uint8_t> cp437ByteFor(char32_t codePoint);
+
+}  // namespace palverin

@@ -1,0 +1,13 @@
+#pragma once
+// Today's date from the host's clock, in local time.
+
+#include "driver/clock.h"
+
+namespace palverin {
+
+class SystemClock final : public Clock {
+ public:
+  [[nodiscard]] Date today() const override;
+};
+
+}  // namespace palverin

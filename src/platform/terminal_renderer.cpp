@@ -1,0 +1,117 @@
+#include "platform/terminal_renderer.h"
+
+#include <array>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace palverin {
+namespace {
+
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+constexpr std::string_view kAutowrapOn = "\x1b[?7h";
+constexpr std::string_view kResetAttributes = "\x1b[0m";
+constexpr std::string_view kClearTerminal = "\x1b[H\x1b[2J";
+constexpr std::string_view kBell = "\a";
+// Attributes, autowrap and cursor back; the scroll region reset between a
+// cursor save and restore, since resetting it moves the cursor home.
+constexpr std::string_view kReset = "\x1b[0m\x1b[?7h\x1b[?25h\x1b" "7\x1b[r\x1b" "8";
+
+// The PC's colour numbers in the terminal's order (PC 1 is blue, ANSI 1 red).
+constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string sgrFor(std::uint8_t attribute) {
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  const int fg = (foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 7];
+  return "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(40 + kAnsiColour[background]) + "m";
+}
+
+std::string moveTo(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+int clampColumn(int column) { return column < 1 ? 1 : column > Screen::kColumns ? Screen::kColumns : column; }
+int clampRow(int row) { return row < 1 ? 1 : row > Screen::kRows ? Screen::kRows : row; }
+
+}  // namespace
+
+TerminalRenderer::TerminalRenderer(TerminalOutput& output, Now now)
+    : output_(output), now_(std::move(now)) {}
+
+void TerminalRenderer::changed(const Screen& screen) {
+  if (lastFrame_ && now_() - *lastFrame_ < kFrameInterval) {
+    held_ = screen;
+    return;
+  }
+  draw(screen);
+}
+
+void TerminalRenderer::present(const Screen& screen) { draw(screen); }
+
+void TerminalRenderer::beep() { output_.write(kBell); }
+
+void TerminalRenderer::flush() {
+  if (held_) draw(*held_);
+}
+
+void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) const {
+  int attribute = -1;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    int first = 0;
+    int last = 0;
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      if (shadow_ && shadow_->at(row, column) == screen.at(row, column)) continue;
+      if (first == 0) first = column;
+      last = column;
+    }
+    if (first == 0) continue;
+    frame += moveTo(row, first);
+    for (int column = first; column <= last; ++column) {
+      const Cell cell = screen.at(row, column);
+      if (cell.attribute != attribute) {
+        attribute = cell.attribute;
+        frame += sgrFor(cell.attribute);
+      }
+      frame += cp437Glyph(cell.code);
+    }
+  }
+}
+
+void TerminalRenderer::draw(const Screen& screen) {
+  held_.reset();
+  std::string rows;
+  appendRows(screen, rows);
+  const int cursorRow = clampRow(screen.cursorRow);
+  const int cursorColumn = clampColumn(screen.cursorColumn);
+  const bool cursorMoved = !shadow_ || shadow_->cursorRow != cursorRow ||
+                           shadow_->cursorColumn != cursorColumn;
+  if (rows.empty() && !cursorMoved) return;
+
+  std::string frame;
+  if (!rows.empty()) {
+    frame += kHideCursor;
+    frame += kAutowrapOff;
+    if (!shadow_) {
+      frame += kResetAttributes;
+      frame += kClearTerminal;
+    }
+    frame += rows;
+    frame += kResetAttributes;
+    frame += kAutowrapOn;
+  }
+  frame += moveTo(cursorRow, cursorColumn);
+  if (!rows.empty()) frame += kShowCursor;
+  output_.write(frame);
+
+  shadow_ = screen;
+  shadow_->cursorRow = cursorRow;
+  shadow_->cursorColumn = cursorColumn;
+  lastFrame_ = now_();
+}
+
+std::string_view terminalResetBytes() { return kReset; }
+
+}  // namespace palverin

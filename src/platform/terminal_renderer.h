@@ -1,0 +1,65 @@
+#pragma once
+// The screen model drawn in a terminal, and the renderer for no terminal at all.
+//
+// The 25 x 80 screen stands at the top left of the terminal, each byte as its
+// code page 437 glyph in UTF-8. A shadow copy of what the terminal shows
+// limits each frame to the changed stretch of each row; a frame is one write.
+// Bursts of changes are drawn at most once per frame interval; `present` draws
+// at once and puts the terminal's cursor where the console's cursor is.
+// Autowrap is off while a frame is drawn, so the last cell of row 25 never
+// scrolls the terminal.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "driver/renderer.h"
+#include "platform/terminal_output.h"
+
+namespace palverin {
+
+class TerminalRenderer final : public Renderer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
+  static constexpr std::chrono::milliseconds kFrameInterval{16};
+
+  explicit TerminalRenderer(TerminalOutput& output, Now now = Clock::now);
+
+  void changed(const Screen& screen) override;
+  void present(const Screen& screen) override;
+  void beep() override;
+
+  // Draws a frame that the rate limit held back, if any.
+  void flush();
+  // The terminal no longer shows what the shadow says (text was written past
+  // the renderer): the next frame clears it and draws every row.
+  void invalidate() { shadow_.reset(); }
+  // Something has been drawn since the start or the last invalidate.
+  [[nodiscard]] bool hasDrawn() const { return shadow_.has_value(); }
+
+ private:
+  void draw(const Screen& screen);
+  void appendRows(const Screen& screen, std::string& frame) const;
+
+  TerminalOutput& output_;
+  Now now_;
+  std::optional<Screen> shadow_;   // what the terminal shows now
+  std::optional<Screen> held_;     // changed but not drawn yet
+  std::optional<Clock::time_point> lastFrame_;
+};
+
+// No controlling terminal: the screen lives in the model only.
+class HeadlessRenderer final : public Renderer {
+ public:
+  void changed(const Screen&) override {}
+  void present(const Screen&) override {}
+  void beep() override {}
+};
+
+// The bytes that give the terminal back as it was found (attributes, scroll
+// region, autowrap, cursor shown), leaving the cursor where it stands.
+[[nodiscard]] std::string_view terminalResetBytes();
+
+}  // namespace palverin

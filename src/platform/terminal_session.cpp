@@ -1,0 +1,123 @@
+#include "platform/terminal_session.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/break_signal.h"
+#include "platform/posix_standard_streams.h"
+#include "platform/raw_mode.h"
+#include "platform/stdin_key_source.h"
+#include "platform/system_clock.h"
+#include "platform/terminal_output.h"
+#include "platform/terminal_renderer.h"
+#include "platform/tty_key_source.h"
+
+namespace palverin {
+namespace {
+
+constexpr std::string_view kBelowTheScreen = "\x1b[25;1H\r\n";
+
+// The size of the terminal; {0, 0} when it does not say (some pseudo-terminals).
+std::optional<TerminalSize> sizeOf(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  return TerminalSize{size.ws_col, size.ws_row};
+}
+
+bool tooSmall(TerminalSize size) {
+  if (size.columns == 0 && size.rows == 0) return false;
+  return size.columns < TerminalSession::kNeeded.columns || size.rows < TerminalSession::kNeeded.rows;
+}
+
+TerminalSession::StartFailure setUpFailed() {
+  return {TerminalSession::Problem::setUpFailed, "Error during run-time initialization"};
+}
+
+}  // namespace
+
+std::string terminalTooSmallMessage(TerminalSize found) {
+  auto size = [](TerminalSize s) { return std::to_string(s.columns) + " x " + std::to_string(s.rows); };
+  return "palverin: needs a terminal of at least " + size(TerminalSession::kNeeded) +
+         " (columns x rows); this one is " + size(found) + "\n";
+}
+
+TerminalSession::TerminalSession() : clock_(std::make_unique<SystemClock>()) {}
+
+std::expected<std::unique_ptr<TerminalSession>, TerminalSession::StartFailure> TerminalSession::open() {
+  std::unique_ptr<TerminalSession> session(new TerminalSession());
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    if (auto problem = session->setUpTerminal(fd)) return std::unexpected(*problem);
+  } else {
+    session->renderer_ = std::make_unique<HeadlessRenderer>();
+    session->keys_ = std::make_unique<StdinKeySource>(STDIN_FILENO);
+    session->streams_ = std::make_unique<PosixStandardStreams>();
+  }
+  installSignalHandlers();
+  return session;
+}
+
+std::optional<TerminalSession::StartFailure> TerminalSession::setUpTerminal(int fd) {
+  ttyFd_ = fd;  // closed by the destructor from here on
+  const std::optional<TerminalSize> size = sizeOf(fd);
+  if (!size) return setUpFailed();
+  if (tooSmall(*size)) return StartFailure{Problem::terminalTooSmall, terminalTooSmallMessage(*size)};
+
+  // Keys typed at the terminal when standard input is the terminal; from the
+  // redirected input otherwise, and then Ctrl+C at the terminal still interrupts.
+  const bool keysFromTerminal = isatty(STDIN_FILENO) == 1;
+  modes_ = std::make_unique<TerminalModes>(fd);
+  if (!modes_->push([&](termios& modes) { makeRaw(modes, !keysFromTerminal); })) return setUpFailed();
+  const std::string_view reset = terminalResetBytes();
+  armTerminalRestore(fd, *modes_->original(), reset.data(), static_cast<int>(reset.size()));
+  std::atexit(restoreTerminalNow);  // a safety net should the program leave through exit()
+
+  output_ = std::make_unique<FdOutput>(fd);
+  auto renderer = std::make_unique<TerminalRenderer>(*output_);
+  terminalRenderer_ = renderer.get();
+  renderer_ = std::move(renderer);
+  if (keysFromTerminal)
+    keys_ = std::make_unique<TtyKeySource>(fd);
+  else
+    keys_ = std::make_unique<StdinKeySource>(STDIN_FILENO);
+  streams_ = std::make_unique<PosixStandardStreams>();
+  const bool textOnScreen = streams_->outputIsConsole();
+  streams_->setBeforeWrite([renderer = terminalRenderer_, textOnScreen] {
+    // The screen first, then the text after it; the terminal then no longer
+    // shows only the screen.
+    renderer->flush();
+    if (textOnScreen) renderer->invalidate();
+  });
+  return std::nullopt;
+}
+
+StandardStreams& TerminalSession::streams() { return *streams_; }
+
+void TerminalSession::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (terminalRenderer_ != nullptr) {
+    const std::optional<char> lastText = streams_->lastByteOnConsole();
+    if (!lastText) terminalRenderer_->flush();
+    const bool drawn = terminalRenderer_->hasDrawn();
+    output_->write(terminalResetBytes());
+    if (lastText && *lastText != '\n')
+      output_->write("\r\n");
+    else if (!lastText && drawn)
+      output_->write(kBelowTheScreen);
+  }
+  if (modes_) modes_->restoreAll();
+  disarmTerminalRestore();
+  restoreDefaultSignalHandlers();
+}
+
+TerminalSession::~TerminalSession() {
+  finish();
+  if (ttyFd_ >= 0) ::close(ttyFd_);
+}
+
+}  // namespace palverin

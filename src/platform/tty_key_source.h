@@ -1,0 +1,40 @@
+#pragma once
+// The keyboard of the controlling terminal in raw mode.
+
+#include <chrono>
+#include <deque>
+
+#include "driver/key_source.h"
+#include "platform/key_decoder.h"
+
+namespace palverin {
+
+class TtyKeySource final : public KeySource {
+ public:
+  // How long a lone Esc waits for the rest of a sequence.
+  static constexpr std::chrono::milliseconds kEscTimeout{25};
+
+  explicit TtyKeySource(int fd) : fd_(fd) {}
+
+  // Also ends with BreakRequested, whatever `stopOnBreak`, once the host has
+  // asked for termination (or the terminal has gone): no key will answer.
+  [[nodiscard]] Result<Key> nextKey(bool stopOnBreak) override;
+  [[nodiscard]] Result<std::optional<Key>> pollKey() override;
+  void discardTypeAhead() override;
+  [[nodiscard]] bool breakPending() const override;
+  [[nodiscard]] bool terminationRequested() const override;
+
+ private:
+  enum class Wait { none, untilInput };
+  // Reads what the terminal has (waiting at most for input, or for the Esc
+  // timeout) and decodes it into the queue.
+  void collect(Wait wait);
+  void take(const std::vector<KeyEvent>& events);
+
+  int fd_;
+  KeyDecoder decoder_;
+  std::deque<Key> queue_;
+  std::chrono::steady_clock::time_point heldSince_{};
+};
+
+}  // namespace palverin
