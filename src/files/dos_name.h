@@ -19,11 +19,22 @@ struct DosName {
   std::vector<std::string> directories;
   std::string file;  // the last part: at most 8 characters, a dot, at most 3
 
+  // The parts (directories, then the file) as they were written, before the
+  // letters were raised: the host lookup tries these first. Not part of the
+  // name's identity; empty for a name built from parts.
+  std::vector<std::string> writtenParts;
+
   // "C:\LEDGERS\LEDGER.NDX", or "C:LEDGER.NDX" for a name relative to the
   // drive's current directory.
   [[nodiscard]] std::string text() const;
-  friend bool operator==(const DosName&, const DosName&) = default;
+
+  friend bool operator==(const DosName& a, const DosName& b) {
+    return a.drive == b.drive && a.absolute == b.absolute && a.directories == b.directories &&
+           a.file == b.file;
+  }
 };
+
+inline constexpr std::size_t kMaxNameLength = 129;
 
 // Brings `name` into canonical form and holds it to the name rules; fails with
 // BadFileName when it breaks them.

@@ -34,6 +34,8 @@ class EndableStream {
   [[nodiscard]] virtual Result<void> end() = 0;
 };
 
+enum class OpenMode : std::uint8_t;
+
 inline constexpr std::size_t kTextBufferSize = 512;
 inline constexpr std::size_t kMaxLineLength = 32767;  // what the text type holds
 
@@ -90,9 +92,19 @@ class FileTable {
 
  private:
   struct Open;
+  [[nodiscard]] Open* slotOf(int slot, std::uint32_t generation) const;
+  [[nodiscard]] Result<int> freeSlot(FailureKind whenFull) const;
+  // FileAlreadyOpen when the file (same canonical name or same host file) is open.
+  [[nodiscard]] Result<void> refuseIfOpen(const DosName& name);
+  [[nodiscard]] Result<TextFile> openText(std::string_view name, HostOpen how, OpenMode mode);
+  [[nodiscard]] Result<RecordFile> openRecord(std::string_view name, std::uint16_t length,
+                                              HostOpen how);
+  [[nodiscard]] Result<void> closeSlot(Open& file);
+
   HostFiles& host_;
   std::unique_ptr<Open[]> slots_;
   EndableStream* stream_ = nullptr;
+  std::uint32_t generationCounter_ = 0;  // a closed handle never matches a later opening
 };
 
 // prefix + fixed name, nothing added or trimmed.

@@ -13,6 +13,7 @@ namespace palverin {
 
 enum class HostOpen {
   ReadShared,          // configuration file: read only, shared with other programs
+  ReadSharedCreate,    // as ReadShared; a missing file is created empty (upper-case name)
   Read,                // an existing file, read only
   ReadWriteCreate,     // read and write; a missing file is created (upper-case name)
   RecordAccess,        // as ReadWriteCreate, but an existing file that may not be

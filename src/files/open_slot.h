@@ -1,0 +1,50 @@
+#pragma once
+// One entry of the open-file table. Shared by the parts of FileTable's
+// implementation; nothing outside src/files sees it.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "files/dos_name.h"
+#include "files/file_table.h"
+#include "files/host_files.h"
+
+namespace palverin {
+
+enum class OpenMode : std::uint8_t { Closed, Reading, Writing, Appending, Record };
+
+// Named outside FileTable so that the helpers of each part can take it.
+struct OpenFile {
+  OpenMode mode = OpenMode::Closed;
+  std::uint32_t generation = 0;
+  DosName name;
+  FileIdentity identity;
+  HostFile host;
+
+  // Text files: the 512-byte buffer. Reading: bytes [next, filled) are still
+  // to be taken, and `offset` is where the next refill reads. Writing: bytes
+  // [0, filled) wait to be written at `offset`.
+  std::array<char, kTextBufferSize> buffer{};
+  std::size_t filled = 0;
+  std::size_t next = 0;
+  std::uint64_t offset = 0;
+  bool ended = false;  // the end-of-file mark or the physical end has been met
+
+  // Record files: the record buffer, its length fixed at opening.
+  std::vector<char> record;
+};
+
+struct FileTable::Open : OpenFile {};
+
+// As many as DOS gives a program by default, less the five standard handles.
+inline constexpr int kMaxOpenFiles = 15;
+
+// The text-file helpers, shared by opening, closing and the text operations.
+// Writes out the bytes waiting in the buffer of a file open for writing.
+[[nodiscard]] Result<void> writeOutBuffer(HostFiles& host, OpenFile& file);
+// Where appending starts: at the first end-of-file mark among the last 128
+// bytes, else at the physical end.
+[[nodiscard]] Result<std::uint64_t> appendingStart(HostFiles& host, int handle);
+
+}  // namespace palverin

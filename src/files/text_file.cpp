@@ -1,0 +1,168 @@
+// Text files: reading lines and bytes through the 512-byte buffer, writing
+// lines, appending at the end-of-file mark.
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "files/file_table.h"
+#include "files/open_slot.h"
+
+namespace palverin {
+namespace {
+
+constexpr char kEndOfFileMark = 0x1A;
+constexpr char kCr = 0x0D;
+constexpr char kLf = 0x0A;
+constexpr std::size_t kAppendScanLength = 128;
+
+// The next byte to be read, or nothing at the end (the physical end or the
+// end-of-file mark; once met, the file stays at its end).
+Result<std::optional<char>> peekByte(HostFiles& host, OpenFile& file) {
+  if (file.ended) return std::nullopt;
+  if (file.next == file.filled) {
+    auto count = host.readAt(file.host.handle, file.offset, file.buffer);
+    if (!count) return fail(count.error());
+    file.offset += *count;
+    file.filled = *count;
+    file.next = 0;
+    if (*count == 0) {
+      file.ended = true;
+      return std::nullopt;
+    }
+  }
+  const char byte = file.buffer[file.next];
+  if (byte == kEndOfFileMark) {
+    file.ended = true;
+    return std::nullopt;
+  }
+  return byte;
+}
+
+Result<OpenFile*> reading(OpenFile* file) {
+  if (file == nullptr) return fail(FailureKind::BadFileNameOrNumber);
+  if (file->mode != OpenMode::Reading) return fail(FailureKind::BadFileMode);
+  return file;
+}
+
+Result<OpenFile*> writing(OpenFile* file) {
+  if (file == nullptr) return fail(FailureKind::BadFileNameOrNumber);
+  if (file->mode != OpenMode::Writing && file->mode != OpenMode::Appending)
+    return fail(FailureKind::BadFileMode);
+  return file;
+}
+
+// Bytes reach the file only when one more is written to a full buffer.
+Result<void> putBytes(HostFiles& host, OpenFile& file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (file.filled == file.buffer.size()) PALVERIN_TRY(writeOutBuffer(host, file));
+    const std::size_t count = std::min(bytes.size(), file.buffer.size() - file.filled);
+    std::memcpy(file.buffer.data() + file.filled, bytes.data(), count);
+    file.filled += count;
+    bytes.remove_prefix(count);
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<void> writeOutBuffer(HostFiles& host, OpenFile& file) {
+  if (file.filled == 0) return {};
+  // On failure the bytes stay buffered: a later write-out may still place them.
+  PALVERIN_TRY(host.writeAt(file.host.handle, file.offset, std::span(file.buffer.data(), file.filled)));
+  file.offset += file.filled;
+  file.filled = 0;
+  return {};
+}
+
+Result<std::uint64_t> appendingStart(HostFiles& host, int handle) {
+  auto length = host.length(handle);
+  if (!length) return fail(length.error());
+  const std::uint64_t scanned = std::min<std::uint64_t>(*length, kAppendScanLength);
+  std::array<char, kAppendScanLength> tail{};
+  auto count = host.readAt(handle, *length - scanned, std::span(tail.data(), scanned));
+  if (!count) return fail(count.error());
+  const auto mark = std::find(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(*count), kEndOfFileMark);
+  if (mark == tail.begin() + static_cast<std::ptrdiff_t>(*count)) return *length;
+  return *length - scanned + static_cast<std::uint64_t>(mark - tail.begin());
+}
+
+Result<std::string> FileTable::readLine(TextFile handle) {
+  auto file = reading(slotOf(handle.slot, handle.generation));
+  if (!file) return fail(file.error());
+  OpenFile& open = **file;
+  auto first = peekByte(host_, open);
+  if (!first) return fail(first.error());
+  if (!*first) return fail(FailureKind::InputPastEndOfFile);
+
+  std::string line;
+  char previous = '\0';
+  for (;;) {
+    auto next = peekByte(host_, open);
+    if (!next) return fail(next.error());
+    if (!*next) return line;  // a last line without line end
+    const char byte = **next;
+    ++open.next;
+    if (byte == kCr && previous != kLf) {
+      auto after = peekByte(host_, open);
+      if (!after) return fail(after.error());
+      if (*after == kLf) ++open.next;
+      return line;
+    }
+    previous = byte;
+    if (byte == '\0') continue;
+    // What the text type cannot hold: fail before memory grows any further.
+    if (line.size() == kMaxLineLength) return fail(FailureKind::OutOfStringSpace);
+    line += byte;
+  }
+}
+
+Result<char> FileTable::readChar(TextFile handle) {
+  auto file = reading(slotOf(handle.slot, handle.generation));
+  if (!file) return fail(file.error());
+  auto next = peekByte(host_, **file);
+  if (!next) return fail(next.error());
+  if (!*next) return fail(FailureKind::InputPastEndOfFile);
+  ++(*file)->next;
+  return **next;
+}
+
+Result<bool> FileTable::atEnd(TextFile handle) {
+  auto file = reading(slotOf(handle.slot, handle.generation));
+  if (!file) return fail(file.error());
+  auto next = peekByte(host_, **file);
+  if (!next) return fail(next.error());
+  return !next->has_value();
+}
+
+Result<void> FileTable::writeLine(TextFile handle, std::string_view text) {
+  auto file = writing(slotOf(handle.slot, handle.generation));
+  if (!file) return fail(file.error());
+  PALVERIN_TRY(putBytes(host_, **file, text));
+  return putBytes(host_, **file, "\r\n");
+}
+
+Result<void> FileTable::flushFile(TextFile handle) {
+  Open* open = slotOf(handle.slot, handle.generation);
+  if (open == nullptr) return fail(FailureKind::BadFileNameOrNumber);
+  if (open->mode == OpenMode::Reading) return {};
+  return writeOutBuffer(host_, *open);
+}
+
+Result<void> FileTable::syncFile(TextFile handle) {
+  PALVERIN_TRY(flushFile(handle));
+  return host_.sync(slotOf(handle.slot, handle.generation)->host.handle);
+}
+
+Result<std::uint32_t> FileTable::fileLength(TextFile handle) {
+  Open* open = slotOf(handle.slot, handle.generation);
+  if (open == nullptr || open->mode == OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
+  if (open->mode != OpenMode::Reading) PALVERIN_TRY(writeOutBuffer(host_, *open));
+  auto length = host_.length(open->host.handle);
+  if (!length) return fail(length.error());
+  if (*length > std::numeric_limits<std::uint32_t>::max()) return fail(FailureKind::Overflow);
+  return static_cast<std::uint32_t>(*length);
+}
+
+}  // namespace palverin

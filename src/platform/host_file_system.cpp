@@ -1,0 +1,231 @@
+#include "platform/host_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/case_lookup.h"
+#include "platform/host_errors.h"
+
+namespace palverin {
+namespace {
+
+constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+
+struct OpenRule {
+  int flags;
+  HostOperation operation;
+  bool writes;
+  bool creates;
+};
+
+OpenRule ruleFor(HostOpen how) {
+  switch (how) {
+    case HostOpen::ReadShared:
+    case HostOpen::Read:
+      return {O_RDONLY, HostOperation::OpenForReading, false, false};
+    case HostOpen::ReadSharedCreate:
+      return {O_RDONLY | O_CREAT, HostOperation::OpenForUpdate, false, true};
+    case HostOpen::ReadWriteCreate:
+    case HostOpen::RecordAccess:
+      return {O_RDWR | O_CREAT, HostOperation::OpenForUpdate, true, true};
+    case HostOpen::WriteTruncate:
+      return {O_WRONLY | O_CREAT | O_TRUNC, HostOperation::OpenForWriting, true, true};
+  }
+  return {O_RDONLY, HostOperation::OpenForReading, false, false};
+}
+
+FileIdentity identityFrom(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+int openRetrying(const std::string& path, int flags) {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string_view writtenPart(const DosName& name, std::size_t index, std::string_view fallback) {
+  return index < name.writtenParts.size() ? std::string_view(name.writtenParts[index]) : fallback;
+}
+
+}  // namespace
+
+PosixHostFiles::PosixHostFiles(std::string workingDirectory, DriveMap drives)
+    : workingDirectory_(std::move(workingDirectory)), drives_(std::move(drives)) {}
+
+Result<PosixHostFiles> PosixHostFiles::fromEnvironment() {
+  std::unique_ptr<char, decltype(&std::free)> directory(::getcwd(nullptr, 0), &std::free);
+  if (!directory) return fail(failureForErrno(HostOperation::Status, errno));
+  return PosixHostFiles(directory.get(), driveMapFromEnvironment());
+}
+
+Result<PosixHostFiles::HostPath> PosixHostFiles::hostPathOf(const DosName& name) const {
+  std::optional<std::string> start =
+      (!name.absolute && name.drive == 'C') ? std::optional(workingDirectory_) : drives_.rootOf(name.drive);
+  if (!start) return fail(FailureKind::PathNotFound);
+  HostPath result;
+  result.directory = *start;
+  for (std::size_t i = 0; i < name.directories.size(); ++i) {
+    const std::string& part = name.directories[i];
+    if (part == "..") {
+      result.directory = joinPath(result.directory, "..");
+      continue;
+    }
+    auto entry = findEntry(result.directory, writtenPart(name, i, part), part);
+    if (!entry) return fail(FailureKind::PathNotFound);
+    result.directory = joinPath(result.directory, *entry);
+  }
+  if (!isDirectory(result.directory)) return fail(FailureKind::PathNotFound);
+  auto entry = findEntry(result.directory, writtenPart(name, name.directories.size(), name.file),
+                         name.file);
+  result.exists = entry.has_value();
+  result.path = joinPath(result.directory, entry.value_or(name.file));
+  return result;
+}
+
+Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
+  auto where = hostPathOf(name);
+  if (!where) return fail(where.error());
+  const OpenRule rule = ruleFor(how);
+  if (!where->exists && !rule.creates) return fail(FailureKind::FileNotFound);
+
+  bool writable = rule.writes;
+  int flags = rule.flags;
+  struct stat status {};
+  if (where->exists && ::stat(where->path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
+    // DOS's read-only attribute: judged from the mode, so root is held to it too.
+    if (writable && (status.st_mode & kAnyWriteBit) == 0) {
+      if (how != HostOpen::RecordAccess) return fail(FailureKind::PathFileAccessError);
+      writable = false;
+      flags = O_RDONLY;
+    }
+  }
+  int descriptor = openRetrying(where->path, flags);
+  if (descriptor < 0 && how == HostOpen::RecordAccess && where->exists &&
+      (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    writable = false;
+    descriptor = openRetrying(where->path, O_RDONLY);
+  }
+  if (descriptor < 0) return fail(failureForErrno(rule.operation, errno));
+  if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor);
+    return fail(FailureKind::PathFileAccessError);
+  }
+  return HostFile{descriptor, writable};
+}
+
+Result<std::size_t> PosixHostFiles::readAt(int handle, std::uint64_t offset, std::span<char> buffer) {
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t count = ::pread(handle, buffer.data() + done, buffer.size() - done,
+                                  static_cast<off_t>(offset + done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return fail(failureForErrno(HostOperation::Read, errno));
+    if (count == 0) break;
+    done += static_cast<std::size_t>(count);
+  }
+  return done;
+}
+
+Result<void> PosixHostFiles::writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = ::pwrite(handle, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(offset + done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return fail(failureForErrno(HostOperation::Write, errno));
+    if (count == 0) return fail(FailureKind::DiskFull);
+    done += static_cast<std::size_t>(count);
+  }
+  return {};
+}
+
+Result<std::uint64_t> PosixHostFiles::length(int handle) {
+  struct stat status {};
+  if (::fstat(handle, &status) != 0) return fail(failureForErrno(HostOperation::Status, errno));
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+Result<void> PosixHostFiles::truncate(int handle, std::uint64_t newLength) {
+  if (::ftruncate(handle, static_cast<off_t>(newLength)) != 0)
+    return fail(failureForErrno(HostOperation::Truncate, errno));
+  return {};
+}
+
+Result<void> PosixHostFiles::sync(int handle) {
+  // EINVAL: a file that cannot be synchronised (a device, say) has nothing to wait for.
+  if (::fsync(handle) != 0 && errno != EINVAL) return fail(failureForErrno(HostOperation::Sync, errno));
+  return {};
+}
+
+Result<void> PosixHostFiles::close(int handle) {
+  // After EINTR the descriptor is gone on Linux; retrying could close another file.
+  if (::close(handle) != 0 && errno != EINTR) return fail(failureForErrno(HostOperation::Close, errno));
+  return {};
+}
+
+Result<FileIdentity> PosixHostFiles::identity(int handle) {
+  struct stat status {};
+  if (::fstat(handle, &status) != 0) return fail(failureForErrno(HostOperation::Status, errno));
+  return identityFrom(status);
+}
+
+Result<bool> PosixHostFiles::exists(const DosName& name) {
+  auto where = hostPathOf(name);
+  if (!where) return where.error() == FailureKind::PathNotFound ? Result<bool>(false) : fail(where.error());
+  return where->exists && !isDirectory(where->path);
+}
+
+Result<FileIdentity> PosixHostFiles::identityOf(const DosName& name) {
+  auto where = hostPathOf(name);
+  if (!where) return fail(where.error());
+  struct stat status {};
+  if (!where->exists || ::stat(where->path.c_str(), &status) != 0) return fail(FailureKind::FileNotFound);
+  return identityFrom(status);
+}
+
+Result<void> PosixHostFiles::remove(const DosName& name) {
+  auto where = hostPathOf(name);
+  if (!where) return fail(where.error());
+  if (!where->exists) return fail(FailureKind::FileNotFound);
+  struct stat status {};
+  if (::lstat(where->path.c_str(), &status) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
+  if (!S_ISLNK(status.st_mode) && (status.st_mode & kAnyWriteBit) == 0)
+    return fail(FailureKind::PathFileAccessError);
+  if (::unlink(where->path.c_str()) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  return {};
+}
+
+Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
+  auto source = hostPathOf(from);
+  if (!source) return fail(source.error());
+  if (!source->exists) return fail(FailureKind::FileNotFound);
+  auto target = hostPathOf(to);
+  if (!target) return fail(target.error());
+  if (::rename(source->path.c_str(), target->path.c_str()) != 0)
+    return fail(failureForErrno(HostOperation::Rename, errno));
+  return {};
+}
+
+Result<void> PosixHostFiles::lockDirectoryOf(const DosName& name) {
+  auto where = hostPathOf(name);
+  if (!where) return fail(where.error());
+  return locks_->lock(where->directory);
+}
+
+}  // namespace palverin

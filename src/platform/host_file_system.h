@@ -1,0 +1,58 @@
+#pragma once
+// The host's file services under DOS names, on a POSIX file system.
+//
+// Drive C: is the current drive; its current directory is the host's working
+// directory, and every other drive's current directory is its root. Each part
+// of a name is looked up without regard to case (see case_lookup.h); a file
+// the program creates gets the upper-case name. A file without any write
+// permission bit counts as read-only, whoever runs the program.
+
+#include <memory>
+#include <string>
+
+#include "files/host_files.h"
+#include "platform/directory_lock.h"
+#include "platform/drive_map.h"
+
+namespace palverin {
+
+class PosixHostFiles final : public HostFiles {
+ public:
+  PosixHostFiles(std::string workingDirectory, DriveMap drives);
+
+  // The host's working directory and the PALVERIN_DRIVE_<letter> mappings.
+  [[nodiscard]] static Result<PosixHostFiles> fromEnvironment();
+
+  Result<HostFile> open(const DosName& name, HostOpen how) override;
+  Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override;
+  Result<void> writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) override;
+  Result<std::uint64_t> length(int handle) override;
+  Result<void> truncate(int handle, std::uint64_t length) override;
+  Result<void> sync(int handle) override;
+  Result<void> close(int handle) override;
+  Result<FileIdentity> identity(int handle) override;
+  Result<bool> exists(const DosName& name) override;
+  Result<FileIdentity> identityOf(const DosName& name) override;
+  Result<void> remove(const DosName& name) override;
+  Result<void> rename(const DosName& from, const DosName& to) override;
+  Result<void> lockDirectoryOf(const DosName& name) override;
+
+  // Where a name lives on the host: its directory, which exists, and the
+  // path of the file in it (the existing entry, or the upper-case name).
+  struct HostPath {
+    std::string directory;
+    std::string path;
+    bool exists = false;
+  };
+  // PathNotFound for an unmapped drive or a directory part that does not exist.
+  [[nodiscard]] Result<HostPath> hostPathOf(const DosName& name) const;
+
+  PosixHostFiles(PosixHostFiles&&) = default;
+
+ private:
+  std::string workingDirectory_;
+  DriveMap drives_;
+  std::unique_ptr<DirectoryLocks> locks_ = std::make_unique<DirectoryLocks>();
+};
+
+}  // namespace palverin

@@ -1,0 +1,142 @@
+#pragma once
+// HostFiles that passes every call on to real host files, except the calls a
+// test chooses to fail: the Nth call of an operation, or any call naming a
+// given file, with a chosen failure kind. A failing write can first place some
+// of its bytes, as a disk that fills up in the middle of a write does.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/host_files.h"
+
+namespace palverin::testing {
+
+enum class HostCall {
+  Open, ReadAt, WriteAt, Length, Truncate, Sync, Close, Identity,
+  Exists, IdentityOf, Remove, Rename, LockDirectory,
+};
+
+class FailingHostFiles final : public HostFiles {
+ public:
+  explicit FailingHostFiles(HostFiles& inner) : inner_(inner) {}
+
+  struct Rule {
+    HostCall call;
+    FailureKind kind;
+    int nth = 1;                   // the first matching call that fails (counted from 1)
+    bool andLater = false;         // every matching call from the nth on fails
+    std::optional<std::string> name;  // only calls naming this canonical name (text())
+    std::size_t bytesPlaced = 0;   // WriteAt: bytes written before the failure
+    int matched = 0;               // calls naming `name` seen so far
+  };
+
+  // The nth call of `call` fails with `kind`.
+  FailingHostFiles& failOn(HostCall call, FailureKind kind, int nth = 1, bool andLater = false) {
+    rules_.push_back({call, kind, nth, andLater, std::nullopt, 0});
+    return *this;
+  }
+  // Every call of `call` naming `canonicalText` (for example "C:LEDGER.NDX") fails.
+  FailingHostFiles& failFor(HostCall call, std::string canonicalText, FailureKind kind) {
+    rules_.push_back({call, kind, 1, true, std::move(canonicalText), 0});
+    return *this;
+  }
+  // From the nth write on, the disk is full: the failing write places only
+  // `bytesPlaced` of its bytes.
+  FailingHostFiles& diskFullFrom(int nthWrite, std::size_t bytesPlaced = 0) {
+    rules_.push_back({HostCall::WriteAt, FailureKind::DiskFull, nthWrite, true, std::nullopt, bytesPlaced});
+    return *this;
+  }
+  FailingHostFiles& add(Rule rule) {
+    rules_.push_back(std::move(rule));
+    return *this;
+  }
+  void clear() { rules_.clear(); }
+
+  [[nodiscard]] int calls(HostCall call) const { return counts_[static_cast<std::size_t>(call)]; }
+
+  Result<HostFile> open(const DosName& name, HostOpen how) override {
+    if (auto rule = check(HostCall::Open, &name)) return fail(rule->kind);
+    return inner_.open(name, how);
+  }
+  Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override {
+    if (auto rule = check(HostCall::ReadAt)) return fail(rule->kind);
+    return inner_.readAt(handle, offset, buffer);
+  }
+  Result<void> writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) override {
+    if (auto rule = check(HostCall::WriteAt)) {
+      const std::size_t placed = std::min(rule->bytesPlaced, bytes.size());
+      if (placed > 0) (void)inner_.writeAt(handle, offset, bytes.first(placed));
+      return fail(rule->kind);
+    }
+    return inner_.writeAt(handle, offset, bytes);
+  }
+  Result<std::uint64_t> length(int handle) override {
+    if (auto rule = check(HostCall::Length)) return fail(rule->kind);
+    return inner_.length(handle);
+  }
+  Result<void> truncate(int handle, std::uint64_t newLength) override {
+    if (auto rule = check(HostCall::Truncate)) return fail(rule->kind);
+    return inner_.truncate(handle, newLength);
+  }
+  Result<void> sync(int handle) override {
+    if (auto rule = check(HostCall::Sync)) return fail(rule->kind);
+    return inner_.sync(handle);
+  }
+  Result<void> close(int handle) override {
+    // The descriptor is given back even when the close is made to fail.
+    auto closed = inner_.close(handle);
+    if (auto rule = check(HostCall::Close)) return fail(rule->kind);
+    return closed;
+  }
+  Result<FileIdentity> identity(int handle) override {
+    if (auto rule = check(HostCall::Identity)) return fail(rule->kind);
+    return inner_.identity(handle);
+  }
+  Result<bool> exists(const DosName& name) override {
+    if (auto rule = check(HostCall::Exists, &name)) return fail(rule->kind);
+    return inner_.exists(name);
+  }
+  Result<FileIdentity> identityOf(const DosName& name) override {
+    if (auto rule = check(HostCall::IdentityOf, &name)) return fail(rule->kind);
+    return inner_.identityOf(name);
+  }
+  Result<void> remove(const DosName& name) override {
+    if (auto rule = check(HostCall::Remove, &name)) return fail(rule->kind);
+    return inner_.remove(name);
+  }
+  Result<void> rename(const DosName& from, const DosName& to) override {
+    if (auto rule = check(HostCall::Rename, &from)) return fail(rule->kind);
+    return inner_.rename(from, to);
+  }
+  Result<void> lockDirectoryOf(const DosName& name) override {
+    if (auto rule = check(HostCall::LockDirectory, &name)) return fail(rule->kind);
+    return inner_.lockDirectoryOf(name);
+  }
+
+ private:
+  // Counts the call and gives the rule that makes it fail, if any.
+  std::optional<Rule> check(HostCall call, const DosName* name = nullptr) {
+    const int count = ++counts_[static_cast<std::size_t>(call)];
+    for (Rule& rule : rules_) {
+      if (rule.call != call) continue;
+      if (rule.name) {
+        if (name == nullptr || name->text() != *rule.name) continue;
+        if (++rule.matched < rule.nth) continue;
+        if (rule.matched == rule.nth || rule.andLater) return rule;
+        continue;
+      }
+      if (count == rule.nth || (rule.andLater && count > rule.nth)) return rule;
+    }
+    return std::nullopt;
+  }
+
+  HostFiles& inner_;
+  std::vector<Rule> rules_;
+  std::array<int, 13> counts_{};
+};
+
+}  // namespace palverin::testing
