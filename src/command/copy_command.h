@@ -1,0 +1,17 @@
+#pragma once
+// COPY source destination: one file, byte for byte, the destination replaced
+// in one step; its report on standard output.
+
+#include <string>
+#include <vector>
+
+#include "command/byte_stream.h"
+#include "command/permission_bits.h"
+#include "files/host_files.h"
+
+namespace palverin::command {
+
+[[nodiscard]] int runCopy(const std::vector<std::string>& arguments, CommandStreams streams,
+                          HostFiles& host, PermissionBits& permissions);
+
+}  // namespace palverin::command

@@ -1,0 +1,101 @@
+#include "command/copy_file.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command/host_handle.h"
+
+namespace palverin::command {
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 18;
+constexpr int kTemporaryNames = 1000;
+
+using CopyResult = std::expected<void, CopyFailure>;
+
+std::unexpected<CopyFailure> problem(CopyProblem what, FailureKind kind) {
+  return std::unexpected(CopyFailure{what, kind});
+}
+std::unexpected<CopyFailure> other(FailureKind kind) { return problem(CopyProblem::Other, kind); }
+
+// A name beside `destination` that no file has yet. The program holds the lock
+// on the ledger directory, so nobody else picks the same name meanwhile.
+Result<DosName> temporaryNameBeside(HostFiles& host, const DosName& destination) {
+  DosName name = destination;
+  for (int number = 0; number < kTemporaryNames; ++number) {
+    std::string digits = std::to_string(number);
+    name.file = "COPY" + std::string(4 - digits.size(), '0') + digits + ".$$$";
+    auto taken = host.exists(name);
+    if (!taken) return fail(taken.error());
+    if (!*taken) return name;
+  }
+  return fail(FailureKind::TooManyFiles);
+}
+
+Result<void> copyBytes(HostFiles& host, int from, int to) {
+  std::vector<char> block(kBlockSize);
+  for (std::uint64_t offset = 0;;) {
+    auto got = host.readAt(from, offset, block);
+    if (!got) return fail(got.error());
+    if (*got == 0) return {};
+    PALVERIN_TRY(host.writeAt(to, offset, std::span<const char>(block.data(), *got)));
+    offset += *got;
+  }
+}
+
+// Writes the temporary file completely and durably; the caller renames it.
+Result<void> writeTemporary(HostFiles& host, int source, const DosName& temporary) {
+  auto opened = host.open(temporary, HostOpen::WriteTruncate);
+  if (!opened) return fail(opened.error());
+  HostHandle written(host, *opened);
+  PALVERIN_TRY(copyBytes(host, source, written.handle()));
+  PALVERIN_TRY(host.sync(written.handle()));
+  return written.close();
+}
+
+}  // namespace
+
+CopyResult copyFile(HostFiles& host, PermissionBits& permissions, const DosName& source,
+                    const DosName& destination) {
+  if (source == destination) return problem(CopyProblem::OntoItself, FailureKind::IllegalFunctionCall);
+
+  auto opened = host.open(source, HostOpen::Read);
+  if (!opened) {
+    const bool missing = opened.error() == FailureKind::FileNotFound;
+    return problem(missing ? CopyProblem::SourceMissing : CopyProblem::Other, opened.error());
+  }
+  HostHandle from(host, *opened);
+
+  auto present = host.exists(destination);
+  if (!present) return other(present.error());
+  std::optional<HostHandle> to;
+  if (*present) {
+    auto sourceIdentity = host.identity(from.handle());
+    auto destinationIdentity = host.identityOf(destination);
+    if (sourceIdentity && destinationIdentity && *sourceIdentity == *destinationIdentity)
+      return problem(CopyProblem::OntoItself, FailureKind::IllegalFunctionCall);
+    // Opened only to learn whether it may be written.
+    auto existing = host.open(destination, HostOpen::RecordAccess);
+    if (!existing) return problem(CopyProblem::AccessDenied, existing.error());
+    to.emplace(host, *existing);
+    if (!to->writable()) return problem(CopyProblem::AccessDenied, FailureKind::PathFileAccessError);
+  }
+
+  auto temporary = temporaryNameBeside(host, destination);
+  if (!temporary) return other(temporary.error());
+  auto written = writeTemporary(host, from.handle(), *temporary);
+  if (written && to) written = permissions.copy(destination, *temporary);
+  if (!written) {
+    (void)host.remove(*temporary);
+    return other(written.error());
+  }
+  if (to) (void)to->close();
+  if (auto renamed = host.rename(*temporary, destination); !renamed) {
+    (void)host.remove(*temporary);
+    return other(renamed.error());
+  }
+  return {};
+}
+
+}  // namespace palverin::command

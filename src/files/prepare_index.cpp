@@ -1,0 +1,94 @@
+#include "files/prepare_index.h"
+
+#include <string>
+
+#include "files/command_line.h"
+
+namespace palverin {
+namespace {
+
+constexpr std::size_t kPaddedLength = 45;
+
+// Blank-pads a line to 45 characters; a longer line stays as it is.
+void pad(std::string& line) {
+  if (line.size() < kPaddedLength) line.append(kPaddedLength - line.size(), ' ');
+}
+
+// The interpreter's output at the cursor: a CR LF or a lone LF ends a line.
+void showCommandOutput(Console& console, std::string_view output) {
+  while (!output.empty()) {
+    const std::size_t end = output.find('\n');
+    if (end == std::string_view::npos) {
+      console.showText(output);
+      return;
+    }
+    std::string_view line = output.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    console.showText(line);
+    console.showLine("");
+    output.remove_prefix(end + 1);
+  }
+}
+
+FailureKind failureOfStatus(int status) {
+  if (status > 0 && status <= 0xFFFF && hasMessage(static_cast<std::uint16_t>(status)))
+    return static_cast<FailureKind>(status);
+  return FailureKind::IllegalFunctionCall;
+}
+
+Result<void> writePaddedCopy(std::string_view prefix, Console& console, FileTable& files,
+                             StepTrail& steps) {
+  PALVERIN_TRY(steps.enter(Step::PrepareOpenIndex));
+  auto index = files.openForReading(fileNameFor(prefix, "LEDGER.NDX"));
+  if (!index) return fail(index.error());
+  PALVERIN_TRY(steps.enter(Step::PrepareOpenPaddedCopy));
+  auto padded = files.openForWriting(fileNameFor(prefix, "LEDGER.NEW"));
+  if (!padded) return fail(padded.error());
+  for (;;) {
+    auto end = files.atEnd(*index);
+    if (!end) return fail(end.error());
+    if (*end) return {};
+    PALVERIN_TRY(steps.enter(Step::PrepareCopyLine));
+    auto line = files.readLine(*index);
+    if (!line) return fail(line.error());
+    pad(*line);
+    PALVERIN_TRY(files.writeLine(*padded, *line));
+    console.showText(".");
+  }
+}
+
+}  // namespace
+
+Result<void> runCommandLine(std::string_view commandLine, CommandRunner& runner,
+                            Console& console) {
+  if (commandLine.size() > kMaxCommandLineLength) return fail(FailureKind::IllegalFunctionCall);
+  console.present();
+  auto outcome = runner.run(commandLine);
+  if (!outcome) return fail(outcome.error());
+  showCommandOutput(console, outcome->output);
+  if (outcome->exitStatus != 0) return fail(failureOfStatus(outcome->exitStatus));
+  return {};
+}
+
+Result<void> prepareIndex(std::string_view prefix, Console& console, FileTable& files,
+                          CommandRunner& runner, StepTrail& steps) {
+  PALVERIN_TRY(steps.enter(Step::PrepareTitle));
+  console.showLine("VELMORANTH HISTORICAL LEDGER REPAIR UTILITY");
+  console.showLine("CREATING LEDGER.NEW AS DUPLICATE OF PRIOR LEDGER.NDX");
+  console.showLine("PLEASE WAIT...");
+  PALVERIN_TRY(writePaddedCopy(prefix, console, files, steps));
+  PALVERIN_TRY(steps.enter(Step::PrepareCloseAll));
+  PALVERIN_TRY(files.closeAllFiles());
+  PALVERIN_TRY(steps.enter(Step::PrepareSortingText));
+  console.showLine("SORTING THE FILE FOR CHECKING PURPOSES...");
+
+  PALVERIN_TRY(steps.enter(Step::PrepareSort));
+  PALVERIN_TRY(checkCommandLinePrefix(prefix));
+  PALVERIN_TRY(runCommandLine(sortCommandLine(prefix), runner, console));
+  PALVERIN_TRY(steps.enter(Step::PrepareBackupCopy));
+  PALVERIN_TRY(runCommandLine(backupCopyCommandLine(prefix), runner, console));
+  PALVERIN_TRY(steps.enter(Step::PrepareReplacingCopy));
+  return runCommandLine(replacingCopyCommandLine(prefix), runner, console);
+}
+
+}  // namespace palverin

@@ -1,0 +1,24 @@
+#include "platform/permission_bits.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/host_errors.h"
+
+namespace palverin {
+
+Result<void> PosixPermissionBits::copy(const DosName& from, const DosName& to) {
+  auto source = host_.hostPathOf(from);
+  if (!source) return fail(source.error());
+  auto target = host_.hostPathOf(to);
+  if (!target) return fail(target.error());
+  struct stat status {};
+  if (::stat(source->path.c_str(), &status) != 0)
+    return fail(failureForErrno(HostOperation::Status, errno));
+  if (::chmod(target->path.c_str(), status.st_mode & 07777) != 0)
+    return fail(failureForErrno(HostOperation::Status, errno));
+  return {};
+}
+
+}  // namespace palverin
