@@ -1,0 +1,163 @@
+#include "merge/ledger_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ledger_dir.h"
+
+namespace palverin {
+namespace {
+
+// One index record as index preparation writes it.
+std::string record(std::string_view number, std::string_view text) {
+  std::string bytes = std::string(number) + std::string(text);
+  bytes.resize(45, ' ');
+  return bytes + "\r\n";
+}
+std::string blanked(std::string_view number) { return record(number, ""); }
+
+class IndexBlanking : public ::testing::Test {
+ protected:
+  testing::LedgerDir dir;
+};
+
+TEST_F(IndexBlanking, BlanksTheTextOfTheFirstMatchingRecordOnly) {
+  const std::string a = record("00123", "SMITH JOHN");
+  const std::string b = record("00456", "SMITH JOHN");
+  const std::string brown = record("00789", "BROWN ANN");
+  const std::string b2 = record("00456", "SECOND ENTRY OF 456");
+  const std::string lower = record("0001A", "UPPER CASE NUMBER");
+  const std::string full = record("00777", std::string(40, 'X'));
+  const std::string fragment24 = std::string("00999") + std::string(19, 'Z');
+  const std::string fragment23 = std::string("00999") + std::string(18, 'Z');
+  struct Case {
+    std::string name;
+    std::string before;
+    std::vector<std::string> duplicates;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"one match", a + b + brown, {"00456"}, a + blanked("00456") + brown},
+      {"two matches", a + b + brown + b2, {"00456"}, a + blanked("00456") + brown + b2},
+      {"no match", a + b + brown, {"00321"}, a + b + brown},
+      {"twice in one pass", a + b + brown + b2, {"00456", "00456"}, a + blanked("00456") + brown + b2},
+      {"several", a + b + brown, {"00789", "00123"}, blanked("00123") + b + blanked("00789")},
+      {"case matters", lower, {"0001a"}, lower},
+      {"same case", lower, {"0001A"}, blanked("0001A")},
+      {"six characters", a + b, {"004560", "001234"}, a + b},
+      {"shorter text", a, {"123"}, a},
+      {"every text byte", full, {"00777"}, blanked("00777")},
+      {"empty index", "", {"00123"}, ""},
+      {"fragment of 23 bytes", a + fragment23, {"00999"}, a + fragment23},
+      {"fragment of 24 bytes", a + fragment24, {"00999"},
+       a + "00999" + std::string(40, ' ') + std::string(2, '\0')},
+      {"fragment not matching", a + fragment24, {"00998"}, a + fragment24},
+  };
+  for (const Case& c : cases) {
+    testing::LedgerDir fresh;
+    fresh.write("LEDGER.NDX", c.before);
+    const Result<LedgerIndex> index = openLedgerIndex(fresh.files(), "");
+    ASSERT_TRUE(index) << c.name;
+    for (const std::string& duplicate : c.duplicates)
+      ASSERT_TRUE(blankIndexEntry(fresh.files(), *index, duplicate)) << c.name;
+    ASSERT_TRUE(fresh.files().closeAllFiles()) << c.name;
+    EXPECT_EQ(fresh.read("LEDGER.NDX"), c.after) << c.name;
+  }
+}
+
+TEST_F(IndexBlanking, CountsRecordsRoundedToTheNearestWhole) {
+  const std::string r = record("00001", "A");
+  struct Case {
+    std::string bytes;
+    std::int16_t count;
+  };
+  const Case cases[] = {
+      {"", 0},           {std::string(23, 'x'), 0}, {std::string(24, 'x'), 1}, {r, 1},
+      {r + r, 2},        {r + std::string(23, 'x'), 1}, {r + std::string(24, 'x'), 2},
+      {r + std::string(46, 'x'), 2},
+  };
+  for (const Case& c : cases) {
+    testing::LedgerDir fresh;
+    fresh.write("LEDGER.NDX", c.bytes);
+    const Result<LedgerIndex> index = openLedgerIndex(fresh.files(), "");
+    ASSERT_TRUE(index) << c.bytes.size() << " bytes";
+    EXPECT_EQ(index->recordCount, c.count) << c.bytes.size() << " bytes";
+  }
+}
+
+TEST_F(IndexBlanking, AMissingIndexIsCreatedEmpty) {
+  const Result<LedgerIndex> index = openLedgerIndex(dir.files(), "");
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->recordCount, 0);
+  ASSERT_TRUE(blankIndexEntry(dir.files(), *index, "00123"));
+  ASSERT_TRUE(dir.files().closeAllFiles());
+  EXPECT_TRUE(dir.exists("LEDGER.NDX"));
+  EXPECT_EQ(dir.read("LEDGER.NDX"), "");
+}
+
+TEST_F(IndexBlanking, TheIndexIsFoundBehindThePrefix) {
+  dir.write("LEDGERS/LEDGER.NDX", record("00456", "IN THE SUBDIRECTORY"));
+  dir.write("LEDGER.NDX", record("00456", "IN THE CURRENT DIRECTORY"));
+  const Result<LedgerIndex> index = openLedgerIndex(dir.files(), "C:\\LEDGERS\\");
+  ASSERT_TRUE(index);
+  ASSERT_TRUE(blankIndexEntry(dir.files(), *index, "00456"));
+  ASSERT_TRUE(dir.files().closeAllFiles());
+  EXPECT_EQ(dir.read("LEDGERS/LEDGER.NDX"), blanked("00456"));
+  EXPECT_EQ(dir.read("LEDGER.NDX"), record("00456", "IN THE CURRENT DIRECTORY"));
+}
+
+TEST_F(IndexBlanking, AnIndexOfShiftedRecordsIsRefusedAndNotLeftOpen) {
+  // A line of 46 characters kept by preparation shifts every record after it.
+  const std::string longLine = "00456" + std::string(41, 'L') + "\r\n";
+  for (const std::string& bytes :
+       {record("00123", "A") + longLine + record("00789", "B"), longLine,
+        std::string(47, 'x')}) {
+    testing::LedgerDir fresh;
+    fresh.write("LEDGER.NDX", bytes);
+    const Result<LedgerIndex> index = openLedgerIndex(fresh.files(), "");
+    ASSERT_FALSE(index) << bytes.size() << " bytes";
+    EXPECT_EQ(index.error(), FailureKind::BadRecordLength);
+    // Not open any more: a writing opening is not refused on its account.
+    const Result<TextFile> writer = fresh.files().openForAppending("LEDGER.NDX");
+    EXPECT_TRUE(writer);
+    ASSERT_TRUE(fresh.files().closeAllFiles());
+    EXPECT_EQ(fresh.read("LEDGER.NDX"), bytes);
+  }
+}
+
+TEST_F(IndexBlanking, MoreThan32767RecordsIsOverflow) {
+  std::string bytes;
+  bytes.reserve(1'540'073);
+  const std::string r = record("00001", "A");
+  for (int i = 0; i < 32'767; ++i) bytes += r;
+  bytes += std::string(23, 'x');  // 1,540,072 bytes: still 32,767 records
+  dir.write("LEDGER.NDX", bytes);
+  const Result<LedgerIndex> fits = openLedgerIndex(dir.files(), "");
+  ASSERT_TRUE(fits);
+  EXPECT_EQ(fits->recordCount, 32'767);
+  ASSERT_TRUE(dir.files().closeAllFiles());
+
+  dir.write("LEDGER.NDX", bytes + "x");  // 1,540,073 bytes
+  const Result<LedgerIndex> tooMany = openLedgerIndex(dir.files(), "");
+  ASSERT_FALSE(tooMany);
+  EXPECT_EQ(tooMany.error(), FailureKind::Overflow);
+}
+
+TEST_F(IndexBlanking, AReadOnlyIndexFailsOnlyWhenARecordIsWritten) {
+  const std::string bytes = record("00123", "A") + record("00456", "B");
+  dir.write("LEDGER.NDX", bytes);
+  dir.makeReadOnly("LEDGER.NDX");
+  const Result<LedgerIndex> index = openLedgerIndex(dir.files(), "");
+  ASSERT_TRUE(index);
+  EXPECT_TRUE(blankIndexEntry(dir.files(), *index, "00999"));
+  const Result<void> blanked456 = blankIndexEntry(dir.files(), *index, "00456");
+  ASSERT_FALSE(blanked456);
+  EXPECT_EQ(blanked456.error(), FailureKind::PathFileAccessError);
+  ASSERT_TRUE(dir.files().closeAllFiles());
+  EXPECT_EQ(dir.read("LEDGER.NDX"), bytes);
+}
+
+}  // namespace
+}  // namespace palverin
