@@ -1,0 +1,169 @@
+// Reading text files: the line rules, single bytes, the end of the file.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ledger_dir.h"
+
+namespace palverin::testing {
+namespace {
+
+std::string printable(std::string_view bytes) {
+  std::string shown;
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += std::string("<") + kHex[byte >> 4] + kHex[byte & 15] + ">";
+    }
+  }
+  return shown;
+}
+
+// Every line `readLine` gives until `atEnd`, then whether a further read fails with 62.
+std::vector<std::string> allLines(FileTable& files, TextFile file) {
+  std::vector<std::string> lines;
+  for (int guard = 0; guard < 100; ++guard) {
+    auto end = files.atEnd(file);
+    if (!end || *end) break;
+    auto line = files.readLine(file);
+    if (!line) {
+      lines.push_back("<failed " + std::to_string(static_cast<int>(line.error())) + ">");
+      break;
+    }
+    lines.push_back(*line);
+  }
+  return lines;
+}
+
+struct LineCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class ReadLineTest : public LedgerDirTest {};
+
+TEST_F(ReadLineTest, LineRules) {
+  const std::string mark = "\x1A";
+  const LineCase cases[] = {
+      {"A\rB\r\n", {"A", "B"}},
+      {"A\r\rB\r\n", {"A", "", "B"}},
+      {"A\nB\r\n", {"A\nB"}},
+      {"A\n\rB\r", {"A\n\rB"}},
+      {"\r\n\r\n", {"", ""}},
+      {"A\nB\nC\n", {"A\nB\nC\n"}},               // LF alone never ends a line
+      {std::string("A\0B\0\r\n", 6), {"AB"}},     // NUL dropped
+      {std::string("\0\r\n", 3), {""}},
+      {"last line", {"last line"}},
+      {"A\r\nB", {"A", "B"}},
+      {"A\r\n" + mark + "B\r\n", {"A"}},
+      {"A" + mark + "B", {"A"}},
+      {"A\r" + mark, {"A"}},
+      {"A\r\r\n", {"A", ""}},
+      {"  blanks  \r\n", {"  blanks  "}},
+      {"\n\r", {"\n\r"}},
+      {"\r", {""}},
+      {"A\rX", {"A", "X"}},                        // the byte after a lone CR starts the next line
+      {"\xFF\x80\r\n", {"\xFF\x80"}},
+  };
+  for (const LineCase& c : cases) {
+    dir.write("CASE.TXT", c.bytes);
+    PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
+    std::vector<std::string> shown;
+    for (const std::string& line : allLines(files, file)) shown.push_back(printable(line));
+    std::vector<std::string> expected;
+    for (const std::string& line : c.lines) expected.push_back(printable(line));
+    EXPECT_EQ(shown, expected) << "bytes: " << printable(c.bytes);
+    auto past = files.readLine(file);
+    ASSERT_FALSE(past) << "read past the end of " << printable(c.bytes);
+    EXPECT_EQ(past.error(), FailureKind::InputPastEndOfFile);
+    EXPECT_TRUE(*files.atEnd(file)) << printable(c.bytes);
+    ASSERT_TRUE(files.closeFile(file));
+  }
+}
+
+TEST_F(ReadLineTest, EmptyFileAndFileBeginningWithTheMarkAreAtTheirEnd) {
+  for (const std::string bytes : {"", "\x1A", "\x1A" "ABC\r\n"}) {
+    dir.write("CASE.TXT", bytes);
+    PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
+    EXPECT_TRUE(*files.atEnd(file)) << printable(bytes);
+    EXPECT_EQ(files.readLine(file).error(), FailureKind::InputPastEndOfFile) << printable(bytes);
+    EXPECT_EQ(files.readChar(file).error(), FailureKind::InputPastEndOfFile) << printable(bytes);
+    ASSERT_TRUE(files.closeFile(file));
+  }
+}
+
+TEST_F(ReadLineTest, ReadCharGivesEveryByteUpToTheMark) {
+  dir.write("CASE.TXT", std::string("A\r\n\0\n\x1A" "B", 7));
+  PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
+  std::string read;
+  while (!*files.atEnd(file)) read += *files.readChar(file);
+  EXPECT_EQ(read, std::string("A\r\n\0\n", 5));
+  EXPECT_EQ(files.readChar(file).error(), FailureKind::InputPastEndOfFile);
+  EXPECT_TRUE(*files.atEnd(file));
+}
+
+TEST_F(ReadLineTest, AtEndStaysTrueAfterTheMarkEvenWhenTheFileGrows) {
+  dir.write("CASE.TXT", "A\r\n\x1A");
+  PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
+  EXPECT_EQ(*files.readLine(file), "A");
+  EXPECT_TRUE(*files.atEnd(file));
+  dir.write("CASE.TXT", "A\r\nBBBBBB\r\n");
+  EXPECT_TRUE(*files.atEnd(file));
+  EXPECT_FALSE(files.readLine(file));
+}
+
+TEST_F(ReadLineTest, LinesCrossTheBufferBoundary) {
+  // A CR LF split by the 512-byte refill, and lines much longer than the buffer.
+  const std::string first(511, 'a');
+  const std::string second(3000, 'b');
+  dir.write("CASE.TXT", first + "\r\n" + second + "\r\n" + "c");
+  PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
+  EXPECT_EQ(*files.readLine(file), first);
+  EXPECT_EQ(*files.readLine(file), second);
+  EXPECT_EQ(*files.readLine(file), "c");
+  EXPECT_TRUE(*files.atEnd(file));
+}
+
+TEST_F(ReadLineTest, LongestLineIsReadAndALongerOneFailsWithOutOfStringSpace) {
+  const std::string longest(kMaxLineLength, 'x');
+  dir.write("CASE.TXT", longest + "\r\n" + longest + "y\r\nnext\r\n");
+  PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
+  EXPECT_EQ(*files.readLine(file), longest);
+  auto tooLong = files.readLine(file);
+  ASSERT_FALSE(tooLong);
+  EXPECT_EQ(tooLong.error(), FailureKind::OutOfStringSpace);
+}
+
+TEST_F(ReadLineTest, NulBytesDoNotCountTowardsTheLimit) {
+  std::string bytes;
+  for (std::size_t i = 0; i < kMaxLineLength; ++i) bytes += std::string("x\0", 2);
+  dir.write("CASE.TXT", bytes);
+  PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
+  EXPECT_EQ(*files.readLine(file), std::string(kMaxLineLength, 'x'));
+}
+
+TEST_F(ReadLineTest, OperationsOnAFileNotOpenForReadingFail) {
+  PALVERIN_ASSERT_OK_AND_ASSIGN(out, files.openForWriting("OUT.TXT"));
+  EXPECT_EQ(files.readLine(out).error(), FailureKind::BadFileMode);
+  ASSERT_TRUE(files.closeFile(out));
+  EXPECT_FALSE(files.isOpen(out));
+  EXPECT_EQ(files.readLine(out).error(), FailureKind::BadFileNameOrNumber);
+  EXPECT_TRUE(files.closeFile(out)) << "closing a closed file does nothing";
+}
+
+TEST_F(ReadLineTest, OpeningForReadingFailures) {
+  dir.makeDirectory("SUB.DAT");
+  EXPECT_EQ(files.openForReading("MISSING.TXT").error(), FailureKind::FileNotFound);
+  EXPECT_EQ(files.openForReading("NODIR\\MISSING.TXT").error(), FailureKind::PathNotFound);
+  EXPECT_EQ(files.openForReading("SUB.DAT").error(), FailureKind::PathFileAccessError);
+  EXPECT_EQ(files.openForReading("A*.TXT").error(), FailureKind::BadFileName);
+  EXPECT_EQ(files.openForReading("Q:\\X.TXT").error(), FailureKind::PathNotFound);
+}
+
+}  // namespace
+}  // namespace palverin::testing
