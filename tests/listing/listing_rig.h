@@ -1,0 +1,55 @@
+#pragma once
+// Everything printListing works with, over a temporary ledger directory: the
+// console on scripted keys, the open-file table, a fake printer, the step trail.
+
+#include <string>
+#include <string_view>
+
+#include "driver/console.h"
+#include "driver/step.h"
+#include "listing/fake_printer_device.h"
+#include "listing/listing.h"
+#include "listing/printer_stream.h"
+#include "support/capture_renderer.h"
+#include "support/fixed_clock.h"
+#include "support/ledger_dir.h"
+#include "support/scripted_keys.h"
+
+namespace palverin {
+
+class ListingRig {
+ public:
+  ListingRig() { dir.files().attachStream(printer); }
+
+  // The sorted copy's bytes, in the directory the prefix names.
+  void writeSorted(std::string_view bytes) { dir.write(directory_ + "LEDGER.SRT", bytes); }
+
+  // A prefix naming a subdirectory of drive C:'s root: "C:\NAME\".
+  void usePrefixDirectory(const std::string& name) {
+    dir.makeDirectory(name);
+    directory_ = name + "/";
+    prefix_ = "C:\\" + name + "\\";
+  }
+  [[nodiscard]] const std::string& prefix() const { return prefix_; }
+
+  [[nodiscard]] Result<void> run() {
+    return printListing(prefix_, console, dir.files(), printer, steps);
+  }
+
+  [[nodiscard]] const Screen& screen() const { return console.screen(); }
+
+  testing::LedgerDir dir;
+  testing::ScriptedKeys keys;
+  testing::CaptureRenderer renderer;
+  testing::FixedClock clock;
+  Console console{keys, renderer, clock};
+  testing::FakePrinterDevice device;
+  PrinterStream printer{device};
+  StepTrail steps{keys};
+
+ private:
+  std::string directory_;
+  std::string prefix_;
+};
+
+}  // namespace palverin
