@@ -1,0 +1,34 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace palverin {
+namespace {
+
+TEST(Cp437, SampleGlyphsAsUtf8) {
+  const struct {
+    std::uint8_t byte;
+    std::string_view utf8;
+  } cases[] = {
+      {0x00, " "},              // drawn as a blank
+      {0x01, "\u263A"},         // smiling face
+      {0x1A, "\u2192"},         // right arrow
+      {0x41, "A"},
+      {0x7F, "\u2302"},         // house
+      {0x80, "\u00C7"},         // C cedilla
+      {0xB3, "\u2502"},         // box drawing vertical
+      {0xFF, "\u00A0"},         // no-break space
+  };
+  for (const auto& c : cases) EXPECT_EQ(cp437Glyph(c.byte), c.utf8) << "byte " << int{c.byte};
+}
+
+TEST(Cp437, EveryHighByteComesBackFromItsGlyph) {
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
+    EXPECT_EQ(cp437ByteFor(cp437CodePoint(static_cast<std::uint8_t>(byte))), byte) << byte;
+  EXPECT_FALSE(cp437ByteFor(U'A'));        // below 0x80 the key is the byte itself
+  EXPECT_FALSE(cp437ByteFor(U'\u263A'));   // the glyph of a control code is not a typed character
+  EXPECT_FALSE(cp437ByteFor(U'\u20AC'));
+}
+
+}  // namespace
+}  // namespace palverin

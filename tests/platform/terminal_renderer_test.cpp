@@ -1,0 +1,147 @@
+#include "platform/terminal_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace palverin {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FrameSink final : public TerminalOutput {
+ public:
+  void write(std::string_view bytes) override { frames.emplace_back(bytes); }
+  std::vector<std::string> frames;
+};
+
+struct RendererTest : ::testing::Test {
+  FrameSink sink;
+  TerminalRenderer::Clock::time_point now{};
+  TerminalRenderer renderer{sink, [this] { return now; }};
+  Screen screen;
+
+  void put(int row, int column, std::string_view text) {
+    for (char c : text) screen.at(row, column++).code = static_cast<std::uint8_t>(c);
+  }
+  // Draws the first, full frame and forgets it.
+  void settle() {
+    renderer.present(screen);
+    sink.frames.clear();
+    now += 1s;
+  }
+};
+
+TEST_F(RendererTest, FirstFrameClearsTheTerminalAndDrawsEveryRowInOneWrite) {
+  put(1, 1, "HELLO");
+  screen.at(25, 80).code = 0xB3;
+  screen.cursorRow = 2;
+  screen.cursorColumn = 7;
+  renderer.present(screen);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  const std::string& frame = sink.frames[0];
+  EXPECT_EQ(frame.find("\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J"), 0u) << frame;
+  EXPECT_NE(frame.find("\x1b[1;1H\x1b[0;37;40mHELLO   "), std::string::npos);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_NE(frame.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
+  // The last cell with autowrap off, then autowrap back on and the cursor placed.
+  const std::string tail = "\u2502\x1b[0m\x1b[?7h\x1b[2;7H\x1b[?25h";
+  EXPECT_EQ(frame.substr(frame.size() - tail.size()), tail);
+  EXPECT_LT(frame.find("\x1b[?7l"), frame.find("\x1b[25;1H"));
+}
+
+TEST_F(RendererTest, LaterFramesDrawOnlyTheChangedStretchOfEachRow) {
+  settle();
+  put(3, 10, "AB");
+  put(3, 15, "C");   // cells 12 to 14 unchanged but inside the stretch
+  put(7, 80, "\x01");
+  screen.cursorRow = 7;
+  screen.cursorColumn = 80;
+  renderer.present(screen);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  EXPECT_EQ(sink.frames[0],
+            "\x1b[?25l\x1b[?7l"
+            "\x1b[3;10H\x1b[0;37;40mAB   C"
+            "\x1b[7;80H\u263A"  // the attribute is already set
+            "\x1b[0m\x1b[?7h\x1b[7;80H\x1b[?25h");
+}
+
+TEST_F(RendererTest, NothingChangedWritesNothingAndACursorMoveOnlyTheCursor) {
+  settle();
+  renderer.present(screen);
+  EXPECT_TRUE(sink.frames.empty());
+  screen.cursorRow = 12;
+  screen.cursorColumn = 40;
+  renderer.present(screen);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  EXPECT_EQ(sink.frames[0], "\x1b[12;40H");
+}
+
+TEST_F(RendererTest, ChangesWithinAFrameIntervalAreHeldUntilPresentOrTheNextInterval) {
+  settle();
+  put(1, 1, "A");
+  renderer.changed(screen);  // idle before: drawn at once
+  EXPECT_EQ(sink.frames.size(), 1u);
+  for (char c = 'B'; c <= 'K'; ++c) {  // ten changes in 10 ms
+    now += 1ms;
+    put(1, 1, std::string(1, c));
+    renderer.changed(screen);
+  }
+  EXPECT_EQ(sink.frames.size(), 1u);   // the burst is held back
+  now += 20ms;
+  put(2, 1, "X");
+  renderer.changed(screen);
+  ASSERT_EQ(sink.frames.size(), 2u);
+  EXPECT_NE(sink.frames[1].find("\x1b[1;1H\x1b[0;37;40mK"), std::string::npos) << sink.frames[1];
+  EXPECT_NE(sink.frames[1].find("\x1b[2;1HX"), std::string::npos);
+
+  put(3, 1, "Y");
+  renderer.changed(screen);  // within the interval again
+  EXPECT_EQ(sink.frames.size(), 2u);
+  renderer.present(screen);   // before a key wait: drawn at once
+  ASSERT_EQ(sink.frames.size(), 3u);
+  EXPECT_NE(sink.frames[2].find("Y"), std::string::npos);
+}
+
+TEST_F(RendererTest, FlushDrawsAHeldFrame) {
+  settle();
+  put(1, 1, "A");
+  renderer.changed(screen);
+  put(1, 2, "B");
+  renderer.changed(screen);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  renderer.flush();
+  ASSERT_EQ(sink.frames.size(), 2u);
+  EXPECT_NE(sink.frames[1].find("\x1b[1;2H\x1b[0;37;40mB"), std::string::npos);
+  renderer.flush();
+  EXPECT_EQ(sink.frames.size(), 2u);
+}
+
+TEST_F(RendererTest, AttributesOtherThanNormalGetTheirColours) {
+  settle();
+  screen.at(5, 1) = Cell{'R', 0x4F};  // bright white on red
+  screen.at(5, 2) = Cell{'b', 0x01};  // blue on black
+  renderer.present(screen);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  EXPECT_NE(sink.frames[0].find("\x1b[5;1H\x1b[0;97;41mR\x1b[0;34;40mb"), std::string::npos) << sink.frames[0];
+}
+
+TEST_F(RendererTest, BeepIsOneBell) {
+  renderer.beep();
+  ASSERT_EQ(sink.frames.size(), 1u);
+  EXPECT_EQ(sink.frames[0], "\a");
+}
+
+TEST_F(RendererTest, AfterInvalidateTheNextFrameRedrawsEverything) {
+  settle();
+  renderer.invalidate();
+  EXPECT_FALSE(renderer.hasDrawn());
+  renderer.present(screen);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  EXPECT_NE(sink.frames[0].find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(sink.frames[0].find("\x1b[25;1H"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace palverin

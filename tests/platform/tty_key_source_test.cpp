@@ -1,0 +1,103 @@
+#include "platform/tty_key_source.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/break_signal.h"
+#include "platform/pty_pair.h"
+
+namespace palverin {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TtyKeySourceTest : ::testing::Test {
+  testing::PtyPair pty;
+  TtyKeySource keys{pty.slave};
+
+  void SetUp() override {
+    ASSERT_TRUE(pty.ok());
+    installSignalHandlers();
+    clearBreakRequests();
+  }
+  void TearDown() override {
+    clearBreakRequests();
+    restoreDefaultSignalHandlers();
+  }
+};
+
+TEST_F(TtyKeySourceTest, DecodesTypedSequencesInOrder) {
+  pty.type("a\x1b[A\x1b[1;5D\r");
+  EXPECT_EQ(keys.nextKey(true), Key::character('a'));
+  EXPECT_EQ(keys.nextKey(true), Key::scan(72));
+  EXPECT_EQ(keys.nextKey(true), Key::scan(115));
+  EXPECT_EQ(keys.nextKey(true), Key::character(13));
+}
+
+TEST_F(TtyKeySourceTest, LoneEscArrivesAfterItsTimeout) {
+  pty.type("\x1b");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(keys.nextKey(true), Key::character(27));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, TtyKeySource::kEscTimeout);
+}
+
+TEST_F(TtyKeySourceTest, PollNeverWaitsAndGivesTheEscOnceItsTimeHasPassed) {
+  EXPECT_EQ(keys.pollKey().value(), std::optional<Key>{});
+  pty.type("\x1b");
+  std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(keys.pollKey().value(), std::optional<Key>{});  // held: it may be a sequence
+  std::this_thread::sleep_for(40ms);
+  EXPECT_EQ(keys.pollKey().value(), std::optional<Key>{Key::character(27)});
+}
+
+TEST_F(TtyKeySourceTest, BreakKeyRaisesTheBreakRequestAndStopsAWait) {
+  pty.type("x");
+  EXPECT_EQ(keys.nextKey(true), Key::character('x'));
+  pty.type("y\x1b\x03");
+  EXPECT_EQ(keys.nextKey(true), fail(FailureKind::BreakRequested));  // at once, keys still waiting
+  EXPECT_TRUE(keys.breakPending());
+  EXPECT_FALSE(keys.terminationRequested());
+  // A wait that does not stop for a break still takes the keys.
+  EXPECT_EQ(keys.nextKey(false), Key::character('y'));
+  pty.type("z");
+  EXPECT_EQ(keys.nextKey(false), Key::character('z'));
+}
+
+TEST_F(TtyKeySourceTest, SigintWakesAWaitingNextKey) {
+  const pthread_t waiter = pthread_self();
+  std::thread sender([waiter] {
+    std::this_thread::sleep_for(50ms);
+    pthread_kill(waiter, SIGINT);
+  });
+  EXPECT_EQ(keys.nextKey(true), fail(FailureKind::BreakRequested));
+  sender.join();
+  EXPECT_TRUE(keys.breakPending());
+}
+
+TEST_F(TtyKeySourceTest, TerminationEndsEvenAWaitThatIgnoresBreaks) {
+  const pthread_t waiter = pthread_self();
+  std::thread sender([waiter] {
+    std::this_thread::sleep_for(50ms);
+    pthread_kill(waiter, SIGTERM);
+  });
+  EXPECT_EQ(keys.nextKey(false), fail(FailureKind::BreakRequested));
+  sender.join();
+  EXPECT_TRUE(keys.terminationRequested());
+}
+
+TEST_F(TtyKeySourceTest, DiscardTypeAheadDropsWhatWasTyped) {
+  pty.type("abc\x1b[A");
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(keys.nextKey(true), Key::character('a'));
+  keys.discardTypeAhead();
+  EXPECT_EQ(keys.pollKey().value(), std::optional<Key>{});
+  pty.type("z");
+  EXPECT_EQ(keys.nextKey(true), Key::character('z'));
+}
+
+}  // namespace
+}  // namespace palverin
