@@ -36,12 +36,13 @@ Result<std::string> Console::promptLine(std::string_view prompt) {
       return fail(key.error());
     }
     auto entered = applyKeyBurst(entry, *key);
-    if (!entered) return fail(entered.error());
     // On Enter the cursor first goes behind the text, so that the line end
-    // never cuts into an entry that spans several rows.
-    echoEntry(entry.text, *entered ? entry.text.size() : entry.position);
-    if (*entered) break;
+    // never cuts into an entry that spans several rows. An abandoned entry
+    // still shows every key applied before the break.
+    echoEntry(entry.text, entered && *entered ? entry.text.size() : entry.position);
+    if (entered && *entered) break;
     screenChanged();
+    if (!entered) return fail(entered.error());
   }
   lineEnd();
   screenChanged();

@@ -248,11 +248,12 @@ TEST(PromptLine, BreakAndCtrlCAbandonTheEntry) {
     std::string keys;
     int breakAfter;  // -1: none
     std::size_t left;
+    std::string shown;
   };
   const Case cases[] = {
-      {"break before the entry", "abc{Enter}", 0, 4},
-      {"break in the middle of a burst", "abcd{Enter}", 2, 3},
-      {"Ctrl+C", "ab^Ccd{Enter}", -1, 3},
+      {"break before the entry", "abc{Enter}", 0, 4, ">"},
+      {"break in the middle of a burst", "abcd{Enter}", 2, 3, "> ab"},
+      {"Ctrl+C", "ab^Ccd{Enter}", -1, 3, "> ab"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -264,6 +265,7 @@ TEST(PromptLine, BreakAndCtrlCAbandonTheEntry) {
     EXPECT_EQ(line.error(), FailureKind::BreakRequested);
     EXPECT_EQ(f.keys.waiting(), test.left);
     EXPECT_EQ(f.console.screen().cursorRow, 1);  // no line end
+    EXPECT_EQ(rowText(f.renderer.last(), 1), test.shown);  // keys applied before it show
   }
 }
 
