@@ -1,0 +1,242 @@
+#pragma once
+// A whole run for tests: the real console over scripted keys, the real file
+// table over a temporary directory (with faults that can be injected per
+// file), a command runner doing SORT and COPY in process, a fake printer and
+// recorded standard output.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/console.h"
+#include "driver/run.h"
+#include "driver/standard_streams.h"
+#include "files/command_runner.h"
+#include "files/file_table.h"
+#include "listing/fake_printer_device.h"
+#include "listing/printer_stream.h"
+#include "platform/host_file_system.h"
+#include "support/ledger_dir.h"
+#include "support/capture_renderer.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_keys.h"
+
+namespace palverin::testing {
+
+namespace fs = std::filesystem;
+
+// Keys as the run sees them, with what a terminal adds: the host's request to
+// end, and keys that arrive only once the type-ahead has been thrown away.
+class RunKeys final : public KeySource {
+ public:
+  ScriptedKeys& script() { return script_; }
+  void requestTermination() { terminated_ = true; }
+  void arriveAfterDiscard(std::string_view characters) { later_ = characters; }
+  // The operator presses Ctrl+Break once every scripted key has been taken.
+  void breakWhenIdle() { breakWhenIdle_ = true; }
+
+  Result<Key> nextKey(bool stopOnBreak) override {
+    if (terminated_) return fail(FailureKind::BreakRequested);
+    if (breakWhenIdle_ && script_.waiting() == 0) script_.requestBreak();
+    return script_.nextKey(stopOnBreak);
+  }
+  Result<std::optional<Key>> pollKey() override { return script_.pollKey(); }
+  void discardTypeAhead() override {
+    script_.discardTypeAhead();
+    if (!later_.empty()) script_.type(later_);
+    later_.clear();
+  }
+  bool breakPending() const override { return terminated_ || script_.breakPending(); }
+  bool terminationRequested() const override { return terminated_; }
+
+ private:
+  ScriptedKeys script_;
+  bool terminated_ = false;
+  bool breakWhenIdle_ = false;
+  std::string later_;
+};
+
+class RecordingStreams final : public StandardStreams {
+ public:
+  explicit RecordingStreams(bool console) : inputConsole_(console), outputConsole_(console) {}
+  void write(std::string_view bytes) override { bytes_ += bytes; }
+  bool inputIsConsole() const override { return inputConsole_; }
+  bool outputIsConsole() const override { return outputConsole_; }
+  void pause() override { ++pauses_; }
+
+  void setConsole(bool input, bool output) {
+    inputConsole_ = input;
+    outputConsole_ = output;
+  }
+  [[nodiscard]] const std::string& bytes() const { return bytes_; }
+  [[nodiscard]] int pauses() const { return pauses_; }
+
+ private:
+  std::string bytes_;
+  bool inputConsole_;
+  bool outputConsole_;
+  int pauses_ = 0;
+};
+
+// The host's files with failures injected for a file of a given name.
+class FaultyHostFiles final : public HostFiles {
+ public:
+  explicit FaultyHostFiles(HostFiles& inner) : inner_(inner) {}
+
+  struct Faults {
+    std::optional<FailureKind> open, read, write, close, remove;
+    std::optional<std::uint64_t> writeOffset;  // only writes at this offset fail
+  };
+  Faults& faultsFor(const std::string& file) { return faults_[file]; }
+
+  Result<HostFile> open(const DosName& name, HostOpen how) override {
+    if (auto kind = faultOf(name.file, &Faults::open)) return fail(*kind);
+    Result<HostFile> file = inner_.open(name, how);
+    if (file) names_[file->handle] = name.file;
+    return file;
+  }
+  Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override {
+    if (auto kind = faultOf(nameOf(handle), &Faults::read)) return fail(*kind);
+    return inner_.readAt(handle, offset, buffer);
+  }
+  Result<void> writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) override {
+    if (auto kind = faultOf(nameOf(handle), &Faults::write)) {
+      const auto& at = faults_[nameOf(handle)].writeOffset;
+      if (!at || *at == offset) return fail(*kind);
+    }
+    return inner_.writeAt(handle, offset, bytes);
+  }
+  Result<std::uint64_t> length(int handle) override { return inner_.length(handle); }
+  Result<void> truncate(int handle, std::uint64_t length) override {
+    return inner_.truncate(handle, length);
+  }
+  Result<void> sync(int handle) override { return inner_.sync(handle); }
+  Result<void> close(int handle) override {
+    const std::string name = nameOf(handle);
+    names_.erase(handle);
+    Result<void> closed = inner_.close(handle);
+    if (auto kind = faultOf(name, &Faults::close)) return fail(*kind);
+    return closed;
+  }
+  Result<FileIdentity> identity(int handle) override { return inner_.identity(handle); }
+  Result<bool> exists(const DosName& name) override { return inner_.exists(name); }
+  Result<FileIdentity> identityOf(const DosName& name) override { return inner_.identityOf(name); }
+  Result<void> remove(const DosName& name) override {
+    if (auto kind = faultOf(name.file, &Faults::remove)) return fail(*kind);
+    return inner_.remove(name);
+  }
+  Result<void> rename(const DosName& from, const DosName& to) override {
+    return inner_.rename(from, to);
+  }
+  Result<void> lockDirectoryOf(const DosName& name) override { return inner_.lockDirectoryOf(name); }
+
+ private:
+  std::string nameOf(int handle) const {
+    auto found = names_.find(handle);
+    return found == names_.end() ? std::string{} : found->second;
+  }
+  std::optional<FailureKind> faultOf(const std::string& file,
+                                     std::optional<FailureKind> Faults::*which) const {
+    auto found = faults_.find(file);
+    if (found == faults_.end()) return std::nullopt;
+    return found->second.*which;
+  }
+  HostFiles& inner_;
+  std::map<std::string, Faults> faults_;
+  std::map<int, std::string> names_;
+};
+
+// SORT /+n <in >out and COPY a b, done in process on the directory (empty prefix).
+class InProcessCommands final : public CommandRunner {
+ public:
+  explicit InProcessCommands(const fs::path& directory) : directory_(directory) {}
+
+  Result<CommandOutcome> run(std::string_view commandLine) override {
+    lines_.emplace_back(commandLine);
+    std::istringstream words{std::string(commandLine)};
+    std::string verb, a, b, c;
+    words >> verb >> a >> b >> c;
+    if (verb == "COPY") {
+      fs::copy_file(directory_ / a, directory_ / b, fs::copy_options::overwrite_existing);
+      return CommandOutcome{0, "        1 File(s) copied\r\n"};
+    }
+    if (verb == "SORT") {
+      const std::size_t column = std::stoul(a.substr(2));
+      std::vector<std::string> lines = splitLines(read(b.substr(1)));
+      const std::string out = c.substr(1);
+      std::stable_sort(lines.begin(), lines.end(), [&](const std::string& x, const std::string& y) {
+        return key(x, column) < key(y, column);
+      });
+      std::ofstream file(directory_ / out, std::ios::binary);
+      for (const std::string& line : lines) file << line << "\r\n";
+      return CommandOutcome{0, ""};
+    }
+    return CommandOutcome{1, "Bad command or file name\r\n"};
+  }
+  [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  static std::string key(const std::string& line, std::size_t column) {
+    return line.size() >= column ? line.substr(column - 1) : std::string{};
+  }
+  static std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find("\r\n", start);
+      if (end == std::string::npos) end = text.size();
+      lines.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    return lines;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream file(directory_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+  fs::path directory_;
+  std::vector<std::string> lines_;
+};
+
+// The run's machinery over one temporary ledger directory.
+struct RunRig {
+  LedgerDir dir;
+  FaultyHostFiles host{dir.host()};
+  FileTable files{host};
+  RunKeys keys;
+  CaptureRenderer renderer;
+  FixedClock clock;
+  Console console{keys, renderer, clock};
+  FakePrinterDevice printerDevice;
+  PrinterStream printer{printerDevice};
+  InProcessCommands commands{dir.root()};
+  RecordingStreams out{false};
+
+  // An index of records "NNNNNtext", one a line.
+  explicit RunRig(std::string_view index = "00123BAKER\r\n00456BAKER\r\n00789BAKER\r\n") {
+    write("LEDGER.NDX", index);
+  }
+
+  ScriptedKeys& script() { return keys.script(); }
+  int run() { return runProgram(RunDevices{console, files, commands, printer, out}); }
+
+  void write(const std::string& name, std::string_view bytes) { dir.write(name, bytes); }
+  [[nodiscard]] std::string read(const std::string& name) const { return dir.read(name); }
+  [[nodiscard]] bool exists(const std::string& name) const { return dir.exists(name); }
+  void makeReadOnly(const std::string& name) { dir.makeReadOnly(name); }
+  [[nodiscard]] std::string screen() const { return screenText(renderer.last()); }
+};
+
+// The padded record of the index for `text`, as preparation leaves it.
+inline std::string indexRecord(std::string_view text) {
+  std::string record(text);
+  record.resize(45, ' ');
+  return record + "\r\n";
+}
+
+}  // namespace palverin::testing
