@@ -15,7 +15,10 @@ constexpr int kBurstKeys = 16;
 
 // Row and column (1-based) of a cell index counted from row 1, column 1; the
 // index is negative for cells scrolled above the screen.
-int rowOf(int index) { return (index >= 0 ? index / kColumns : -((-index - 1) / kColumns) - 1) + 1; }
+int rowOf(int index) {
+  const int rowsDown = index >= 0 ? index / kColumns : -((-index - 1) / kColumns) - 1;  // floor
+  return rowsDown + 1;
+}
 int columnOf(int index) { return index - (rowOf(index) - 1) * kColumns + 1; }
 
 }  // namespace
