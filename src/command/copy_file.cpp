@@ -26,6 +26,7 @@ Result<DosName> temporaryNameBeside(HostFiles& host, const DosName& destination)
   for (int number = 0; number < kTemporaryNames; ++number) {
     std::string digits = std::to_string(number);
     name.file = "COPY" + std::string(4 - digits.size(), '0') + digits + ".$$$";
+    if (!name.writtenParts.empty()) name.writtenParts.back() = name.file;
     auto taken = host.exists(name);
     if (!taken) return fail(taken.error());
     if (!*taken) return name;

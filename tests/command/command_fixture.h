@@ -1,0 +1,57 @@
+#pragma once
+// Runs command lines through the interpreter in the test process, over a
+// temporary ledger directory, with the standard streams as strings.
+
+#include <string>
+#include <string_view>
+
+#include "command/byte_stream.h"
+#include "command/interpreter.h"
+#include "platform/permission_bits.h"
+#include "support/ledger_dir.h"
+
+namespace palverin::testing {
+
+class StringInput final : public command::ByteInput {
+ public:
+  explicit StringInput(std::string bytes = {}) : bytes_(std::move(bytes)) {}
+  Result<std::size_t> read(std::span<char> buffer) override {
+    const std::size_t count = std::min(buffer.size(), bytes_.size() - position_);
+    std::copy_n(bytes_.data() + position_, count, buffer.data());
+    position_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
+class StringOutput final : public command::ByteOutput {
+ public:
+  Result<void> write(std::string_view bytes) override {
+    text += bytes;
+    return {};
+  }
+  std::string text;
+};
+
+class InterpreterTest : public ::testing::Test {
+ protected:
+  // Runs `line` with `stdinBytes` as standard input, over `host` (the ledger
+  // directory's own host files unless a test wraps them).
+  int run(std::string_view line, std::string stdinBytes = {}) { return runOver(dir.host(), line, std::move(stdinBytes)); }
+  int runOver(HostFiles& host, std::string_view line, std::string stdinBytes = {}) {
+    StringInput in(std::move(stdinBytes));
+    out.text.clear();
+    err.text.clear();
+    return command::interpretCommandLine(line, {in, out, err}, {host, permissions});
+  }
+
+  LedgerDir dir;
+  PosixPermissionBits permissions{dir.host()};
+  StringOutput out;
+  StringOutput err;
+};
+
+}  // namespace palverin::testing

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "command_fixture.h"
+#include "support/failing_host_files.h"
+
+namespace palverin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kOneCopied = "        1 File(s) copied\r\n";
+constexpr std::string_view kNoneCopied = "        0 File(s) copied\r\n";
+
+std::string everyByte() {
+  std::string bytes;
+  for (int round = 0; round < 3000; ++round)
+    for (int byte = 0; byte < 256; ++byte) bytes.push_back(static_cast<char>(byte));
+  return bytes;  // 768,000 bytes, 0x1A and NUL among them, no line end added
+}
+
+using CopyTest = InterpreterTest;
+
+TEST_F(CopyTest, CopiesByteForByteAndReplacesTheDestination) {
+  dir.write("LEDGER.NDX", everyByte());
+  dir.write("LEDGER.OLD", "an older and longer backup that must vanish entirely\r\n");
+  EXPECT_EQ(run("COPY LEDGER.NDX LEDGER.OLD"), 0);
+  EXPECT_EQ(out.text, kOneCopied);
+  EXPECT_TRUE(dir.read("LEDGER.OLD") == everyByte());
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LEDGER.NDX", "LEDGER.OLD"}));
+}
+
+TEST_F(CopyTest, NamesAreDosNamesAndSwitchesAnyCase) {
+  dir.write("sub/Ledger.New", "abc\x1A");
+  EXPECT_EQ(run("copy /b C:\\SUB\\LEDGER.NEW /y sub/ledger.ndx /V /a"), 0) << out.text;
+  EXPECT_EQ(dir.read("sub/LEDGER.NDX"), "abc\x1A");
+}
+
+TEST_F(CopyTest, MissingSourceIsReportedAndNothingIsCreated) {
+  EXPECT_EQ(run("COPY LEDGER.NDX LEDGER.OLD"), 53);
+  EXPECT_EQ(out.text, "File not found - LEDGER.NDX\r\n" + std::string(kNoneCopied));
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(CopyTest, ASourceOntoItselfIsRefused) {
+  dir.write("LEDGER.NDX", "x\r\n");
+  for (const char* line : {"COPY LEDGER.NDX LEDGER.NDX", "COPY ledger.ndx C:\\LEDGER.NDX",
+                           "COPY LEDGER.NDX"}) {
+    EXPECT_EQ(run(line), 5) << line;
+    EXPECT_EQ(out.text, "File cannot be copied onto itself\r\n" + std::string(kNoneCopied)) << line;
+  }
+  fs::create_hard_link(dir.path("LEDGER.NDX"), dir.path("LINK.NDX"));
+  EXPECT_EQ(run("COPY LEDGER.NDX LINK.NDX"), 5);
+  EXPECT_EQ(dir.read("LEDGER.NDX"), "x\r\n");
+}
+
+TEST_F(CopyTest, AReadOnlyDestinationIsNotReplaced) {
+  dir.write("LEDGER.NEW", "new\r\n");
+  dir.write("LEDGER.NDX", "old\r\n");
+  dir.makeReadOnly("LEDGER.NDX");
+  EXPECT_EQ(run("COPY LEDGER.NEW LEDGER.NDX"), 75);
+  EXPECT_EQ(out.text, "Access denied\r\n" + std::string(kNoneCopied));
+  EXPECT_EQ(dir.read("LEDGER.NDX"), "old\r\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LEDGER.NDX", "LEDGER.NEW"}));
+}
+
+TEST_F(CopyTest, AReplacedDestinationKeepsItsPermissionBits) {
+  dir.write("LEDGER.NEW", "new\r\n");
+  dir.write("LEDGER.NDX", "old\r\n");
+  fs::permissions(dir.path("LEDGER.NEW"), fs::perms::owner_all);
+  const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(dir.path("LEDGER.NDX"), kept);
+  EXPECT_EQ(run("COPY LEDGER.NEW LEDGER.NDX"), 0);
+  EXPECT_EQ(dir.read("LEDGER.NDX"), "new\r\n");
+  EXPECT_EQ(fs::status(dir.path("LEDGER.NDX")).permissions(), kept);
+}
+
+TEST_F(CopyTest, AFullDiskLeavesTheOldDestinationWhole) {
+  dir.write("LEDGER.NEW", everyByte());
+  dir.write("LEDGER.NDX", "the index as it was\r\n");
+  FailingHostFiles failing(dir.host());
+  failing.diskFullFrom(2, 100);
+  EXPECT_EQ(runOver(failing, "COPY LEDGER.NEW LEDGER.NDX"), 61);
+  EXPECT_EQ(out.text, "Insufficient disk space\r\n" + std::string(kNoneCopied));
+  EXPECT_EQ(dir.read("LEDGER.NDX"), "the index as it was\r\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LEDGER.NDX", "LEDGER.NEW"}));
+}
+
+TEST_F(CopyTest, AFailedSyncOrRenameLeavesNoTemporaryFile) {
+  dir.write("LEDGER.NEW", "new\r\n");
+  dir.write("LEDGER.NDX", "old\r\n");
+  for (HostCall call : {HostCall::Sync, HostCall::Rename}) {
+    FailingHostFiles failing(dir.host());
+    failing.failOn(call, FailureKind::DeviceIoError);
+    EXPECT_EQ(runOver(failing, "COPY LEDGER.NEW LEDGER.NDX"), 57);
+    EXPECT_EQ(out.text, "Device I/O error\r\n" + std::string(kNoneCopied));
+    EXPECT_EQ(dir.read("LEDGER.NDX"), "old\r\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LEDGER.NDX", "LEDGER.NEW"}));
+  }
+}
+
+TEST_F(CopyTest, NameAndArgumentFailures) {
+  dir.write("A.TXT", "a");
+  struct Case {
+    const char* line;
+    int status;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"COPY A.TXT NODIR\\B.TXT", 76, "Path not found\r\n" + std::string(kNoneCopied)},
+      {"COPY A.TXT TOOLONGNAME.TXT", 64,
+       "Invalid filename or file not found\r\n" + std::string(kNoneCopied)},
+      {"COPY", 5, "Required parameter missing\r\n"},
+      {"COPY A.TXT B.TXT C.TXT", 5, "Too many parameters - C.TXT\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.line), c.status) << c.line;
+    EXPECT_EQ(out.text, c.report) << c.line;
+  }
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"A.TXT"});
+}
+
+}  // namespace
+}  // namespace palverin::testing
