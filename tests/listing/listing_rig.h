@@ -38,13 +38,14 @@ class ListingRig {
 
   [[nodiscard]] const Screen& screen() const { return console.screen(); }
 
+  // The printer outlives the directory, whose table ends the stream when it goes.
+  testing::FakePrinterDevice device;
+  PrinterStream printer{device};
   testing::LedgerDir dir;
   testing::ScriptedKeys keys;
   testing::CaptureRenderer renderer;
   testing::FixedClock clock;
   Console console{keys, renderer, clock};
-  testing::FakePrinterDevice device;
-  PrinterStream printer{device};
   StepTrail steps{keys};
 
  private:
