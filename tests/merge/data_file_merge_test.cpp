@@ -300,5 +300,16 @@ TEST_F(DataFileMergeFailing, ADuplicateThatCouldNotBeMergedStays) {
   }
 }
 
+TEST_F(DataFileMergeFailing, AFailedShowingClosesTheBase) {
+  dir.write("LED00123.DAT", std::string(600, 'A') + "\r\n" + std::string(600, 'B') + "\r\n");
+  failing.add(fromNth(testing::HostCall::ReadAt, FailureKind::DiskMediaError, 2));
+  const LedgerFiles ledger{console, table, ""};
+  const Result<void> shown = showBaseDataFile(ledger, "00123");
+  ASSERT_FALSE(shown);
+  EXPECT_EQ(shown.error(), FailureKind::DiskMediaError);
+  failing.clear();
+  EXPECT_TRUE(openBaseForAppending(ledger, "00123"));  // not refused as still open
+}
+
 }  // namespace
 }  // namespace palverin

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failing_host_files.h"
 #include "support/ledger_dir.h"
 
 namespace palverin {
@@ -157,6 +158,39 @@ TEST_F(IndexBlanking, AReadOnlyIndexFailsOnlyWhenARecordIsWritten) {
   EXPECT_EQ(blanked456.error(), FailureKind::PathFileAccessError);
   ASSERT_TRUE(dir.files().closeAllFiles());
   EXPECT_EQ(dir.read("LEDGER.NDX"), bytes);
+}
+
+TEST_F(IndexBlanking, HostFailuresReachTheCaller) {
+  dir.write("LEDGER.NDX", record("00123", "A") + record("00456", "B"));
+  struct Case {
+    std::string name;
+    testing::HostCall call;
+    int nth;
+    bool atOpening;
+  };
+  // The opening reads the length and each whole record once; the scan reads again.
+  const Case cases[] = {
+      {"length", testing::HostCall::Length, 1, true},
+      {"checking read", testing::HostCall::ReadAt, 2, true},
+      {"scanning read", testing::HostCall::ReadAt, 3, false},
+      {"write", testing::HostCall::WriteAt, 1, false},
+  };
+  for (const Case& c : cases) {
+    testing::FailingHostFiles failing{dir.host()};
+    failing.failOn(c.call, FailureKind::DeviceIoError, c.nth);
+    FileTable table{failing};
+    const Result<LedgerIndex> index = openLedgerIndex(table, "");
+    ASSERT_EQ(index.has_value(), !c.atOpening) << c.name;
+    if (!index) {
+      EXPECT_EQ(index.error(), FailureKind::DeviceIoError) << c.name;
+      continue;
+    }
+    const Result<void> blanked456 = blankIndexEntry(table, *index, "00456");
+    ASSERT_FALSE(blanked456) << c.name;
+    EXPECT_EQ(blanked456.error(), FailureKind::DeviceIoError) << c.name;
+    (void)table.closeAllFiles();
+  }
+  EXPECT_EQ(dir.read("LEDGER.NDX"), record("00123", "A") + record("00456", "B"));
 }
 
 }  // namespace
