@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -57,8 +56,18 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string_view writtenPart(const DosName& name, std::size_t index, std::string_view fallback) {
-  return index < name.writtenParts.size() ? std::string_view(name.writtenParts[index]) : fallback;
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The part as written, when it still spells the canonical part (a name whose
+// parts were changed after it was made keeps no stale written form).
+std::string_view writtenPart(const DosName& name, std::size_t index, std::string_view canonical) {
+  if (index >= name.writtenParts.size()) return canonical;
+  const std::string_view written = name.writtenParts[index];
+  if (written.size() != canonical.size()) return canonical;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (upper(written[i]) != canonical[i]) return canonical;
+  }
+  return written;
 }
 
 }  // namespace

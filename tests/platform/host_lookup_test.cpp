@@ -63,6 +63,18 @@ TEST(HostLookup, EachPartIsFoundWithoutRegardToCase) {
   for (const Case& c : cases) EXPECT_EQ(resolved(dir, dir.host(), c.name), c.path) << c.name;
 }
 
+TEST(HostLookup, AChangedPartIsNotLookedUpUnderItsOldWrittenForm) {
+  LedgerDir dir;
+  dir.write("ledger.ndx", "");
+  auto name = canonicalName("ledger.ndx");
+  ASSERT_TRUE(name);
+  name->file = "LEDGER.$$$";
+  auto where = dir.host().hostPathOf(*name);
+  ASSERT_TRUE(where);
+  EXPECT_FALSE(where->exists);
+  EXPECT_EQ(where->path, dir.path("LEDGER.$$$").string());
+}
+
 TEST(HostLookup, RelativeNamesStartAtTheWorkingDirectoryAndAbsoluteOnesAtTheDriveRoot) {
   LedgerDir dir;
   dir.write("work/deep/X.DAT", "");
