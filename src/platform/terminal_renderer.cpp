@@ -112,6 +112,13 @@ void TerminalRenderer::draw(const Screen& screen) {
   lastFrame_ = now_();
 }
 
+std::string TerminalRenderer::cursorBelowScreen() const {
+  bool blank = true;
+  for (int column = 1; shadow_ && column <= Screen::kColumns; ++column)
+    blank = blank && shadow_->at(Screen::kRows, column).code == ' ';
+  return moveTo(Screen::kRows, 1) + (blank ? "" : "\r\n");
+}
+
 std::string_view terminalResetBytes() { return kReset; }
 
 }  // namespace palverin

@@ -38,6 +38,10 @@ class TerminalRenderer final : public Renderer {
   void invalidate() { shadow_.reset(); }
   // Something has been drawn since the start or the last invalidate.
   [[nodiscard]] bool hasDrawn() const { return shadow_.has_value(); }
+  // Where the cursor goes when the program ends: the start of row 25 when the
+  // program left it blank (as it always does), so that all it drew stays in
+  // view, else the row after it.
+  [[nodiscard]] std::string cursorBelowScreen() const;
 
  private:
   void draw(const Screen& screen);

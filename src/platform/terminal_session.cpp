@@ -19,8 +19,6 @@
 namespace palverin {
 namespace {
 
-constexpr std::string_view kBelowTheScreen = "\x1b[25;1H\r\n";
-
 // The size of the terminal; {0, 0} when it does not say (some pseudo-terminals).
 std::optional<TerminalSize> sizeOf(int fd) {
   winsize size{};
@@ -108,7 +106,7 @@ void TerminalSession::finish() {
     if (lastText && *lastText != '\n')
       output_->write("\r\n");
     else if (!lastText && drawn)
-      output_->write(kBelowTheScreen);
+      output_->write(terminalRenderer_->cursorBelowScreen());
   }
   if (modes_) modes_->restoreAll();
   disarmTerminalRestore();

@@ -127,6 +127,14 @@ TEST_F(RendererTest, AttributesOtherThanNormalGetTheirColours) {
   EXPECT_NE(sink.frames[0].find("\x1b[5;1H\x1b[0;97;41mR\x1b[0;34;40mb"), std::string::npos) << sink.frames[0];
 }
 
+TEST_F(RendererTest, AtTheEndTheCursorGoesToRow25OrPastItWhenItIsUsed) {
+  settle();
+  EXPECT_EQ(renderer.cursorBelowScreen(), "\x1b[25;1H");
+  put(25, 3, "x");
+  renderer.present(screen);
+  EXPECT_EQ(renderer.cursorBelowScreen(), "\x1b[25;1H\r\n");
+}
+
 TEST_F(RendererTest, BeepIsOneBell) {
   renderer.beep();
   ASSERT_EQ(sink.frames.size(), 1u);

@@ -73,6 +73,7 @@ TEST(TerminalSession, DrawsInRawModeAndLeavesTheScreenWithTheCursorBelowIt) {
     notes += canonical(0) ? "canonical " : "raw ";
     Screen screen;
     screen.at(1, 1).code = 'Q';
+    screen.at(25, 80).code = 'Z';  // row 25 not blank: the cursor goes past it
     (*session)->renderer().present(screen);
     (*session)->finish();
     notes += canonical(0) ? "canonical" : "raw";

@@ -1,0 +1,236 @@
+# End-to-end helpers: the real program in a tmux pane of 80 x 25.
+#
+# A test script sources this file and calls e2e_init "$1" (the build dir).
+# Each test gets its own tmux server (its own socket) and a scratch directory
+# that is removed at the end (kept when E2E_KEEP=1, for a look afterwards).
+#
+#   e2e_init BUILD_DIR                   set up; E2E_PROGRAM is BUILD_DIR/palverin
+#   e2e_scratch_dir NAME                 make and print a fresh directory in the scratch area
+#   e2e_start DIR [VAR=VALUE ...] [-- PROGRAM ARGS...]
+#                                        run the program (default E2E_PROGRAM) in DIR with
+#                                        the given environment in an 80 x 25 pane
+#   e2e_keys KEY...                      tmux key names: Enter Escape Left Home IC DC BSpace C-M-c ...
+#   e2e_type TEXT                        literal text, typed as is
+#   e2e_wait_for TEXT [SECONDS]          until TEXT is on the screen (default 10 s);
+#                                        here and below trailing blanks of TEXT do not count
+#   e2e_wait_gone TEXT [SECONDS]         until TEXT is no longer on the screen
+#   e2e_screen                           the screen, 25 lines, trailing blanks removed
+#   e2e_final_screen                     after the exit: the 25 rows the program left
+#   e2e_row N                            row N (1-25) of the screen
+#   e2e_cursor                           "ROW COLUMN" of the terminal cursor, 1-based
+#   e2e_expect_row N TEXT [WHAT]         row N must read TEXT
+#   e2e_expect_screen FILE|- [WHAT]      the whole screen must read as given
+#   e2e_expect_on_screen TEXT [WHAT]     TEXT must be somewhere on the screen
+#   e2e_wait_exit [SECONDS]              until the program ends; prints its exit status
+#                                        (status=$(e2e_wait_exit) || exit 1)
+#   e2e_fail MESSAGE                     print MESSAGE and the screen, end the test failing
+#   e2e_pass                             end the test passing
+
+set -u
+
+E2E_PANE=""
+
+e2e_init() {
+  if [ $# -lt 1 ] || [ ! -d "$1" ]; then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+  fi
+  if ! command -v tmux >/dev/null 2>&1; then
+    echo "FAIL: tmux is needed for the end-to-end tests (Debian package tmux)" >&2
+    exit 1
+  fi
+  E2E_BUILD=$(cd "$1" && pwd)
+  E2E_PROGRAM="$E2E_BUILD/palverin"
+  E2E_NAME=$(basename "$0" .sh)
+  E2E_SOCKET="palverin-e2e-$E2E_NAME-$$-$RANDOM"
+  E2E_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/palverin-e2e-$E2E_NAME.XXXXXX")
+  # The server's own settings: no status line (it would take row 25), the
+  # pane kept after the program ends (its last screen and exit status).
+  cat >"$E2E_SCRATCH/tmux.conf" <<'EOF'
+set -g status off
+set -g remain-on-exit on
+set -g history-limit 1000
+set -s escape-time 0
+EOF
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+  if [ "${E2E_KEEP:-0}" = 1 ]; then
+    echo "scratch kept: $E2E_SCRATCH" >&2
+  else
+    rm -rf "$E2E_SCRATCH"
+  fi
+}
+
+e2e_tmux() {
+  tmux -L "$E2E_SOCKET" -f "$E2E_SCRATCH/tmux.conf" "$@"
+}
+
+e2e_scratch_dir() {
+  local dir="$E2E_SCRATCH/$1"
+  mkdir -p "$dir"
+  echo "$dir"
+}
+
+e2e_start() {
+  local dir="$1"
+  shift
+  local env_args=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    env_args+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  local program=("$@")
+  [ ${#program[@]} -eq 0 ] && program=("$E2E_PROGRAM")
+  if [ ! -x "${program[0]}" ]; then
+    echo "FAIL: no program at ${program[0]}" >&2
+    exit 1
+  fi
+  # More than one argument: tmux starts the program directly, no shell between.
+  e2e_tmux new-session -d -s e2e -x 80 -y 25 -c "$dir" env "${env_args[@]}" "${program[@]}"
+  E2E_PANE="e2e:0.0"
+  local size
+  size=$(e2e_tmux display-message -p -t "$E2E_PANE" '#{pane_width}x#{pane_height}')
+  if [ "$size" != "80x25" ]; then
+    e2e_fail "the pane is $size, not 80x25"
+  fi
+}
+
+e2e_keys() {
+  e2e_tmux send-keys -t "$E2E_PANE" "$@"
+}
+
+e2e_type() {
+  e2e_tmux send-keys -t "$E2E_PANE" -l -- "$1"
+}
+
+e2e_screen() {
+  e2e_tmux capture-pane -p -t "$E2E_PANE" | sed 's/[[:space:]]*$//'
+}
+
+# After the exit: the screen as the program left it. tmux writes its "Pane is
+# dead" line below the last row, scrolling one row into the history, so the
+# 25 rows before that line are taken, from the history where need be.
+e2e_final_screen() {
+  e2e_tmux capture-pane -p -S - -E - -t "$E2E_PANE" | sed 's/[[:space:]]*$//' |
+    awk '{ line[NR] = $0 } /^Pane is dead/ { dead = NR }
+         END { if (!dead) dead = NR + 1; for (i = dead - 25; i < dead; i++) print (i > 0 ? line[i] : "") }'
+}
+
+e2e_row() {
+  e2e_screen | sed -n "${1}p"
+}
+
+e2e_cursor() {
+  local position
+  position=$(e2e_tmux display-message -p -t "$E2E_PANE" '#{cursor_y} #{cursor_x}')
+  echo $((${position% *} + 1)) $((${position#* } + 1))
+}
+
+e2e_pane_dead() {
+  [ "$(e2e_tmux display-message -p -t "$E2E_PANE" '#{pane_dead}' 2>/dev/null)" = 1 ]
+}
+
+# Trailing blanks of TEXT do not count: the captured screen has none.
+e2e_trimmed() {
+  local text="$1"
+  echo "${text%"${text##*[![:space:]]}"}"
+}
+
+# Polls every 0.1 s; $2 seconds at most.
+e2e_wait_for() {
+  local text limit="${2:-10}" tries
+  text=$(e2e_trimmed "$1")
+  tries=$((limit * 10))
+  while [ $tries -gt 0 ]; do
+    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+    if e2e_pane_dead && ! e2e_screen | grep -qF -- "$text"; then
+      e2e_fail "the program ended without showing: $text"
+    fi
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  e2e_fail "not on the screen after ${limit} s: $text"
+}
+
+e2e_wait_gone() {
+  local text limit="${2:-10}" tries
+  text=$(e2e_trimmed "$1")
+  tries=$((limit * 10))
+  while [ $tries -gt 0 ]; do
+    if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  e2e_fail "still on the screen after ${limit} s: $text"
+}
+
+e2e_wait_exit() {
+  local limit="${1:-10}" tries
+  tries=$((limit * 10))
+  while [ $tries -gt 0 ]; do
+    if e2e_pane_dead; then
+      e2e_tmux display-message -p -t "$E2E_PANE" '#{pane_dead_status}'
+      return 0
+    fi
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  e2e_fail "the program has not ended after ${limit} s"
+}
+
+e2e_show_screen() {
+  echo "---- screen (rows 1-25) ----" >&2
+  e2e_screen | nl -ba -w2 -s'|' >&2
+  echo "----------------------------" >&2
+}
+
+e2e_fail() {
+  echo "FAIL: $1" >&2
+  if [ -n "$E2E_PANE" ]; then e2e_show_screen; fi
+  exit 1
+}
+
+e2e_pass() {
+  echo "PASS: $E2E_NAME"
+  exit 0
+}
+
+e2e_expect_row() {
+  local row="$1" expected what="${3:-row $1}" actual
+  expected=$(e2e_trimmed "$2")
+  actual=$(e2e_row "$row")
+  if [ "$actual" != "$expected" ]; then
+    echo "FAIL: $what" >&2
+    echo "  expected: [$expected]" >&2
+    echo "  actual:   [$actual]" >&2
+    e2e_show_screen
+    exit 1
+  fi
+}
+
+e2e_expect_on_screen() {
+  local text what="${2:-on the screen: $1}"
+  text=$(e2e_trimmed "$1")
+  if ! e2e_screen | grep -qF -- "$text"; then e2e_fail "$what"; fi
+}
+
+# The expected screen as a file (or - for standard input); trailing blanks
+# and trailing empty rows do not count.
+e2e_expect_screen() {
+  local source="$1" what="${2:-the screen}" expected actual
+  expected=$(sed 's/[[:space:]]*$//' "$source")
+  actual=$(e2e_screen)
+  # $(...) drops trailing newlines on both sides alike.
+  if [ "$actual" != "$expected" ]; then
+    echo "FAIL: $what" >&2
+    diff <(echo "$expected") <(echo "$actual") | sed 's/^/  /' >&2
+    echo "---- expected ----" >&2
+    echo "$expected" >&2
+    e2e_show_screen
+    exit 1
+  fi
+}
