@@ -1,2 +1,49 @@
-// The program entry point; the run is wired in here.
-int main() { return 0; }
+// The program entry point: the host's pieces wired to the run. No arguments are taken.
+
+#include <cstdio>
+#include <memory>
+
+#include "driver/console.h"
+#include "driver/fatal_report.h"
+#include "driver/run.h"
+#include "files/file_table.h"
+#include "listing/printer_stream.h"
+#include "platform/host_file_system.h"
+#include "platform/posix_standard_streams.h"
+#include "platform/printer_port.h"
+#include "platform/process_runner.h"
+#include "platform/terminal_session.h"
+
+namespace {
+
+constexpr const char* kInitializationFailure = "Error during run-time initialization";
+
+int startAndRun() {
+  using namespace palverin;
+  auto opened = TerminalSession::open();
+  if (!opened) {
+    if (opened.error().problem == TerminalSession::Problem::terminalTooSmall) {
+      std::fputs(opened.error().message.c_str(), stderr);
+      return kExitFailure;
+    }
+    PosixStandardStreams out;
+    return reportStartupFailure(out, opened.error().message);
+  }
+  TerminalSession& session = **opened;
+
+  auto host = PosixHostFiles::fromEnvironment();
+  if (!host) return reportStartupFailure(session.streams(), kInitializationFailure);
+  FileTable files(*host);
+  ProcessRunner runner;
+  PrinterPort port(configuredPrinterPath());
+  PrinterStream printer(port);
+  Console console(session.keys(), session.renderer(), session.clock());
+
+  const int status = runProgram(RunDevices{console, files, runner, printer, session.streams()});
+  session.finish();
+  return status;
+}
+
+}  // namespace
+
+int main() { return startAndRun(); }
