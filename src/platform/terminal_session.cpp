@@ -39,8 +39,8 @@ TerminalSession::StartFailure setUpFailed() {
 
 std::string terminalTooSmallMessage(TerminalSize found) {
   auto size = [](TerminalSize s) { return std::to_string(s.columns) + " x " + std::to_string(s.rows); };
-  return "palverin: needs a terminal of at least " + size(TerminalSession::kNeeded) +
-         " (columns x rows); this one is " + size(found) + "\n";
+  return "palverin: the terminal is " + size(found) + " (columns x rows); " +
+         size(TerminalSession::kNeeded) + " is needed\n";
 }
 
 TerminalSession::TerminalSession() : clock_(std::make_unique<SystemClock>()) {}

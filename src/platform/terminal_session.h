@@ -77,7 +77,7 @@ class TerminalSession {
   std::unique_ptr<Clock> clock_;
 };
 
-// "the terminal is 70 x 20; palverin needs at least 80 x 25" style line.
+// The line for standard error naming the size found and the size needed.
 [[nodiscard]] std::string terminalTooSmallMessage(TerminalSize found);
 
 }  // namespace palverin

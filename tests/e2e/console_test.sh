@@ -21,6 +21,18 @@ base_prompt="ENTER LEDGER NUMBER TO STORE AS BASE (ENTER ONLY TO QUIT): "
 terminated="PROGRAM EXECUTION HAS BEEN TERMINATED. HIT ANY KEY."
 run_again="TO RUN AGAIN, SIMPLY TYPE PALVERIN AT LEDGER SUBDIRECTORY."
 
+# A terminal smaller than 80 x 25: one line on standard error naming both
+# sizes, exit status 1, nothing changed on disk.
+small=$(e2e_scratch_dir small)
+cp "$ledgers"/* "$small"/
+e2e_start_sized 79 25 "$small"
+status=$(e2e_wait_exit 10) || exit 1
+[ "$status" = 1 ] || e2e_fail "a 79 x 25 terminal: exit status $status, not 1"
+expected="palverin: the terminal is 79 x 25 (columns x rows); 80 x 25 is needed"
+e2e_final_screen | grep -qxF "$expected" || e2e_fail "a 79 x 25 terminal: not shown: $expected"
+[ "$(ls "$small")" = "$(ls "$ledgers")" ] || e2e_fail "a 79 x 25 terminal: files changed: $(ls "$small")"
+e2e_stop
+
 # The terminal is full of a shell's output first, so that the clearing shows.
 e2e_start "$ledgers" PALVERIN_PRINTER="$E2E_SCRATCH/PRINTER.OUT" -- /bin/sh -c \
   'i=1; while [ $i -le 30 ]; do echo "SHELL OUTPUT $i"; i=$((i + 1)); done; exec "$0"' \

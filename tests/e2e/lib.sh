@@ -9,6 +9,8 @@
 #   e2e_start DIR [VAR=VALUE ...] [-- PROGRAM ARGS...]
 #                                        run the program (default E2E_PROGRAM) in DIR with
 #                                        the given environment in an 80 x 25 pane
+#   e2e_start_sized COLUMNS ROWS DIR ... the same in a pane of another size
+#   e2e_stop                             end the pane, for a second start in the same test
 #   e2e_keys KEY...                      tmux key names: Enter Escape Left Home IC DC BSpace C-M-c ...
 #   e2e_type TEXT                        literal text, typed as is
 #   e2e_wait_for TEXT [SECONDS]          until TEXT is on the screen (default 10 s);
@@ -25,6 +27,9 @@
 #                                        (status=$(e2e_wait_exit) || exit 1)
 #   e2e_fail MESSAGE                     print MESSAGE and the screen, end the test failing
 #   e2e_pass                             end the test passing
+#
+# Keys sent within about 0.1 s after "Hit any key to return to system" appears
+# are discarded as typed ahead, as designed: sleep a little before the key.
 
 set -u
 
@@ -75,8 +80,13 @@ e2e_scratch_dir() {
 }
 
 e2e_start() {
-  local dir="$1"
-  shift
+  e2e_start_sized 80 25 "$@"
+}
+
+# The same in a pane of COLUMNS x ROWS (the size check is only made at 80 x 25).
+e2e_start_sized() {
+  local columns="$1" rows="$2" dir="$3"
+  shift 3
   local env_args=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     env_args+=("$1")
@@ -90,13 +100,19 @@ e2e_start() {
     exit 1
   fi
   # More than one argument: tmux starts the program directly, no shell between.
-  e2e_tmux new-session -d -s e2e -x 80 -y 25 -c "$dir" env "${env_args[@]}" "${program[@]}"
+  e2e_tmux new-session -d -s e2e -x "$columns" -y "$rows" -c "$dir" env "${env_args[@]}" "${program[@]}"
   E2E_PANE="e2e:0.0"
   local size
   size=$(e2e_tmux display-message -p -t "$E2E_PANE" '#{pane_width}x#{pane_height}')
-  if [ "$size" != "80x25" ]; then
-    e2e_fail "the pane is $size, not 80x25"
+  if [ "$size" != "${columns}x${rows}" ]; then
+    e2e_fail "the pane is $size, not ${columns}x${rows}"
   fi
+}
+
+# Ends the program's pane (dead or alive), so that the next e2e_start can follow.
+e2e_stop() {
+  e2e_tmux kill-session -t e2e >/dev/null 2>&1 || true
+  E2E_PANE=""
 }
 
 e2e_keys() {

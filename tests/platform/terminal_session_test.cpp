@@ -58,7 +58,7 @@ TEST(TerminalSession, TooSmallTerminalIsRefusedBeforeAnythingIsDrawn) {
            session.error().message;
   });
   EXPECT_EQ(result,
-            "small: palverin: needs a terminal of at least 80 x 25 (columns x rows); this one is 70 x 20\n");
+            "small: palverin: the terminal is 70 x 20 (columns x rows); 80 x 25 is needed\n");
   EXPECT_EQ(pty.screenBytes(), "");
 }
 
