@@ -40,16 +40,19 @@ struct Cover {
 
 using enum Step;
 
+// One step alone.
+constexpr Stretch only(Step step) { return {step, step}; }
+
 constexpr std::array kRecoveryPoints{
-    // point                       covers                                        when               work goes on at
-    Cover{RecoveryPoint::BaseFile,      {P7ShowBaseDataFile, P8CloseAll},                   When::Always,      GoOn::AppendStep},
-    Cover{RecoveryPoint::DuplicateFile, {P11dAppendDuplicateDataFile, P11dAppendDuplicateDataFile}, When::FileAbsent, GoOn::DuplicateClose},
-    Cover{RecoveryPoint::DuplicateFile, {P11dAppendDuplicateDataFile, P11dAppendDuplicateDataFile}, When::FilePresent, GoOn::Termination},
-    Cover{RecoveryPoint::DuplicateFile, {P11eCloseDuplicateDataFile, P11eCloseDuplicateDataFile},   When::Always, GoOn::DuplicateClose},
-    Cover{RecoveryPoint::Deletion,      {P11gDeleteDuplicateDataFile, P11gDeleteDuplicateDataFile}, When::Always, GoOn::NextDuplicate},
-    Cover{RecoveryPoint::Termination,   {P11aNormaliseDuplicate, P11bBlankIndexEntry},      When::Always,      GoOn::Termination},
-    Cover{RecoveryPoint::Termination,   {P12EndOfPass, P12EndOfPass},                       When::Always,      GoOn::Termination},
-    Cover{RecoveryPoint::Termination,   {P1ClearWindow, P5NormaliseBase},                   When::Always,      GoOn::Termination},
+    //    point                         covers                                 when               work goes on at
+    Cover{RecoveryPoint::BaseFile,      {P7ShowBaseDataFile, P8CloseAll},      When::Always,      GoOn::AppendStep},
+    Cover{RecoveryPoint::DuplicateFile, only(P11dAppendDuplicateDataFile),     When::FileAbsent,  GoOn::DuplicateClose},
+    Cover{RecoveryPoint::DuplicateFile, only(P11dAppendDuplicateDataFile),     When::FilePresent, GoOn::Termination},
+    Cover{RecoveryPoint::DuplicateFile, only(P11eCloseDuplicateDataFile),      When::Always,      GoOn::DuplicateClose},
+    Cover{RecoveryPoint::Deletion,      only(P11gDeleteDuplicateDataFile),     When::Always,      GoOn::NextDuplicate},
+    Cover{RecoveryPoint::Termination,   {P11aNormaliseDuplicate, P11bBlankIndexEntry}, When::Always, GoOn::Termination},
+    Cover{RecoveryPoint::Termination,   only(P12EndOfPass),                    When::Always,      GoOn::Termination},
+    Cover{RecoveryPoint::Termination,   {P1ClearWindow, P5NormaliseBase},      When::Always,      GoOn::Termination},
 };
 
 // Failures outside those stretches.
@@ -65,13 +68,13 @@ struct Outside {
 };
 
 constexpr std::array kOutsideStretches{
-    // steps                                         armed          on a failure
-    Outside{{ClearScreen, P5NormaliseBase},          Armed::Nothing, GoOn::FatalReport},     // steps 1 to 5, P1 to P5 of the first pass
-    Outside{{P9OpenBaseForAppending, P9OpenBaseForAppending}, Armed::Any, GoOn::BaseEntryAgain},  // never the failing open again
-    Outside{{P10OpenLedgerIndex, P11bBlankIndexEntry}, Armed::Any,   GoOn::Termination},     // up to the first duplicate's P11b
-    Outside{{P12EndOfPass, P12EndOfPass},            Armed::Any,     GoOn::Termination},     // a pass with no duplicates
-    Outside{{P1ClearWindow, P5NormaliseBase},        Armed::Any,     GoOn::Termination},     // the next pass, or the base asked again
-    Outside{{T1TerminationTexts, EndingCloseAll},    Armed::Any,     GoOn::FatalReport},     // T3 closing included
+    //      steps                                     armed           on a failure
+    Outside{{ClearScreen, P5NormaliseBase},           Armed::Nothing, GoOn::FatalReport},     // steps 1 to 5, P1 to P5 of the first pass
+    Outside{only(P9OpenBaseForAppending),             Armed::Any,     GoOn::BaseEntryAgain},  // never the failing open again
+    Outside{{P10OpenLedgerIndex, P11bBlankIndexEntry}, Armed::Any,    GoOn::Termination},     // up to the first duplicate's P11b
+    Outside{only(P12EndOfPass),                       Armed::Any,     GoOn::Termination},     // a pass with no duplicates
+    Outside{{P1ClearWindow, P5NormaliseBase},         Armed::Any,     GoOn::Termination},     // the next pass, or the base asked again
+    Outside{{T1TerminationTexts, EndingCloseAll},     Armed::Any,     GoOn::FatalReport},     // the closing at T3 included
 };
 
 [[nodiscard]] bool takes(When when, const StepFailure& failure) {
