@@ -1,5 +1,6 @@
 #include "command/byte_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -16,9 +17,11 @@ FailureKind streamFailure(int error) {
 
 Result<std::string> readAll(ByteInput& input) {
   std::string bytes;
+  // One byte more than expected, so that the end is seen without growing.
+  bytes.resize(input.sizeHint() + 1);
   std::size_t filled = 0;
   for (;;) {
-    if (bytes.size() - filled < kBlockSize) bytes.resize(filled + kBlockSize);
+    if (bytes.size() == filled) bytes.resize(filled + std::max(kBlockSize, filled));
     auto got = input.read(std::span<char>(bytes.data() + filled, bytes.size() - filled));
     if (!got) return fail(got.error());
     if (*got == 0) break;
@@ -26,6 +29,11 @@ Result<std::string> readAll(ByteInput& input) {
   }
   bytes.resize(filled);
   return bytes;
+}
+
+std::size_t HostFileInput::sizeHint() {
+  auto length = host_.length(handle_);
+  return length ? static_cast<std::size_t>(*length) : 0;
 }
 
 Result<std::size_t> HostFileInput::read(std::span<char> buffer) {

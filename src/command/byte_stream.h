@@ -18,6 +18,8 @@ class ByteInput {
   virtual ~ByteInput() = default;
   // Up to buffer.size() bytes; 0 at the end.
   [[nodiscard]] virtual Result<std::size_t> read(std::span<char> buffer) = 0;
+  // How many bytes there are likely to be, when known: the reader sizes its buffer once.
+  [[nodiscard]] virtual std::size_t sizeHint() { return 0; }
 };
 
 class ByteOutput {
@@ -41,6 +43,7 @@ class HostFileInput final : public ByteInput {
  public:
   HostFileInput(HostFiles& host, int handle) : host_(host), handle_(handle) {}
   [[nodiscard]] Result<std::size_t> read(std::span<char> buffer) override;
+  [[nodiscard]] std::size_t sizeHint() override;
 
  private:
   HostFiles& host_;

@@ -11,16 +11,26 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kEndOfFile = 0x1A;
 
-// One line by its place in the input; the key is compared in the weighted copy.
+// One line by its place in the input, with the first 8 bytes of its weighted
+// key packed for a quick compare; the key itself is compared in the weighted copy.
 struct LineRef {
+  std::uint64_t head;
   std::size_t offset;
   std::size_t length;
 };
 
-std::string_view keyOf(std::string_view weighted, LineRef line, std::size_t column) {
+std::string_view keyOf(std::string_view weighted, const LineRef& line, std::size_t column) {
   const std::size_t skip = column - 1;
   if (line.length <= skip) return {};  // a line shorter than n has the empty key
   return weighted.substr(line.offset + skip, line.length - skip);
+}
+
+// Big-endian, zero-padded: heads order as their keys do, or are equal.
+std::uint64_t headOf(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    head = (head << 8) | (i < key.size() ? static_cast<std::uint8_t>(key[i]) : 0u);
+  return head;
 }
 
 }  // namespace
@@ -46,20 +56,25 @@ std::string sortText(std::string_view input, SortOptions options) {
   const std::size_t column = std::max<std::size_t>(options.column, 1);
 
   // Comparing weights with a plain byte compare keeps the sort's inner loop tight.
+  const auto& table = collationTable();
   std::string weighted(input.substr(0, input.find(kEndOfFile)));
-  for (char& c : weighted)
-    c = static_cast<char>(collationWeight(static_cast<std::uint8_t>(c)));
+  for (char& c : weighted) c = static_cast<char>(table[static_cast<std::uint8_t>(c)]);
+  const std::string_view weights = weighted;
 
   std::vector<LineRef> order;
   order.reserve(lines.size());
-  for (std::string_view line : lines)
-    order.push_back({static_cast<std::size_t>(line.data() - input.data()), line.size()});
+  for (std::string_view line : lines) {
+    LineRef ref{0, static_cast<std::size_t>(line.data() - input.data()), line.size()};
+    ref.head = headOf(keyOf(weights, ref, column));
+    order.push_back(ref);
+  }
 
-  const std::string_view weights = weighted;
-  std::stable_sort(order.begin(), order.end(), [&](LineRef a, LineRef b) {
-    const std::string_view keyA = keyOf(weights, a, column);
-    const std::string_view keyB = keyOf(weights, b, column);
-    return options.reverse ? keyB < keyA : keyA < keyB;
+  auto before = [&](const LineRef& a, const LineRef& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return keyOf(weights, a, column) < keyOf(weights, b, column);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](const LineRef& a, const LineRef& b) {
+    return options.reverse ? before(b, a) : before(a, b);
   });
 
   std::size_t total = 0;
