@@ -24,7 +24,7 @@ void TtyKeySource::collect(Wait wait) {
   int timeoutMs = wait == Wait::untilInput ? -1 : 0;
   if (decoder_.pending()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        kEscTimeout - (steady_clock::now() - heldSince_));
+        escTimeout_ - (steady_clock::now() - heldSince_));
     if (left.count() <= 0) {
       take(decoder_.timeout());
       return;
@@ -35,7 +35,7 @@ void TtyKeySource::collect(Wait wait) {
   const int ready = poll(&entry, 1, timeoutMs);
   if (ready < 0) return;  // a signal: the caller looks at the break request
   if (ready == 0) {
-    if (decoder_.pending() && steady_clock::now() - heldSince_ >= kEscTimeout)
+    if (decoder_.pending() && steady_clock::now() - heldSince_ >= escTimeout_)
       take(decoder_.timeout());
     return;
   }

@@ -14,7 +14,8 @@ class TtyKeySource final : public KeySource {
   // How long a lone Esc waits for the rest of a sequence.
   static constexpr std::chrono::milliseconds kEscTimeout{25};
 
-  explicit TtyKeySource(int fd) : fd_(fd) {}
+  explicit TtyKeySource(int fd, std::chrono::milliseconds escTimeout = kEscTimeout)
+      : fd_(fd), escTimeout_(escTimeout) {}
 
   // Also ends with BreakRequested, whatever `stopOnBreak`, once the host has
   // asked for termination (or the terminal has gone): no key will answer.
@@ -32,6 +33,7 @@ class TtyKeySource final : public KeySource {
   void take(const std::vector<KeyEvent>& events);
 
   int fd_;
+  std::chrono::milliseconds escTimeout_;
   KeyDecoder decoder_;
   std::deque<Key> queue_;
   std::chrono::steady_clock::time_point heldSince_{};

@@ -46,12 +46,13 @@ TEST_F(TtyKeySourceTest, LoneEscArrivesAfterItsTimeout) {
 }
 
 TEST_F(TtyKeySourceTest, PollNeverWaitsAndGivesTheEscOnceItsTimeHasPassed) {
-  EXPECT_EQ(keys.pollKey().value(), std::optional<Key>{});
+  TtyKeySource slowEsc(pty.slave, 300ms);  // room for a slow machine
+  EXPECT_EQ(slowEsc.pollKey().value(), std::optional<Key>{});
   pty.type("\x1b");
-  std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(keys.pollKey().value(), std::optional<Key>{});  // held: it may be a sequence
-  std::this_thread::sleep_for(40ms);
-  EXPECT_EQ(keys.pollKey().value(), std::optional<Key>{Key::character(27)});
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(slowEsc.pollKey().value(), std::optional<Key>{});  // held: it may be a sequence
+  std::this_thread::sleep_for(350ms);
+  EXPECT_EQ(slowEsc.pollKey().value(), std::optional<Key>{Key::character(27)});
 }
 
 TEST_F(TtyKeySourceTest, BreakKeyRaisesTheBreakRequestAndStopsAWait) {
