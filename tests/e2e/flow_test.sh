@@ -16,31 +16,17 @@ ledger_dir() {
   echo "$dir"
 }
 
-# tmux does not always learn the exit status of a pane's program, so a small
-# shell runs the program and writes its status down.
-STATUS_FILE=""
-program_pid() {
-  pgrep -P "$(e2e_tmux display-message -p -t "$E2E_PANE" '#{pane_pid}')" -x palverin
-}
-
 # Starts the program and brings it to the first base prompt.
 start_at_base_prompt() {
-  STATUS_FILE="$E2E_SCRATCH/status-$(basename "$1")"
-  e2e_start "$1" -- /bin/bash -c '"$0"; echo $? >"$1"' "$E2E_PROGRAM" "$STATUS_FILE"
+  e2e_start "$1"
   e2e_wait_for "OR ESC TO SKIP..."
   e2e_keys Escape
   e2e_wait_for "$BASE_PROMPT"
 }
 
 expect_status() {
-  local tries=100
-  while [ ! -s "$STATUS_FILE" ] && [ $tries -gt 0 ]; do
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  [ -s "$STATUS_FILE" ] || e2e_fail "the program has not ended ($2)"
   local status
-  status=$(cat "$STATUS_FILE")
+  status=$(e2e_wait_exit 10) || exit 1
   [ "$status" = "$1" ] || e2e_fail "exit status $status, expected $1 ($2)"
 }
 
@@ -68,7 +54,7 @@ break_at_prompt() {
   e2e_type "12"
   e2e_wait_for "$BASE_PROMPT 12"
   if [ "$how" = signal ]; then
-    pid=$(program_pid)
+    pid=$(e2e_program_pid)
     kill -INT "$pid"
   else
     e2e_keys C-M-c
@@ -93,7 +79,7 @@ dir=$(ledger_dir terminate)
 start_at_base_prompt "$dir"
 e2e_type "7"
 e2e_wait_for "$BASE_PROMPT 7"
-kill -TERM "$(program_pid)"
+kill -TERM "$(e2e_program_pid)"
 expect_status 1 "SIGTERM"
 e2e_expect_on_screen "$BASE_PROMPT 7*Break*" "*Break* after SIGTERM"
 if e2e_screen | grep -qF "Hit any key"; then e2e_fail "a key wait after SIGTERM"; fi

@@ -25,6 +25,7 @@
 #   e2e_expect_on_screen TEXT [WHAT]     TEXT must be somewhere on the screen
 #   e2e_wait_exit [SECONDS]              until the program ends; prints its exit status
 #                                        (status=$(e2e_wait_exit) || exit 1)
+#   e2e_program_pid                      the program's process id, for kill
 #   e2e_fail MESSAGE                     print MESSAGE and the screen, end the test failing
 #   e2e_pass                             end the test passing
 #
@@ -99,8 +100,12 @@ e2e_start_sized() {
     echo "FAIL: no program at ${program[0]}" >&2
     exit 1
   fi
-  # More than one argument: tmux starts the program directly, no shell between.
-  e2e_tmux new-session -d -s e2e -x "$columns" -y "$rows" -c "$dir" env "${env_args[@]}" "${program[@]}"
+  # tmux does not always learn the exit status of a pane's program (it can
+  # stay an unreaped zombie), so a small shell runs it and writes its status.
+  E2E_STATUS_FILE="$E2E_SCRATCH/status.$RANDOM$RANDOM"
+  e2e_tmux new-session -d -s e2e -x "$columns" -y "$rows" -c "$dir" \
+    /bin/bash -c 'status_file=$1; shift; "$@"; echo $? >"$status_file"' e2e-run \
+    "$E2E_STATUS_FILE" env "${env_args[@]}" "${program[@]}"
   E2E_PANE="e2e:0.0"
   local size
   size=$(e2e_tmux display-message -p -t "$E2E_PANE" '#{pane_width}x#{pane_height}')
@@ -188,14 +193,19 @@ e2e_wait_exit() {
   local limit="${1:-10}" tries
   tries=$((limit * 10))
   while [ $tries -gt 0 ]; do
-    if e2e_pane_dead; then
-      e2e_tmux display-message -p -t "$E2E_PANE" '#{pane_dead_status}'
+    if [ -s "$E2E_STATUS_FILE" ] && e2e_pane_dead; then
+      cat "$E2E_STATUS_FILE"
       return 0
     fi
     sleep 0.1
     tries=$((tries - 1))
   done
   e2e_fail "the program has not ended after ${limit} s"
+}
+
+# The process id of the program in the pane (the pane's session holds it).
+e2e_program_pid() {
+  pgrep -s "$(e2e_tmux display-message -p -t "$E2E_PANE" '#{pane_pid}')" -x "$(basename "$E2E_PROGRAM")"
 }
 
 e2e_show_screen() {
