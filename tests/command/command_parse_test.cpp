@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct ParseCase {
   std::optional<std::string> output;
   bool append = false;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << '[' << c.text << ']'; }
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct SortCase {
   SortOptions options;
   std::string expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SortCase& c, std::ostream* out) { *out << c.what; }
 
 class SortTextTest : public ::testing::TestWithParam<SortCase> {};
 
