@@ -19,17 +19,23 @@ std::unexpected<CopyFailure> problem(CopyProblem what, FailureKind kind) {
 }
 std::unexpected<CopyFailure> other(FailureKind kind) { return problem(CopyProblem::Other, kind); }
 
-// A name beside `destination` that no file has yet. The program holds the lock
-// on the ledger directory, so nobody else picks the same name meanwhile.
-Result<DosName> temporaryNameBeside(HostFiles& host, const DosName& destination) {
+struct Temporary {
+  DosName name;
+  HostFile file;
+};
+
+// A file beside `destination`, created exclusively under the first free
+// temporary name: an entry that appeared under a name since anyone looked is
+// never emptied or taken over, it only moves the choice on to the next name.
+Result<Temporary> createTemporaryBeside(HostFiles& host, const DosName& destination) {
   DosName name = destination;
   for (int number = 0; number < kTemporaryNames; ++number) {
     std::string digits = std::to_string(number);
     name.file = "COPY" + std::string(4 - digits.size(), '0') + digits + ".$$$";
     if (!name.writtenParts.empty()) name.writtenParts.back() = name.file;
-    auto taken = host.exists(name);
-    if (!taken) return fail(taken.error());
-    if (!*taken) return name;
+    auto created = host.open(name, HostOpen::CreateNew);
+    if (created) return Temporary{name, *created};
+    if (created.error() != FailureKind::FileAlreadyExists) return fail(created.error());
   }
   return fail(FailureKind::TooManyFiles);
 }
@@ -45,11 +51,9 @@ Result<void> copyBytes(HostFiles& host, int from, int to) {
   }
 }
 
-// Writes the temporary file completely and durably; the caller renames it.
-Result<void> writeTemporary(HostFiles& host, int source, const DosName& temporary) {
-  auto opened = host.open(temporary, HostOpen::WriteTruncate);
-  if (!opened) return fail(opened.error());
-  HostHandle written(host, *opened);
+// Writes the temporary file completely and durably, and closes it; the caller renames it.
+Result<void> writeTemporary(HostFiles& host, int source, HostFile temporary) {
+  HostHandle written(host, temporary);
   PALVERIN_TRY(copyBytes(host, source, written.handle()));
   PALVERIN_TRY(host.sync(written.handle()));
   return written.close();
@@ -83,17 +87,17 @@ CopyResult copyFile(HostFiles& host, PermissionBits& permissions, const DosName&
     if (!to->writable()) return problem(CopyProblem::AccessDenied, FailureKind::PathFileAccessError);
   }
 
-  auto temporary = temporaryNameBeside(host, destination);
+  auto temporary = createTemporaryBeside(host, destination);
   if (!temporary) return other(temporary.error());
-  auto written = writeTemporary(host, from.handle(), *temporary);
-  if (written && to) written = permissions.copy(destination, *temporary);
+  auto written = writeTemporary(host, from.handle(), temporary->file);
+  if (written && to) written = permissions.copy(destination, temporary->name);
   if (!written) {
-    (void)host.remove(*temporary);
+    (void)host.remove(temporary->name);
     return other(written.error());
   }
   if (to) (void)to->close();
-  if (auto renamed = host.rename(*temporary, destination); !renamed) {
-    (void)host.remove(*temporary);
+  if (auto renamed = host.rename(temporary->name, destination); !renamed) {
+    (void)host.remove(temporary->name);
     return other(renamed.error());
   }
   return {};

@@ -19,6 +19,8 @@ enum class HostOpen {
   RecordAccess,        // as ReadWriteCreate, but an existing file that may not be
                        // written is opened read only without failure
   WriteTruncate,       // write; a missing file is created, an existing one emptied
+  CreateNew,           // write; the file is created here and now (upper-case name),
+                       // FileAlreadyExists when an entry of that name is there
 };
 
 struct HostFile {

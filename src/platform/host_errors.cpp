@@ -40,7 +40,7 @@ constexpr Mapping kOpenForWriting[] = {
     {ELOOP, PathNotFound},         {EACCES, PathFileAccessError},  {EPERM, PathFileAccessError},
     {EISDIR, PathFileAccessError}, {ETXTBSY, PermissionDenied},    {EWOULDBLOCK, PermissionDenied},
     {ENOSPC, TooManyFiles},        {EDQUOT, TooManyFiles},         {EMLINK, TooManyFiles},
-    {EMFILE, TooManyFiles},        {ENFILE, TooManyFiles},
+    {EMFILE, TooManyFiles},        {ENFILE, TooManyFiles},        {EEXIST, FileAlreadyExists},
 };
 
 constexpr Mapping kOpenForUpdate[] = {

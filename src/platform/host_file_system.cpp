@@ -35,6 +35,8 @@ OpenRule ruleFor(HostOpen how) {
       return {O_RDWR | O_CREAT, HostOperation::OpenForUpdate, true, true};
     case HostOpen::WriteTruncate:
       return {O_WRONLY | O_CREAT | O_TRUNC, HostOperation::OpenForWriting, true, true};
+    case HostOpen::CreateNew:
+      return {O_WRONLY | O_CREAT | O_EXCL, HostOperation::OpenForWriting, true, true};
   }
   return {O_RDONLY, HostOperation::OpenForReading, false, false};
 }
@@ -110,6 +112,9 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
   if (!where) return fail(where.error());
   const OpenRule rule = ruleFor(how);
   if (!where->exists && !rule.creates) return fail(FailureKind::FileNotFound);
+  // Any entry of that name, whatever its case, is there already: nothing is
+  // emptied or followed, and no second name differing only in case is made.
+  if (where->exists && how == HostOpen::CreateNew) return fail(FailureKind::FileAlreadyExists);
 
   bool writable = rule.writes;
   int flags = rule.flags;

@@ -23,6 +23,32 @@ std::string everyByte() {
 
 using CopyTest = InterpreterTest;
 
+// Host files that answer "not there" for every temporary name, as if another
+// program made that file between a look and the opening that follows it.
+class TemporaryNamesLookFree final : public HostFiles {
+ public:
+  explicit TemporaryNamesLookFree(HostFiles& inner) : inner_(inner) {}
+  Result<HostFile> open(const DosName& n, HostOpen how) override { return inner_.open(n, how); }
+  Result<std::size_t> readAt(int h, std::uint64_t o, std::span<char> b) override { return inner_.readAt(h, o, b); }
+  Result<void> writeAt(int h, std::uint64_t o, std::span<const char> b) override { return inner_.writeAt(h, o, b); }
+  Result<std::uint64_t> length(int h) override { return inner_.length(h); }
+  Result<void> truncate(int h, std::uint64_t l) override { return inner_.truncate(h, l); }
+  Result<void> sync(int h) override { return inner_.sync(h); }
+  Result<void> close(int h) override { return inner_.close(h); }
+  Result<FileIdentity> identity(int h) override { return inner_.identity(h); }
+  Result<bool> exists(const DosName& n) override {
+    if (n.file.ends_with(".$$$")) return false;
+    return inner_.exists(n);
+  }
+  Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
+  Result<void> remove(const DosName& n) override { return inner_.remove(n); }
+  Result<void> rename(const DosName& f, const DosName& t) override { return inner_.rename(f, t); }
+  Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
+
+ private:
+  HostFiles& inner_;
+};
+
 TEST_F(CopyTest, CopiesByteForByteAndReplacesTheDestination) {
   dir.write("LEDGER.NDX", everyByte());
   dir.write("LEDGER.OLD", "an older and longer backup that must vanish entirely\r\n");
@@ -99,6 +125,17 @@ TEST_F(CopyTest, AFailedSyncOrRenameLeavesNoTemporaryFile) {
     EXPECT_EQ(dir.read("LEDGER.NDX"), "old\r\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LEDGER.NDX", "LEDGER.NEW"}));
   }
+}
+
+TEST_F(CopyTest, TheTemporaryFileIsCreatedAfreshAndNeverAnExistingOne) {
+  dir.write("LEDGER.NEW", "new\r\n");
+  dir.write("LEDGER.NDX", "old\r\n");
+  dir.write("copy0000.$$$", "another program's file\r\n");
+  TemporaryNamesLookFree racing(dir.host());
+  EXPECT_EQ(runOver(racing, "COPY LEDGER.NEW LEDGER.NDX"), 0) << out.text;
+  EXPECT_EQ(dir.read("LEDGER.NDX"), "new\r\n");
+  EXPECT_EQ(dir.read("copy0000.$$$"), "another program's file\r\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LEDGER.NDX", "LEDGER.NEW", "copy0000.$$$"}));
 }
 
 TEST_F(CopyTest, NameAndArgumentFailures) {

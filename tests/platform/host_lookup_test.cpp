@@ -75,6 +75,23 @@ TEST(HostLookup, AChangedPartIsNotLookedUpUnderItsOldWrittenForm) {
   EXPECT_EQ(where->path, dir.path("LEDGER.$$$").string());
 }
 
+TEST(HostLookup, CreatingANewFileNeverTakesAnEntryOfThatNameInAnyCase) {
+  LedgerDir dir;
+  dir.write("copy0000.$$$", "kept");
+  auto taken = canonicalName("COPY0000.$$$");
+  auto fresh = canonicalName("COPY0001.$$$");
+  ASSERT_TRUE(taken && fresh);
+  auto refused = dir.host().open(*taken, HostOpen::CreateNew);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), FailureKind::FileAlreadyExists);
+  EXPECT_EQ(dir.read("copy0000.$$$"), "kept");
+  auto created = dir.host().open(*fresh, HostOpen::CreateNew);
+  ASSERT_TRUE(created);
+  EXPECT_TRUE(created->writable);
+  EXPECT_TRUE(dir.host().close(created->handle));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"COPY0001.$$$", "copy0000.$$$"}));
+}
+
 TEST(HostLookup, RelativeNamesStartAtTheWorkingDirectoryAndAbsoluteOnesAtTheDriveRoot) {
   LedgerDir dir;
   dir.write("work/deep/X.DAT", "");
