@@ -1,8 +1,10 @@
 #include "platform/process_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,44 @@ TEST(ProcessRunnerTest, HandsBackTheExitStatus) {
   ::unsetenv("EXIT_WITH");
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->exitStatus, 61);
+}
+
+// The program ignores SIGPIPE and may block or catch others for its break
+// handling; the interpreter must start as any program does.
+TEST(ProcessRunnerTest, TheChildStartsWithEverySignalAtItsDefaultAndNoneBlocked) {
+  TempDir dir;
+  dir.write("signals.sh",
+            "#!/bin/sh\nexec grep -E '^Sig(Blk|Ign):' /proc/self/status\n", true);
+  // Signals 32 and 33 belong to the C library itself, which leaves them
+  // ignored in every child its spawning starts; every other one counts.
+  constexpr unsigned long long kLibraryOwn = (1ULL << 31) | (1ULL << 32);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction savedPipe {};
+  struct sigaction savedInt {};
+  ::sigaction(SIGPIPE, &ignore, &savedPipe);
+  ::sigaction(SIGINT, &ignore, &savedInt);
+  sigset_t blocked;
+  sigset_t savedMask;
+  ::sigemptyset(&blocked);
+  ::sigaddset(&blocked, SIGTERM);
+  ::sigaddset(&blocked, SIGUSR1);
+  ::pthread_sigmask(SIG_BLOCK, &blocked, &savedMask);
+
+  auto outcome = runInterpreter((dir.path() / "signals.sh").string(), "SORT");
+
+  ::pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
+  ::sigaction(SIGINT, &savedInt, nullptr);
+  ::sigaction(SIGPIPE, &savedPipe, nullptr);
+  ASSERT_TRUE(outcome);
+  unsigned long long blockedInChild = ~0ULL;
+  unsigned long long ignoredInChild = ~0ULL;
+  ASSERT_EQ(std::sscanf(outcome->output.c_str(), "SigBlk: %llx SigIgn: %llx", &blockedInChild,
+                        &ignoredInChild),
+            2)
+      << outcome->output;
+  EXPECT_EQ(blockedInChild, 0U);
+  EXPECT_EQ(ignoredInChild & ~kLibraryOwn, 0U) << std::hex << ignoredInChild;
 }
 
 TEST(ProcessRunnerTest, AProgramThatCannotBeStartedIsAnIllegalFunctionCall) {
