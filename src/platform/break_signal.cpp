@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 
 namespace palverin {
@@ -15,6 +16,7 @@ enum : int { kNoRequest = 0, kBreak = 1, kTermination = 2 };
 struct SignalState {
   volatile std::sig_atomic_t request = kNoRequest;
   volatile std::sig_atomic_t restoreArmed = 0;
+  volatile std::sig_atomic_t resumed = 0;
   int ttyFd = -1;
   termios original{};
   const char* resetBytes = nullptr;
@@ -55,6 +57,42 @@ void handle(int signal, void (*handler)(int), int flags) {
   sigaction(signal, &action, nullptr);
 }
 
+void setBlocked(int signal, int how) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(how, &set, nullptr);
+}
+
+void writeResetBytes() {
+  if (gSignals.resetLength <= 0) return;
+  [[maybe_unused]] ssize_t written =
+      write(gSignals.ttyFd, gSignals.resetBytes, static_cast<std::size_t>(gSignals.resetLength));
+}
+
+// Stops as the default action would, but with the terminal as the shell gave
+// it; the program's modes come back when it is continued.
+void onStop(int) {
+  const int savedErrno = errno;
+  termios programModes{};
+  const bool armed = gSignals.restoreArmed != 0 && tcgetattr(gSignals.ttyFd, &programModes) == 0;
+  if (armed) {
+    writeResetBytes();
+    tcsetattr(gSignals.ttyFd, TCSANOW, &gSignals.original);
+  }
+  handle(SIGTSTP, SIG_DFL, 0);
+  setBlocked(SIGTSTP, SIG_UNBLOCK);
+  raise(SIGTSTP);  // stopped here until SIGCONT
+  setBlocked(SIGTSTP, SIG_BLOCK);
+  handle(SIGTSTP, onStop, SA_RESTART);
+  if (armed && gSignals.restoreArmed) tcsetattr(gSignals.ttyFd, TCSANOW, &programModes);
+  errno = savedErrno;
+}
+
+// Also after a SIGSTOP, which cannot be caught: whatever ran meanwhile may
+// have drawn over the screen.
+void onContinue(int) { gSignals.resumed = 1; }
+
 }  // namespace
 
 void installSignalHandlers() {
@@ -63,6 +101,8 @@ void installSignalHandlers() {
   handle(SIGINT, onInterrupt, SA_RESTART);
   for (int signal : kTerminationSignals) handle(signal, onTermination, SA_RESTART);
   for (int signal : kCrashSignals) handle(signal, onCrash, SA_RESETHAND);
+  handle(SIGTSTP, onStop, SA_RESTART);
+  handle(SIGCONT, onContinue, SA_RESTART);
   handle(SIGPIPE, SIG_IGN, 0);
 }
 
@@ -70,6 +110,8 @@ void restoreDefaultSignalHandlers() {
   handle(SIGINT, SIG_DFL, 0);
   for (int signal : kTerminationSignals) handle(signal, SIG_DFL, 0);
   for (int signal : kCrashSignals) handle(signal, SIG_DFL, 0);
+  handle(SIGTSTP, SIG_DFL, 0);
+  handle(SIGCONT, SIG_DFL, 0);
   handle(SIGPIPE, SIG_DFL, 0);
 }
 
@@ -78,6 +120,12 @@ bool terminationRequested() { return gSignals.request == kTermination; }
 void requestBreak() { raiseLevel(kBreak); }
 void requestTermination() { raiseLevel(kTermination); }
 void clearBreakRequests() { gSignals.request = kNoRequest; }
+
+bool takeResumed() {
+  if (gSignals.resumed == 0) return false;
+  gSignals.resumed = 0;
+  return true;
+}
 
 void armTerminalRestore(int fd, const termios& original, const char* resetBytes, int resetLength) {
   gSignals.restoreArmed = 0;
@@ -93,10 +141,7 @@ void disarmTerminalRestore() { gSignals.restoreArmed = 0; }
 void restoreTerminalNow() {
   if (!gSignals.restoreArmed) return;
   gSignals.restoreArmed = 0;
-  if (gSignals.resetLength > 0) {
-    [[maybe_unused]] ssize_t written = write(gSignals.ttyFd, gSignals.resetBytes,
-                                             static_cast<std::size_t>(gSignals.resetLength));
-  }
+  writeResetBytes();
   tcsetattr(gSignals.ttyFd, TCSANOW, &gSignals.original);
 }
 

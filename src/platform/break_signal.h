@@ -5,8 +5,11 @@
 // together with the termination request (a second one restores the terminal
 // and ends the program at once, for a program stuck where it cannot look).
 // A crash signal (SEGV, BUS, ABRT, FPE, ILL) puts the terminal back with
-// async-signal-safe calls only and is then raised again. SIGPIPE is ignored so
-// that a closed standard output shows as a failed write.
+// async-signal-safe calls only and is then raised again. SIGTSTP (kill -TSTP,
+// or Ctrl+Z where the terminal keeps its signals) puts the terminal back before
+// the program stops and re-enters raw mode when it continues; SIGCONT then asks
+// for the screen to be drawn again. SIGPIPE is ignored so that a closed
+// standard output shows as a failed write.
 
 #include <termios.h>
 
@@ -20,6 +23,10 @@ void restoreDefaultSignalHandlers();
 void requestBreak();
 void requestTermination();
 void clearBreakRequests();  // for tests
+
+// The program has been continued after a stop since the last call: the
+// terminal shows something else now and wants the whole screen again.
+[[nodiscard]] bool takeResumed();
 
 // What a signal handler or exit needs to put the terminal back: the descriptor,
 // its original modes and the bytes that reset the display. `resetBytes` must

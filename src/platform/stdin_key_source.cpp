@@ -10,6 +10,7 @@
 namespace palverin {
 
 StdinKeySource::Fill StdinKeySource::fill(bool wait) {
+  if (wake_) wake_();
   if (start_ < end_) return Fill::ready;
   if (ended_) return Fill::ended;
   pollfd entry{fd_, POLLIN, 0};

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "driver/key_source.h"
@@ -23,6 +24,10 @@ class StdinKeySource final : public KeySource {
   [[nodiscard]] bool breakPending() const override;
   [[nodiscard]] bool terminationRequested() const override;
 
+  // Called each time the source looks at its input, waits included: where the
+  // screen can be drawn again after the program was stopped and continued.
+  void setWakeHook(std::function<void()> hook) { wake_ = std::move(hook); }
+
  private:
   enum class Fill { ready, empty, ended, interrupted };
   // Waits for more bytes if `wait`, else only takes what is there.
@@ -31,6 +36,7 @@ class StdinKeySource final : public KeySource {
   std::optional<Key> decodeByte();
 
   int fd_;
+  std::function<void()> wake_;
   std::array<char, 4096> buffer_{};
   std::size_t start_ = 0;
   std::size_t end_ = 0;

@@ -18,6 +18,7 @@ constexpr std::string_view kBell = "\a";
 // Attributes, autowrap and cursor back; the scroll region reset between a
 // cursor save and restore, since resetting it moves the cursor home.
 constexpr std::string_view kReset = "\x1b[0m\x1b[?7h\x1b[?25h\x1b" "7\x1b[r\x1b" "8";
+constexpr std::string_view kSignalReset = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[r\x1b[25;1H";
 
 // The PC's colour numbers in the terminal's order (PC 1 is blue, ANSI 1 red).
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -55,6 +56,13 @@ void TerminalRenderer::beep() { output_.write(kBell); }
 
 void TerminalRenderer::flush() {
   if (held_) draw(*held_);
+}
+
+void TerminalRenderer::repaint() {
+  if (!shadow_) return;
+  const Screen latest = held_ ? *held_ : *shadow_;
+  shadow_.reset();
+  draw(latest);
 }
 
 void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) const {
@@ -120,5 +128,7 @@ std::string TerminalRenderer::cursorBelowScreen() const {
 }
 
 std::string_view terminalResetBytes() { return kReset; }
+
+std::string_view terminalSignalResetBytes() { return kSignalReset; }
 
 }  // namespace palverin

@@ -33,6 +33,10 @@ class TerminalRenderer final : public Renderer {
 
   // Draws a frame that the rate limit held back, if any.
   void flush();
+  // The terminal has shown something else meanwhile (the program was stopped
+  // and continued): clears it and draws the latest screen whole. Nothing when
+  // text written past the renderer stands there, which a redraw would wipe.
+  void repaint();
   // The terminal no longer shows what the shadow says (text was written past
   // the renderer): the next frame clears it and draws every row.
   void invalidate() { shadow_.reset(); }
@@ -65,5 +69,9 @@ class HeadlessRenderer final : public Renderer {
 // The bytes that give the terminal back as it was found (attributes, scroll
 // region, autowrap, cursor shown), leaving the cursor where it stands.
 [[nodiscard]] std::string_view terminalResetBytes();
+
+// The same with the cursor at the start of row 25, below all that the program
+// draws: for a signal that stops or ends the program, whose shell writes next.
+[[nodiscard]] std::string_view terminalSignalResetBytes();
 
 }  // namespace palverin

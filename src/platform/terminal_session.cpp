@@ -70,7 +70,7 @@ std::optional<TerminalSession::StartFailure> TerminalSession::setUpTerminal(int 
   const bool keysFromTerminal = isatty(STDIN_FILENO) == 1;
   modes_ = std::make_unique<TerminalModes>(fd);
   if (!modes_->push([&](termios& modes) { makeRaw(modes, !keysFromTerminal); })) return setUpFailed();
-  const std::string_view reset = terminalResetBytes();
+  const std::string_view reset = terminalSignalResetBytes();
   armTerminalRestore(fd, *modes_->original(), reset.data(), static_cast<int>(reset.size()));
   std::atexit(restoreTerminalNow);  // a safety net should the program leave through exit()
 
@@ -78,10 +78,20 @@ std::optional<TerminalSession::StartFailure> TerminalSession::setUpTerminal(int 
   auto renderer = std::make_unique<TerminalRenderer>(*output_);
   terminalRenderer_ = renderer.get();
   renderer_ = std::move(renderer);
-  if (keysFromTerminal)
-    keys_ = std::make_unique<TtyKeySource>(fd);
-  else
-    keys_ = std::make_unique<StdinKeySource>(STDIN_FILENO);
+  // After a stop the shell has had the terminal: the screen is drawn again
+  // at the next look at the keyboard.
+  auto repaintAfterStop = [renderer = terminalRenderer_] {
+    if (takeResumed()) renderer->repaint();
+  };
+  if (keysFromTerminal) {
+    auto keys = std::make_unique<TtyKeySource>(fd);
+    keys->setWakeHook(repaintAfterStop);
+    keys_ = std::move(keys);
+  } else {
+    auto keys = std::make_unique<StdinKeySource>(STDIN_FILENO);
+    keys->setWakeHook(repaintAfterStop);
+    keys_ = std::move(keys);
+  }
   streams_ = std::make_unique<PosixStandardStreams>();
   const bool textOnScreen = streams_->outputIsConsole();
   streams_->setBeforeWrite([renderer = terminalRenderer_, textOnScreen] {

@@ -20,6 +20,7 @@ void TtyKeySource::take(const std::vector<KeyEvent>& events) {
 }
 
 void TtyKeySource::collect(Wait wait) {
+  if (wake_) wake_();
   using std::chrono::steady_clock;
   int timeoutMs = wait == Wait::untilInput ? -1 : 0;
   if (decoder_.pending()) {

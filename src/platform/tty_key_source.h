@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 
 #include "driver/key_source.h"
 #include "platform/key_decoder.h"
@@ -25,6 +26,10 @@ class TtyKeySource final : public KeySource {
   [[nodiscard]] bool breakPending() const override;
   [[nodiscard]] bool terminationRequested() const override;
 
+  // Called each time the source looks at its input, waits included: where the
+  // screen can be drawn again after the program was stopped and continued.
+  void setWakeHook(std::function<void()> hook) { wake_ = std::move(hook); }
+
  private:
   enum class Wait { none, untilInput };
   // Reads what the terminal has (waiting at most for input, or for the Esc
@@ -33,6 +38,7 @@ class TtyKeySource final : public KeySource {
   void take(const std::vector<KeyEvent>& events);
 
   int fd_;
+  std::function<void()> wake_;
   std::chrono::milliseconds escTimeout_;
   KeyDecoder decoder_;
   std::deque<Key> queue_;

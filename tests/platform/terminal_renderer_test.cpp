@@ -151,5 +151,33 @@ TEST_F(RendererTest, AfterInvalidateTheNextFrameRedrawsEverything) {
   EXPECT_NE(sink.frames[0].find("\x1b[25;1H"), std::string::npos);
 }
 
+TEST_F(RendererTest, RepaintClearsTheTerminalAndDrawsTheLatestScreenWhole) {
+  put(2, 1, "SHOWN");
+  settle();
+  put(2, 1, "HELD!");
+  screen.cursorRow = 4;
+  screen.cursorColumn = 9;
+  renderer.changed(screen);
+  now += 1ms;
+  put(2, 1, "LATER");
+  renderer.changed(screen);  // within the frame interval: held
+  ASSERT_EQ(sink.frames.size(), 1u);
+  sink.frames.clear();
+  renderer.repaint();
+  ASSERT_EQ(sink.frames.size(), 1u);
+  const std::string& frame = sink.frames[0];
+  EXPECT_NE(frame.find("\x1b[H\x1b[2J"), std::string::npos) << frame;
+  EXPECT_NE(frame.find("LATER"), std::string::npos);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_NE(frame.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
+  EXPECT_NE(frame.find("\x1b[4;9H"), std::string::npos);
+
+  // Once text stands past the screen, a repaint would wipe it: nothing is drawn.
+  renderer.invalidate();
+  sink.frames.clear();
+  renderer.repaint();
+  EXPECT_TRUE(sink.frames.empty());
+}
+
 }  // namespace
 }  // namespace palverin
