@@ -2,9 +2,11 @@
 // lines, appending at the end-of-file mark.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "files/file_table.h"
 #include "files/open_slot.h"
@@ -16,6 +18,9 @@ constexpr char kEndOfFileMark = 0x1A;
 constexpr char kCr = 0x0D;
 constexpr char kLf = 0x0A;
 constexpr std::size_t kAppendScanLength = 128;
+// Room for a usual line and its padding to an index record, so that neither
+// reading it nor padding it grows the text more than once.
+constexpr std::size_t kLineRoom = 64;
 
 // The next byte to be read, or nothing at the end (the physical end or the
 // end-of-file mark; once met, the file stays at its end).
@@ -65,6 +70,26 @@ Result<void> putBytes(HostFiles& host, OpenFile& file, std::string_view bytes) {
   return {};
 }
 
+// How many of the bytes from `bytes` on go into a line as they are: none of
+// them is a CR, a LF, a NUL or the end-of-file mark.
+std::size_t ordinaryRun(const char* bytes, std::size_t count) {
+  static constexpr auto kDecides = [] {
+    std::array<bool, 256> table{};
+    for (char c : {kCr, kLf, '\0', kEndOfFileMark}) table[static_cast<unsigned char>(c)] = true;
+    return table;
+  }();
+  std::size_t length = 0;
+  while (length < count && !kDecides[static_cast<unsigned char>(bytes[length])]) ++length;
+  return length;
+}
+
+// What the text type cannot hold: fail before memory grows any further.
+Result<void> appendToLine(std::string& line, std::string_view bytes) {
+  if (bytes.size() > kMaxLineLength - line.size()) return fail(FailureKind::OutOfStringSpace);
+  line += bytes;
+  return {};
+}
+
 }  // namespace
 
 Result<void> writeOutBuffer(HostFiles& host, OpenFile& file) {
@@ -97,24 +122,31 @@ Result<std::string> FileTable::readLine(TextFile handle) {
   if (!*first) return fail(FailureKind::InputPastEndOfFile);
 
   std::string line;
-  char previous = '\0';
+  line.reserve(kLineRoom);
+  bool afterLf = false;  // the byte read just before, in this line, was a LF
   for (;;) {
-    auto next = peekByte(host_, open);
+    auto next = peekByte(host_, open);  // refills the buffer when it is used up
     if (!next) return fail(next.error());
     if (!*next) return line;  // a last line without line end
+    // The bytes up to the next one that needs a decision join the line at once.
+    const char* run = open.buffer.data() + open.next;
+    const std::size_t length = ordinaryRun(run, open.filled - open.next);
+    if (length > 0) {
+      PALVERIN_TRY(appendToLine(line, std::string_view(run, length)));
+      open.next += length;
+      afterLf = false;
+      continue;
+    }
     const char byte = **next;
     ++open.next;
-    if (byte == kCr && previous != kLf) {
+    if (byte == kCr && !afterLf) {
       auto after = peekByte(host_, open);
       if (!after) return fail(after.error());
       if (*after == kLf) ++open.next;
       return line;
     }
-    previous = byte;
-    if (byte == '\0') continue;
-    // What the text type cannot hold: fail before memory grows any further.
-    if (line.size() == kMaxLineLength) return fail(FailureKind::OutOfStringSpace);
-    line += byte;
+    afterLf = byte == kLf;
+    if (byte != '\0') PALVERIN_TRY(appendToLine(line, std::string_view(&byte, 1)));
   }
 }
 
