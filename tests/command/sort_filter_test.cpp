@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,46 @@ TEST(SortTextTest, AFullIndexSortsWholeAndStable) {
     if (previous == current) {
       ASSERT_LT(lines[i - 1].substr(0, 5), lines[i].substr(0, 5)) << "line " << i;
     }
+  }
+}
+
+// Key order as the filter defines it, compared byte by byte: weights, then the
+// shorter key first; equal keys in input order (a stable sort).
+std::string sortedByDefinition(std::string_view input, SortOptions options) {
+  std::vector<std::string_view> lines = sortLines(input);
+  auto key = [&](std::string_view line) {
+    std::string weights;
+    for (std::size_t i = options.column - 1; i < line.size(); ++i)
+      weights.push_back(static_cast<char>(collationWeight(static_cast<std::uint8_t>(line[i]))));
+    return weights;
+  };
+  std::ranges::stable_sort(lines, [&](std::string_view a, std::string_view b) {
+    return options.reverse ? key(b) < key(a) : key(a) < key(b);
+  });
+  std::string output;
+  for (std::string_view line : lines) output.append(line).append("\r\n");
+  return output;
+}
+
+TEST(SortText, AgreesWithTheDefinitionOnManyLinesOfFewDistinctBytes) {
+  // Few distinct bytes, so that keys share long beginnings, differ only in
+  // case or accent, hold NUL bytes, end inside one another and repeat; long
+  // lines too, whose keys agree far beyond the first bytes.
+  const std::string alphabet = std::string("aAb \0\x80\x87\xff", 8);
+  std::mt19937 random(1234);
+  for (int round = 0; round < 40; ++round) {
+    std::string input;
+    const int count = 1 + static_cast<int>(random() % 400);
+    const std::string common(random() % 2 ? 30 : 0, 'a');
+    for (int i = 0; i < count; ++i) {
+      std::string line = random() % 3 == 0 ? common : std::string();
+      const std::size_t length = random() % 12;
+      for (std::size_t k = 0; k < length; ++k) line.push_back(alphabet[random() % alphabet.size()]);
+      input += line + "\r\n";
+    }
+    const SortOptions options{1 + random() % 6, random() % 2 == 0};
+    ASSERT_EQ(sortText(input, options), sortedByDefinition(input, options))
+        << "round " << round << " column " << options.column << " reverse " << options.reverse;
   }
 }
 
