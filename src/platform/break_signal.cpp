@@ -24,7 +24,11 @@ struct SignalState {
 };
 SignalState gSignals;
 
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+// Every signal whose default action ends the program and that nothing else
+// here takes: crashes, and the quit key or a kill with any other such signal.
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS,  SIGABRT, SIGFPE,    SIGILL,
+                                      SIGQUIT, SIGTRAP, SIGSYS,  SIGXCPU,   SIGXFSZ,
+                                      SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 constexpr std::array kTerminationSignals = {SIGTERM, SIGHUP};
 
 void raiseLevel(int level) {

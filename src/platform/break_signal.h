@@ -4,7 +4,8 @@
 // SIGINT sets the break request at any moment; SIGTERM and SIGHUP set it
 // together with the termination request (a second one restores the terminal
 // and ends the program at once, for a program stuck where it cannot look).
-// A crash signal (SEGV, BUS, ABRT, FPE, ILL) puts the terminal back with
+// A crash signal (SEGV, BUS, ABRT, FPE, ILL) and every other signal that
+// would end the program (QUIT, USR1, ALRM, XFSZ...) puts the terminal back with
 // async-signal-safe calls only and is then raised again. SIGTSTP (kill -TSTP,
 // or Ctrl+Z where the terminal keeps its signals) puts the terminal back before
 // the program stops and re-enters raw mode when it continues; SIGCONT then asks

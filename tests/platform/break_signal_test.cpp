@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "platform/pty_pair.h"
@@ -25,30 +26,34 @@ TEST(BreakSignal, SigintIsABreakAndSighupATermination) {
   restoreDefaultSignalHandlers();
 }
 
-TEST(BreakSignal, ACrashPutsTheTerminalBackAndStillKillsTheProgram) {
-  testing::PtyPair pty;
-  ASSERT_TRUE(pty.ok());
-  termios original{};
-  tcgetattr(pty.slave, &original);
-  const pid_t child = fork();
-  if (child == 0) {
-    installSignalHandlers();
-    termios raw = original;
-    raw.c_lflag |= ECHO;  // a change the crash must undo
-    tcsetattr(pty.slave, TCSANOW, &raw);
-    static const char reset[] = "RESET";
-    armTerminalRestore(pty.slave, original, reset, 5);
-    raise(SIGSEGV);
-    _exit(0);
+// A crash, and any other signal whose default action ends the program.
+TEST(BreakSignal, AnEndingSignalPutsTheTerminalBackAndStillEndsTheProgram) {
+  for (int signal : {SIGSEGV, SIGABRT, SIGQUIT, SIGXFSZ, SIGUSR1, SIGALRM}) {
+    SCOPED_TRACE(strsignal(signal));
+    testing::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    termios original{};
+    tcgetattr(pty.slave, &original);
+    const pid_t child = fork();
+    if (child == 0) {
+      installSignalHandlers();
+      termios raw = original;
+      raw.c_lflag |= ECHO;  // a change the signal must undo
+      tcsetattr(pty.slave, TCSANOW, &raw);
+      static const char reset[] = "RESET";
+      armTerminalRestore(pty.slave, original, reset, 5);
+      raise(signal);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(pty.screenBytes(), "RESET");
+    termios after{};
+    tcgetattr(pty.slave, &after);
+    EXPECT_EQ(after.c_lflag & ECHO, original.c_lflag & ECHO);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-  EXPECT_EQ(pty.screenBytes(), "RESET");
-  termios after{};
-  tcgetattr(pty.slave, &after);
-  EXPECT_EQ(after.c_lflag & ECHO, original.c_lflag & ECHO);
 }
 
 // A stop gives the shell the terminal as it found it; continuing brings the
