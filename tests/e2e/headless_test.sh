@@ -1,0 +1,69 @@
+#!/bin/bash
+# A whole run with no controlling terminal at all (a new session, as under a
+# service manager), keys from a file and the screen in memory only: the
+# listing printed, one merge pass of two duplicates into a base, then the end.
+#
+# usage: headless_test.sh BUILD_DIR
+
+set -u
+
+if [ $# -lt 1 ] || [ ! -x "$1/palverin" ]; then
+  echo "usage: $0 BUILD_DIR (with palverin built in it)" >&2
+  exit 2
+fi
+program=$(cd "$1" && pwd)/palverin
+examples=$(cd "$(dirname "$0")/../../examples/ledgers" && pwd)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/palverin-headless.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+  echo "FAIL: $1" >&2
+  exit 1
+}
+
+dir="$scratch/ledgers"
+cp -r "$examples" "$dir"
+printer="$scratch/PRINTER.OUT"
+
+# Each byte is a key. A key at the printer prompt, one for the note; the
+# listing looks for a key after every byte it handles, and from a file one is
+# always there: Esc ends the listing after its first byte. Then the pass:
+# base 123, duplicates 456 and 789, the empty entry, a key after the pass,
+# the empty base, a key after the termination texts.
+printf ' \r\033123\r456\r789\r\rx\rx' >"$scratch/keys"
+
+(cd "$dir" && PALVERIN_PRINTER="$printer" timeout 20 setsid -w "$program" \
+  <"$scratch/keys" >"$scratch/stdout" 2>"$scratch/stderr")
+status=$?
+[ "$status" = 0 ] || fail "exit status $status, not 0; stderr: $(cat "$scratch/stderr")"
+[ -s "$scratch/stdout" ] && fail "standard output holds: $(cat -v "$scratch/stdout")"
+
+for gone in LED00456.DAT LED00789.DAT; do
+  [ -e "$dir/$gone" ] && fail "$gone was not deleted"
+done
+cat "$examples/LED00123.DAT" "$examples/LED00456.DAT" "$examples/LED00789.DAT" >"$scratch/merged"
+cmp -s "$dir/LED00123.DAT" "$scratch/merged" ||
+  fail "LED00123.DAT does not hold its own lines, then 456's, then 789's"
+
+cmp -s "$dir/LEDGER.OLD" "$examples/LEDGER.NDX" || fail "LEDGER.OLD is not the original index"
+
+# The index: padded records of 47 bytes; the duplicates' text blanked in
+# columns 6 to 45, their numbers and CR LF kept; every other record as padded.
+blank40=$(printf '%40s' '')
+while IFS= read -r line || [ -n "$line" ]; do
+  line=${line%$'\r'}
+  case "$line" in
+    00456* | 00789*) printf '%s%s\r\n' "${line:0:5}" "$blank40" ;;
+    *) printf '%-45s\r\n' "$line" ;;
+  esac
+done <"$examples/LEDGER.NDX" >"$scratch/index"
+if ! cmp -s "$dir/LEDGER.NDX" "$scratch/index"; then
+  diff <(cat -A "$scratch/index") <(cat -A "$dir/LEDGER.NDX") >&2
+  fail "LEDGER.NDX is not the padded index with 00456 and 00789 blanked"
+fi
+
+heading="This listing is for LEDGER.SRT on "
+[ "$(head -c ${#heading} "$printer" 2>/dev/null)" = "$heading" ] ||
+  fail "the printer output does not begin with the heading: $(head -c 80 "$printer" | cat -v)"
+
+echo "PASS: headless_test"
