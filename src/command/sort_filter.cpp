@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kEndOfFile = 0x1A;
 
-// One line by its place in the input, with one chunk of its weighted key
+// One line by its place in the input, with one chunk of its key's weights
 // (chunkOf) as the radix the lines are ordered by.
 struct LineRef {
   std::uint64_t head;
@@ -22,22 +22,24 @@ struct LineRef {
   std::size_t length;
 };
 
-// Seven bytes of the weighted key from byte 7 x depth on, zero-padded, then
+// The weights of seven key bytes from byte 7 x depth on, zero-padded, then
 // how many key bytes remain from there (8 standing for "more than seven").
 // Chunks order as their keys do over those bytes, a key that ends sorting
 // before one that goes on; equal chunks ending in 8 say: look further.
 constexpr std::size_t kChunkBytes = 7;
 constexpr std::uint64_t kGoesOn = 8;
 
-std::uint64_t chunkOf(std::string_view weights, const LineRef& line, std::size_t skip,
-                      std::size_t depth) {
+using Weights = std::array<std::uint8_t, 256>;
+
+std::uint64_t chunkOf(std::string_view input, const Weights& weights, const LineRef& line,
+                      std::size_t skip, std::size_t depth) {
   const std::size_t keyLength = line.length > skip ? line.length - skip : 0;
   const std::size_t from = depth * kChunkBytes;
   const std::size_t rest = keyLength > from ? keyLength - from : 0;
   std::uint64_t head = 0;
   for (std::size_t i = 0; i < kChunkBytes; ++i)
     head = (head << 8) |
-           (i < rest ? static_cast<std::uint8_t>(weights[line.offset + skip + from + i]) : 0u);
+           (i < rest ? weights[static_cast<std::uint8_t>(input[line.offset + skip + from + i])] : 0u);
   return (head << 8) | std::min<std::uint64_t>(rest, kGoesOn);
 }
 
@@ -78,8 +80,9 @@ void radixSort(std::span<LineRef> lines, std::span<LineRef> scratch, bool descen
 // Orders the lines by their keys chunk by chunk: each group of lines whose
 // keys agree so far and go on is ordered by the next chunk, until the keys
 // differ or end. Worked off a list, so that long equal keys need no deep calls.
-void sortByKeys(std::vector<LineRef>& lines, std::string_view weights, std::size_t skip,
+void sortByKeys(std::vector<LineRef>& lines, std::string_view input, std::size_t skip,
                 bool descending) {
+  const Weights& weights = collationTable();
   constexpr std::size_t kSmall = 32;
   std::vector<LineRef> scratch(lines.size());
   struct Group {
@@ -92,7 +95,7 @@ void sortByKeys(std::vector<LineRef>& lines, std::string_view weights, std::size
     const Group group = groups.back();
     groups.pop_back();
     const std::span<LineRef> part(lines.data() + group.begin, group.end - group.begin);
-    for (LineRef& line : part) line.head = chunkOf(weights, line, skip, group.depth);
+    for (LineRef& line : part) line.head = chunkOf(input, weights, line, skip, group.depth);
     if (part.size() <= kSmall)
       insertionSort(part, descending);
     else
@@ -135,16 +138,11 @@ std::string sortText(std::string_view input, SortOptions options) {
   const std::vector<std::string_view> lines = sortLines(input);
   const std::size_t skip = std::max<std::size_t>(options.column, 1) - 1;
 
-  // The keys are compared by their weights, bytes weighed once.
-  const auto& table = collationTable();
-  std::string weighted(input.substr(0, input.find(kEndOfFile)));
-  for (char& c : weighted) c = static_cast<char>(table[static_cast<std::uint8_t>(c)]);
-
   std::vector<LineRef> order;
   order.reserve(lines.size());
   for (std::string_view line : lines)
     order.push_back({0, static_cast<std::size_t>(line.data() - input.data()), line.size()});
-  sortByKeys(order, weighted, skip, options.reverse);
+  sortByKeys(order, input, skip, options.reverse);
 
   std::size_t total = 0;
   for (const LineRef& line : order) total += line.length + kLineEnd.size();
