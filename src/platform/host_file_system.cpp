@@ -233,6 +233,13 @@ Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
   if (!target) return fail(target.error());
   if (::rename(source->path.c_str(), target->path.c_str()) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
+  // The new name is only durable once its directory is on the disk too.
+  const int directory = ::open(target->directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return {};
+  const int synced = ::fsync(directory);
+  const int error = errno;
+  ::close(directory);
+  if (synced != 0 && error != EINVAL) return fail(failureForErrno(HostOperation::Rename, error));
   return {};
 }
 

@@ -13,7 +13,7 @@ namespace palverin {
 class TtyKeySource final : public KeySource {
  public:
   // How long a lone Esc waits for the rest of a sequence.
-  static constexpr std::chrono::milliseconds kEscTimeout{25};
+  static constexpr std::chrono::milliseconds kEscTimeout{50};
 
   explicit TtyKeySource(int fd, std::chrono::milliseconds escTimeout = kEscTimeout)
       : fd_(fd), escTimeout_(escTimeout) {}
