@@ -26,7 +26,7 @@ constexpr std::string_view kReadyText = "READY FOR NEXT CONCATENATION. HIT ANY K
 std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   Console& console = d_.console;
   FileTable& files = d_.files;
-  const LedgerFiles ledger{console, files, state_.prefix};
+  const LedgerFiles ledger{console, files, state_.prefix, steps_};
 
   if (clearWindow) {
     if (auto d = step(Step::P1ClearWindow, [&]() -> Result<void> {
@@ -98,7 +98,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
 
 std::optional<Detour> RunFlow::mergeDuplicate() {
   FileTable& files = d_.files;
-  const LedgerFiles ledger{d_.console, files, state_.prefix};
+  const LedgerFiles ledger{d_.console, files, state_.prefix, steps_};
 
   // P11a, with the decision whether the duplicate names the base's own data
   // file: such a duplicate is passed over whole, or its file would be read

@@ -5,9 +5,11 @@
 namespace palverin {
 namespace {
 
-// Shows every line of `file`, and writes each one to `copyTo` when given.
-Result<void> showLines(LedgerFiles ledger, TextFile file, const TextFile* copyTo) {
+// Shows every line of `file`, and writes each one to `copyTo` when given; each
+// line under `step`, where a pending break request stops the loop.
+Result<void> showLines(LedgerFiles ledger, Step step, TextFile file, const TextFile* copyTo) {
   for (;;) {
+    PALVERIN_TRY(ledger.steps.enter(step));
     const Result<bool> end = ledger.files.atEnd(file);
     if (!end) return fail(end.error());
     if (*end) return {};
@@ -25,7 +27,7 @@ Result<void> showBaseDataFile(LedgerFiles ledger, std::string_view base) {
   if (!name) return fail(name.error());
   const Result<TextFile> file = ledger.files.openForReading(*name);
   if (!file) return fail(file.error());
-  const Result<void> shown = showLines(ledger, *file, nullptr);
+  const Result<void> shown = showLines(ledger, Step::P7ShowBaseDataFile, *file, nullptr);
   const Result<void> closed = ledger.files.closeFile(*file);
   if (!shown) return shown;
   return closed;
@@ -44,7 +46,7 @@ Result<void> appendDuplicateDataFile(LedgerFiles ledger, std::string_view duplic
   const Result<TextFile> file = ledger.files.openForReading(*name);
   if (!file) return fail(file.error());
   duplicateFile = *file;
-  PALVERIN_TRY(showLines(ledger, duplicateFile, &baseFile));
+  PALVERIN_TRY(showLines(ledger, Step::P11dAppendDuplicateDataFile, duplicateFile, &baseFile));
   // On the disk, not just written out: the duplicate's file may be deleted next.
   return ledger.files.syncFile(baseFile);
 }

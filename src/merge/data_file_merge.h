@@ -6,6 +6,7 @@
 
 #include "common/failure.h"
 #include "driver/console.h"
+#include "driver/step.h"
 #include "files/file_table.h"
 
 namespace palverin {
@@ -14,6 +15,9 @@ struct LedgerFiles {
   Console& console;
   FileTable& files;
   std::string_view prefix;
+  // Each line shown or copied is a step of its own: a break request made while
+  // a long data file goes by is noticed before the next line.
+  StepTrail& steps;
 };
 
 [[nodiscard]] Result<void> showBaseDataFile(LedgerFiles ledger, std::string_view base);

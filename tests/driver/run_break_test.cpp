@@ -57,6 +57,32 @@ TEST(BreakRequest, AtAKeyWaitTakesEffectAfterTheKey) {
   EXPECT_EQ(rig.screen().find("PROGRAM EXECUTION"), std::string::npos);
 }
 
+TEST(BreakRequest, WhileADataFileGoesByStopsBeforeItsNextLine) {
+  struct Case {
+    const char* name;
+    const char* breakOn;  // the break comes once this line stands on the screen
+    const char* notShown;
+    const char* base;     // the base's data file afterwards
+  };
+  const Case cases[] = {
+      {"showing the base", "B2", "B3", "B1\r\nB2\r\nB3\r\n"},
+      {"appending a duplicate", "D2", "D3", "B1\r\nB2\r\nB3\r\nD1\r\nD2\r\n"},
+  };
+  for (const Case& c : cases) {
+    RunRig rig;
+    rig.write("LED00123.DAT", "B1\r\nB2\r\nB3\r\n");
+    rig.write("LED00456.DAT", "D1\r\nD2\r\nD3\r\nD4\r\n");
+    rig.keys.breakWhen([&rig, &c] { return rig.showing(c.breakOn); });
+    rig.script().type("\x1b").type("123\r456\r\rk");
+    EXPECT_EQ(rig.run(), kExitSuccess) << c.name;
+    EXPECT_EQ(rig.out.bytes(), "*Break*") << c.name;
+    EXPECT_FALSE(rig.showing(c.notShown)) << c.name;
+    EXPECT_EQ(rig.read("LED00123.DAT"), c.base) << c.name;
+    EXPECT_EQ(rig.read("LED00456.DAT"), "D1\r\nD2\r\nD3\r\nD4\r\n") << c.name;  // never deleted
+    EXPECT_FALSE(rig.showing("PROGRAM EXECUTION")) << c.name;
+  }
+}
+
 TEST(BreakRequest, WrittenBuffersReachTheFilesAndAFailureThereIsReported) {
   RunRig rig;
   withDataFiles(rig);

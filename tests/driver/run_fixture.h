@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -39,6 +40,8 @@ class RunKeys final : public KeySource {
   void arriveAfterDiscard(std::string_view characters) { later_ = characters; }
   // The operator presses Ctrl+Break once every scripted key has been taken.
   void breakWhenIdle() { breakWhenIdle_ = true; }
+  // The operator presses Ctrl+Break as soon as `seen` holds (the screen shows something).
+  void breakWhen(std::function<bool()> seen) { breakWhen_ = std::move(seen); }
 
   Result<Key> nextKey(bool stopOnBreak) override {
     if (terminated_) return fail(FailureKind::BreakRequested);
@@ -51,13 +54,16 @@ class RunKeys final : public KeySource {
     if (!later_.empty()) script_.type(later_);
     later_.clear();
   }
-  bool breakPending() const override { return terminated_ || script_.breakPending(); }
+  bool breakPending() const override {
+    return terminated_ || script_.breakPending() || (breakWhen_ && breakWhen_());
+  }
   bool terminationRequested() const override { return terminated_; }
 
  private:
   ScriptedKeys script_;
   bool terminated_ = false;
   bool breakWhenIdle_ = false;
+  std::function<bool()> breakWhen_;
   std::string later_;
 };
 
@@ -230,6 +236,10 @@ struct RunRig {
   [[nodiscard]] bool exists(const std::string& name) const { return dir.exists(name); }
   void makeReadOnly(const std::string& name) { dir.makeReadOnly(name); }
   [[nodiscard]] std::string screen() const { return screenText(renderer.last()); }
+  // The console's own screen, drawn or not.
+  [[nodiscard]] bool showing(std::string_view text) const {
+    return screenText(console.screen()).find(text) != std::string::npos;
+  }
 };
 
 // The padded record of the index for `text`, as preparation leaves it.

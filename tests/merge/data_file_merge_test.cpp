@@ -18,7 +18,7 @@ using testing::screenText;
 
 class DataFileMerge : public ::testing::Test {
  protected:
-  LedgerFiles ledger(std::string_view prefix = "") { return {console, dir.files(), prefix}; }
+  LedgerFiles ledger(std::string_view prefix = "") { return {console, dir.files(), prefix, steps}; }
 
   // The steps of one pass over the data files, as the run takes them: show and
   // open the base, then for each duplicate append, close and delete it. A
@@ -51,6 +51,7 @@ class DataFileMerge : public ::testing::Test {
   testing::CaptureRenderer renderer;
   testing::FixedClock clock;
   Console console{keys, renderer, clock};
+  StepTrail steps{keys};
 };
 
 TEST_F(DataFileMerge, ShowsTheBaseLinesAndNothingElse) {
@@ -102,7 +103,8 @@ TEST_F(DataFileMerge, WhatEachDuplicateFileAddsToTheBase) {
     fresh.write("LED00456.DAT", c.duplicateBytes);
     testing::ScriptedKeys noKeys;
     Console view{noKeys, renderer, clock};
-    const LedgerFiles files{view, fresh.files(), ""};
+    StepTrail noSteps{noKeys};
+    const LedgerFiles files{view, fresh.files(), "", noSteps};
     const Result<TextFile> base = openBaseForAppending(files, "00123");
     ASSERT_TRUE(base) << c.name;
     TextFile duplicateFile;
@@ -243,7 +245,7 @@ class DataFileMergeFailing : public ::testing::Test {
   // Appends 00456 to 00123 and deletes it only when the duplicate file is absent
   // or the append succeeded, as the run decides; closes everything.
   Result<void> appendThenDelete() {
-    const LedgerFiles ledger{console, table, ""};
+    const LedgerFiles ledger{console, table, "", steps};
     const Result<TextFile> base = openBaseForAppending(ledger, "00123");
     if (!base) return fail(base.error());
     TextFile duplicateFile;
@@ -266,6 +268,7 @@ class DataFileMergeFailing : public ::testing::Test {
   testing::CaptureRenderer renderer;
   testing::FixedClock clock;
   Console console{keys, renderer, clock};
+  StepTrail steps{keys};
 };
 
 TEST_F(DataFileMergeFailing, TheBaseIsSyncedBeforeTheAppendReturns) {
@@ -303,7 +306,7 @@ TEST_F(DataFileMergeFailing, ADuplicateThatCouldNotBeMergedStays) {
 TEST_F(DataFileMergeFailing, AFailedShowingClosesTheBase) {
   dir.write("LED00123.DAT", std::string(600, 'A') + "\r\n" + std::string(600, 'B') + "\r\n");
   failing.add(fromNth(testing::HostCall::ReadAt, FailureKind::DiskMediaError, 2));
-  const LedgerFiles ledger{console, table, ""};
+  const LedgerFiles ledger{console, table, "", steps};
   const Result<void> shown = showBaseDataFile(ledger, "00123");
   ASSERT_FALSE(shown);
   EXPECT_EQ(shown.error(), FailureKind::DiskMediaError);

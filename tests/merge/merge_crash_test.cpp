@@ -47,7 +47,8 @@ void prepare(const testing::LedgerDir& dir) {
   testing::CaptureRenderer renderer;
   testing::FixedClock clock;
   Console console{keys, renderer, clock};
-  const LedgerFiles ledger{console, dir.files(), ""};
+  StepTrail steps{keys};
+  const LedgerFiles ledger{console, dir.files(), "", steps};
   const Result<TextFile> base = openBaseForAppending(ledger, "00100");
   if (!base) ::_exit(2);
   for (int d = 0; d < kDuplicates; ++d) {
