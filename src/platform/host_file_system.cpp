@@ -58,6 +58,17 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// A new or renamed entry is only durable once its directory is on the disk
+// too. Returns the errno of a failed sync, 0 otherwise (a directory that cannot
+// be opened or synced on this file system is left as it is).
+int syncDirectory(const std::string& path) {
+  const int directory = openRetrying(path, O_RDONLY | O_DIRECTORY);
+  if (directory < 0) return 0;
+  const int error = ::fsync(directory) == 0 ? 0 : errno;
+  ::close(directory);
+  return error == EINVAL ? 0 : error;
+}
+
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The part as written, when it still spells the canonical part (a name whose
@@ -138,6 +149,12 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
   if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
     ::close(descriptor);
     return fail(FailureKind::PathFileAccessError);
+  }
+  if (!where->exists) {
+    if (const int error = syncDirectory(where->directory); error != 0) {
+      ::close(descriptor);
+      return fail(failureForErrno(rule.operation, error));
+    }
   }
   return HostFile{descriptor, writable};
 }
@@ -233,13 +250,8 @@ Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
   if (!target) return fail(target.error());
   if (::rename(source->path.c_str(), target->path.c_str()) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
-  // The new name is only durable once its directory is on the disk too.
-  const int directory = ::open(target->directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return {};
-  const int synced = ::fsync(directory);
-  const int error = errno;
-  ::close(directory);
-  if (synced != 0 && error != EINVAL) return fail(failureForErrno(HostOperation::Rename, error));
+  if (const int error = syncDirectory(target->directory); error != 0)
+    return fail(failureForErrno(HostOperation::Rename, error));
   return {};
 }
 
