@@ -8,16 +8,12 @@
 
 #include "driver/console.h"
 #include "driver/console_texts.h"
-#include "support/capture_renderer.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_keys.h"
+#include "support/console_rig.h"
 
 namespace palverin {
 namespace {
 
-using testing::CaptureRenderer;
-using testing::FixedClock;
-using testing::ScriptedKeys;
+using testing::ConsoleRig;
 using testing::screenText;
 
 TEST(ConsoleTexts, NumberText) {
@@ -48,20 +44,10 @@ TEST(ConsoleTexts, DateTextComesFromTheClock) {
       {{2026, 11, 9}, "11-09-2026"},
   };
   for (const Case& test : cases) {
-    ScriptedKeys keys;
-    CaptureRenderer renderer;
-    FixedClock clock(test.date);
-    Console console(keys, renderer, clock);
-    EXPECT_EQ(console.dateText(), test.text) << test.text;
+    const ConsoleRig rig(test.date);
+    EXPECT_EQ(rig.console.dateText(), test.text) << test.text;
   }
 }
-
-struct KeyFixture {
-  ScriptedKeys keys;
-  CaptureRenderer renderer;
-  FixedClock clock;
-  Console console{keys, renderer, clock};
-};
 
 TEST(ConsoleKeys, WaitKeyReturnsTheCharacter) {
   struct Case {
@@ -78,7 +64,7 @@ TEST(ConsoleKeys, WaitKeyReturnsTheCharacter) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    KeyFixture f;
+    ConsoleRig f;
     f.keys.press(test.key).type("z");
     f.console.showText("ab");
     auto key = f.console.waitKey();
@@ -94,7 +80,7 @@ TEST(ConsoleKeys, WaitKeyReturnsTheCharacter) {
 }
 
 TEST(ConsoleKeys, WaitKeyGoesOnThroughABreakRequest) {
-  KeyFixture f;
+  ConsoleRig f;
   f.keys.breakAfter(0).type("x");
   auto key = f.console.waitKey();
   ASSERT_TRUE(key);
@@ -103,7 +89,7 @@ TEST(ConsoleKeys, WaitKeyGoesOnThroughABreakRequest) {
 }
 
 TEST(ConsoleKeys, WaitKeyPassesUpExhaustedInput) {
-  KeyFixture f;
+  ConsoleRig f;
   auto key = f.console.waitKey();
   ASSERT_FALSE(key);
   EXPECT_EQ(key.error(), FailureKind::InputExhausted);
@@ -125,7 +111,7 @@ TEST(ConsoleKeys, PollKeyResults) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    KeyFixture f;
+    ConsoleRig f;
     if (test.typed) f.keys.press(test.key);
     auto text = f.console.pollKey();
     ASSERT_TRUE(text);

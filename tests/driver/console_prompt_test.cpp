@@ -9,20 +9,16 @@
 #include <vector>
 
 #include "driver/console.h"
-#include "support/capture_renderer.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_keys.h"
+#include "support/console_rig.h"
 
 namespace palverin {
 namespace {
 
-using testing::CaptureRenderer;
-using testing::FixedClock;
+using testing::ConsoleRig;
 using testing::ScriptedKeys;
+using testing::repeat;
 using testing::rowText;
 using testing::screenText;
-
-std::string repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
 
 // Keys written as text: plain characters, "^X" for Ctrl with a letter (or
 // one of [\]), and names in braces for the rest: "ab{Left}^R{Enter}".
@@ -51,12 +47,7 @@ void typeScript(ScriptedKeys& keys, std::string_view script) {
   }
 }
 
-struct PromptFixture {
-  ScriptedKeys keys;
-  CaptureRenderer renderer;
-  FixedClock clock;
-  Console console{keys, renderer, clock};
-
+struct PromptFixture : ConsoleRig {
   Result<std::string> prompt(std::string_view prompt, std::string_view script) {
     typeScript(keys, script);
     return console.promptLine(prompt);

@@ -8,27 +8,15 @@
 #include <vector>
 
 #include "driver/console.h"
-#include "support/capture_renderer.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_keys.h"
+#include "support/console_rig.h"
 
 namespace palverin {
 namespace {
 
-using testing::CaptureRenderer;
-using testing::FixedClock;
-using testing::ScriptedKeys;
+using testing::ConsoleRig;
+using testing::repeat;
 using testing::rowText;
 using testing::screenText;
-
-struct ConsoleFixture {
-  ScriptedKeys keys;
-  CaptureRenderer renderer;
-  FixedClock clock;
-  Console console{keys, renderer, clock};
-};
-
-std::string repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
 
 struct WriteCase {
   const char* name;
@@ -77,7 +65,7 @@ TEST(ConsoleWriting, FitRuleWrapAndLineEnds) {
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
-    ConsoleFixture f;
+    ConsoleRig f;
     test.act(f.console);
     EXPECT_EQ(screenText(f.console.screen()), test.screen);
     EXPECT_EQ(f.console.screen().cursorRow, test.cursorRow);
@@ -117,7 +105,7 @@ TEST(ConsoleWriting, ControlCodes) {
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
-    ConsoleFixture f;
+    ConsoleRig f;
     test.act(f.console);
     EXPECT_EQ(screenText(f.console.screen()), test.screen);
     EXPECT_EQ(f.console.screen().cursorRow, test.cursorRow);
@@ -126,7 +114,7 @@ TEST(ConsoleWriting, ControlCodes) {
 }
 
 TEST(ConsoleWriting, CursorMovesStopAtTheBottomRow) {
-  ConsoleFixture f;
+  ConsoleRig f;
   ASSERT_TRUE(f.console.setTextWindow(3, 4));
   f.console.showText("\x1f\x1f\x1f" "A");  // down: only one row to go
   EXPECT_EQ(rowText(f.console.screen(), 4), "A");
@@ -138,14 +126,14 @@ TEST(ConsoleWriting, CursorMovesStopAtTheBottomRow) {
 }
 
 TEST(ConsoleWriting, BellBeepsWithoutMoving) {
-  ConsoleFixture f;
+  ConsoleRig f;
   f.console.showText("ab\acd");
   EXPECT_EQ(rowText(f.console.screen(), 1), "abcd");
   EXPECT_EQ(f.renderer.beeps(), 1);
 }
 
 TEST(ConsoleWriting, CodesWithoutActionAreWrittenAsSymbols) {
-  ConsoleFixture f;
+  ConsoleRig f;
   std::string codes;
   for (int c : {0, 1, 2, 3, 4, 5, 6, 8, 14, 15, 20, 26, 27}) codes.push_back(static_cast<char>(c));
   f.console.showText(codes);
@@ -176,7 +164,7 @@ void expectOutsideKept(const Screen& screen) {
 }
 
 TEST(ConsoleWindow, ScrollingStaysInsideTheWindow) {
-  ConsoleFixture f;
+  ConsoleRig f;
   fillOutside(f.console);
   for (int line = 1; line <= 20; ++line) f.console.showLine("L" + std::to_string(line));
   const Screen& screen = f.console.screen();
@@ -189,7 +177,7 @@ TEST(ConsoleWindow, ScrollingStaysInsideTheWindow) {
 }
 
 TEST(ConsoleWindow, ClearWindowBlanksOnlyTheWindow) {
-  ConsoleFixture f;
+  ConsoleRig f;
   fillOutside(f.console);
   f.console.showLine("inside");
   f.console.clearWindow();
@@ -200,7 +188,7 @@ TEST(ConsoleWindow, ClearWindowBlanksOnlyTheWindow) {
 }
 
 TEST(ConsoleWindow, FirstClearLeavesRow25) {
-  ConsoleFixture f;
+  ConsoleRig f;
   ASSERT_TRUE(f.console.setTextWindow(1, 25));
   f.console.showText(repeat('\n', 24) + "ROW25");
   ASSERT_TRUE(f.console.setTextWindow(1, 24));
@@ -210,7 +198,7 @@ TEST(ConsoleWindow, FirstClearLeavesRow25) {
 }
 
 TEST(ConsoleWindow, ClearWindowEndsAPendingWrap) {
-  ConsoleFixture f;
+  ConsoleRig f;
   f.console.showText(repeat('a', 80));
   f.console.clearWindow();
   f.console.showText("b");
@@ -227,7 +215,7 @@ TEST(ConsoleWindow, SetTextWindowChecksItsRows) {
                         {26, 26, false}};
   for (const Case& test : cases) {
     SCOPED_TRACE(std::to_string(test.top) + "," + std::to_string(test.bottom));
-    ConsoleFixture f;
+    ConsoleRig f;
     f.console.showLine("row1");
     f.console.showText("ab");
     auto result = f.console.setTextWindow(test.top, test.bottom);
@@ -247,7 +235,7 @@ TEST(ConsoleWindow, SetTextWindowChecksItsRows) {
 }
 
 TEST(ConsoleRendering, ChangesAreReportedAndWaitsPresent) {
-  ConsoleFixture f;
+  ConsoleRig f;
   f.console.showText("abc");
   EXPECT_GE(f.renderer.changes(), 1);
   EXPECT_EQ(rowText(f.renderer.last(), 1), "abc");

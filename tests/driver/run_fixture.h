@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
 #include "driver/run.h"
 #include "driver/standard_streams.h"
 #include "files/command_runner.h"
@@ -22,9 +21,9 @@
 #include "listing/fake_printer_device.h"
 #include "listing/printer_stream.h"
 #include "platform/host_file_system.h"
-#include "support/ledger_dir.h"
 #include "support/capture_renderer.h"
-#include "support/fixed_clock.h"
+#include "support/console_rig.h"
+#include "support/ledger_dir.h"
 #include "support/scripted_keys.h"
 
 namespace palverin::testing {
@@ -210,14 +209,10 @@ class InProcessCommands final : public CommandRunner {
 };
 
 // The run's machinery over one temporary ledger directory.
-struct RunRig {
+struct RunRig : ConsoleOn<RunKeys> {
   LedgerDir dir;
   FaultyHostFiles host{dir.host()};
   FileTable files{host};
-  RunKeys keys;
-  CaptureRenderer renderer;
-  FixedClock clock;
-  Console console{keys, renderer, clock};
   FakePrinterDevice printerDevice;
   PrinterStream printer{printerDevice};
   InProcessCommands commands{dir.root()};

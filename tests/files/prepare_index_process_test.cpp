@@ -10,10 +10,8 @@
 
 #include "files/prepare_index.h"
 #include "platform/process_runner.h"
-#include "support/capture_renderer.h"
-#include "support/fixed_clock.h"
+#include "support/console_rig.h"
 #include "support/ledger_dir.h"
-#include "support/scripted_keys.h"
 
 namespace palverin::testing {
 namespace {
@@ -49,7 +47,7 @@ class ProcessScope {
   std::optional<std::string> comspec_;
 };
 
-class PrepareIndexProcessTest : public LedgerDirTest {
+class PrepareIndexProcessTest : public LedgerDirTest, public ConsoleRig {
  protected:
   Result<void> prepare(std::string_view prefix) {
     return prepareIndex(prefix, console, files, runner, steps);
@@ -61,11 +59,6 @@ class PrepareIndexProcessTest : public LedgerDirTest {
   }
 
   ProcessScope scope{dir.root()};
-  ScriptedKeys keys;
-  CaptureRenderer renderer;
-  FixedClock clock;
-  Console console{keys, renderer, clock};
-  StepTrail steps{keys};
   ProcessRunner runner;
 };
 

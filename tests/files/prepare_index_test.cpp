@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "support/capture_renderer.h"
-#include "support/fixed_clock.h"
+#include "support/console_rig.h"
 #include "support/ledger_dir.h"
-#include "support/scripted_keys.h"
 
 namespace palverin::testing {
 namespace {
@@ -43,18 +42,13 @@ class ScriptedRunner final : public CommandRunner {
   const CaptureRenderer& renderer_;
 };
 
-class PrepareIndexTest : public LedgerDirTest {
+class PrepareIndexTest : public LedgerDirTest, public ConsoleRig {
  protected:
   Result<void> prepare(std::string_view prefix) {
     return prepareIndex(prefix, console, files, runner, steps);
   }
   std::string row(int number) const { return rowText(console.screen(), number); }
 
-  ScriptedKeys keys;
-  CaptureRenderer renderer;
-  FixedClock clock;
-  Console console{keys, renderer, clock};
-  StepTrail steps{keys};
   ScriptedRunner runner{renderer};
 };
 
@@ -205,13 +199,10 @@ TEST_F(PrepareIndexTest, ABreakRequestStopsTheStageAtItsNextStep) {
 }
 
 TEST(RunCommandLineTest, ALineOverOneHundredTwentyFourCharactersRunsNothing) {
-  ScriptedKeys keys;
-  CaptureRenderer renderer;
-  FixedClock clock;
-  Console console(keys, renderer, clock);
-  ScriptedRunner runner(renderer);
-  ASSERT_TRUE(runCommandLine(std::string(124, 'x'), runner, console));
-  auto refused = runCommandLine(std::string(125, 'x'), runner, console);
+  ConsoleRig rig;
+  ScriptedRunner runner(rig.renderer);
+  ASSERT_TRUE(runCommandLine(std::string(124, 'x'), runner, rig.console));
+  auto refused = runCommandLine(std::string(125, 'x'), runner, rig.console);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), FailureKind::IllegalFunctionCall);
   EXPECT_EQ(runner.lines.size(), 1u);

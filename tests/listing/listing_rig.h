@@ -5,19 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "driver/console.h"
-#include "driver/step.h"
 #include "listing/fake_printer_device.h"
 #include "listing/listing.h"
 #include "listing/printer_stream.h"
-#include "support/capture_renderer.h"
-#include "support/fixed_clock.h"
+#include "support/console_rig.h"
 #include "support/ledger_dir.h"
-#include "support/scripted_keys.h"
 
 namespace palverin {
 
-class ListingRig {
+class ListingRig : public testing::ConsoleRig {
  public:
   ListingRig() { dir.files().attachStream(printer); }
 
@@ -42,11 +38,6 @@ class ListingRig {
   testing::FakePrinterDevice device;
   PrinterStream printer{device};
   testing::LedgerDir dir;
-  testing::ScriptedKeys keys;
-  testing::CaptureRenderer renderer;
-  testing::FixedClock clock;
-  Console console{keys, renderer, clock};
-  StepTrail steps{keys};
 
  private:
   std::string directory_;

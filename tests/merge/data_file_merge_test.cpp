@@ -5,18 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "support/ledger_dir.h"
-#include "support/capture_renderer.h"
+#include "support/console_rig.h"
 #include "support/failing_host_files.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_keys.h"
+#include "support/ledger_dir.h"
 
 namespace palverin {
 namespace {
 
 using testing::screenText;
 
-class DataFileMerge : public ::testing::Test {
+class DataFileMerge : public ::testing::Test, public testing::ConsoleRig {
  protected:
   LedgerFiles ledger(std::string_view prefix = "") { return {console, dir.files(), prefix, steps}; }
 
@@ -47,11 +45,6 @@ class DataFileMerge : public ::testing::Test {
   }
 
   testing::LedgerDir dir;
-  testing::ScriptedKeys keys;
-  testing::CaptureRenderer renderer;
-  testing::FixedClock clock;
-  Console console{keys, renderer, clock};
-  StepTrail steps{keys};
 };
 
 TEST_F(DataFileMerge, ShowsTheBaseLinesAndNothingElse) {
@@ -236,7 +229,7 @@ testing::FailingHostFiles::Rule fromNth(testing::HostCall call, FailureKind kind
 }
 
 // The same steps over host files that fail where a test says.
-class DataFileMergeFailing : public ::testing::Test {
+class DataFileMergeFailing : public ::testing::Test, public testing::ConsoleRig {
  protected:
   void SetUp() override {
     dir.write("LED00123.DAT", "BASE\r\n");
@@ -264,11 +257,6 @@ class DataFileMergeFailing : public ::testing::Test {
   testing::LedgerDir dir;
   testing::FailingHostFiles failing{dir.host()};
   FileTable table{failing};
-  testing::ScriptedKeys keys;
-  testing::CaptureRenderer renderer;
-  testing::FixedClock clock;
-  Console console{keys, renderer, clock};
-  StepTrail steps{keys};
 };
 
 TEST_F(DataFileMergeFailing, TheBaseIsSyncedBeforeTheAppendReturns) {

@@ -12,10 +12,8 @@
 #include <thread>
 
 #include "merge/data_file_merge.h"
-#include "support/capture_renderer.h"
-#include "support/fixed_clock.h"
+#include "support/console_rig.h"
 #include "support/ledger_dir.h"
-#include "support/scripted_keys.h"
 
 namespace palverin {
 namespace {
@@ -43,12 +41,8 @@ void prepare(const testing::LedgerDir& dir) {
 
 // The child's whole life: the data-file steps of one pass, as the run takes them.
 [[noreturn]] void mergeAndExit(testing::LedgerDir& dir) {
-  testing::ScriptedKeys keys;
-  testing::CaptureRenderer renderer;
-  testing::FixedClock clock;
-  Console console{keys, renderer, clock};
-  StepTrail steps{keys};
-  const LedgerFiles ledger{console, dir.files(), "", steps};
+  testing::ConsoleRig rig;
+  const LedgerFiles ledger{rig.console, dir.files(), "", rig.steps};
   const Result<TextFile> base = openBaseForAppending(ledger, "00100");
   if (!base) ::_exit(2);
   for (int d = 0; d < kDuplicates; ++d) {

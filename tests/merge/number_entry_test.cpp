@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/capture_renderer.h"
-#include "support/fixed_clock.h"
-#include "support/scripted_keys.h"
+#include "support/console_rig.h"
 
 namespace palverin {
 namespace {
@@ -20,18 +18,12 @@ constexpr std::string_view kBasePrompt =
 constexpr std::string_view kDuplicatePrompt =
     "ENTER NEXT LEDGER NUMBER TO COMBINE OR <ENTER> TO STOP: ";
 
-class NumberEntry : public ::testing::Test {
+class NumberEntry : public ::testing::Test, public testing::ConsoleRig {
  protected:
   // Each entry typed and ended with Enter.
   void typeLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) keys.type(line + "\r");
   }
-
-  testing::ScriptedKeys keys;
-  testing::CaptureRenderer renderer;
-  testing::FixedClock clock;
-  Console console{keys, renderer, clock};
-  StepTrail steps{keys};
 };
 
 TEST_F(NumberEntry, InstructionBlockStandsAboveTheTextWindow) {
