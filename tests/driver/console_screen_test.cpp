@@ -26,6 +26,18 @@ struct WriteCase {
   int cursorColumn;  // the visible cursor
 };
 
+// Each case on a console of its own: the screen and the cursor it leaves.
+void expectWrites(const std::vector<WriteCase>& cases) {
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    ConsoleRig f;
+    test.act(f.console);
+    EXPECT_EQ(screenText(f.console.screen()), test.screen);
+    EXPECT_EQ(f.console.screen().cursorRow, test.cursorRow);
+    EXPECT_EQ(f.console.screen().cursorColumn, test.cursorColumn);
+  }
+}
+
 TEST(ConsoleWriting, FitRuleWrapAndLineEnds) {
   const std::string x80 = repeat('x', 80);
   const std::vector<WriteCase> cases = {
@@ -63,14 +75,7 @@ TEST(ConsoleWriting, FitRuleWrapAndLineEnds) {
       {"LF and CR inside a text are line ends",
        [](Console& c) { c.showText("a\nb\rc"); }, "a\nb\nc", 3, 2},
   };
-  for (const auto& test : cases) {
-    SCOPED_TRACE(test.name);
-    ConsoleRig f;
-    test.act(f.console);
-    EXPECT_EQ(screenText(f.console.screen()), test.screen);
-    EXPECT_EQ(f.console.screen().cursorRow, test.cursorRow);
-    EXPECT_EQ(f.console.screen().cursorColumn, test.cursorColumn);
-  }
+  expectWrites(cases);
 }
 
 TEST(ConsoleWriting, ControlCodes) {
@@ -103,14 +108,7 @@ TEST(ConsoleWriting, ControlCodes) {
        [](Console& c) { c.showText(repeat('a', 80) + "\x1f" "Z"); },
        repeat('a', 80) + "\n" + repeat(' ', 79) + "Z", 2, 80},
   };
-  for (const auto& test : cases) {
-    SCOPED_TRACE(test.name);
-    ConsoleRig f;
-    test.act(f.console);
-    EXPECT_EQ(screenText(f.console.screen()), test.screen);
-    EXPECT_EQ(f.console.screen().cursorRow, test.cursorRow);
-    EXPECT_EQ(f.console.screen().cursorColumn, test.cursorColumn);
-  }
+  expectWrites(cases);
 }
 
 TEST(ConsoleWriting, CursorMovesStopAtTheBottomRow) {
