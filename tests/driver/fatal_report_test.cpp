@@ -89,7 +89,7 @@ TEST(FatalReport, PrinterFailingAtACharacterNamesLine200) {
 TEST(FatalReport, AFailureWhileClosingIsASecondReport) {
   RunRig rig;
   rig.printerDevice.failAtByte(48, FailureKind::OutOfPaper);
-  rig.host.faultsFor("LEDGER.SRT").close = FailureKind::DiskFull;
+  rig.host.failFor(HostCall::Close, "C:LEDGER.SRT", FailureKind::DiskFull);
   rig.out.setConsole(true, true);
   rig.script().type("  ");
   EXPECT_EQ(rig.run(), kExitFailure);

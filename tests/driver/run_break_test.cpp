@@ -86,7 +86,7 @@ TEST(BreakRequest, WhileADataFileGoesByStopsBeforeItsNextLine) {
 TEST(BreakRequest, WrittenBuffersReachTheFilesAndAFailureThereIsReported) {
   RunRig rig;
   withDataFiles(rig);
-  rig.host.faultsFor("LED00123.DAT").close = FailureKind::DiskFull;
+  rig.host.failFor(HostCall::Close, "C:LED00123.DAT", FailureKind::DiskFull);
   rig.out.setConsole(true, true);
   rig.script().type("\x1b").type("123\r\r").breakAfter(7).type("k");
   EXPECT_EQ(rig.run(), kExitFailure);
@@ -110,7 +110,7 @@ TEST(HostTermination, EndsAsABreakWithoutTheKeyWait) {
 TEST(InputEnd, AtTheTerminationKeyAfterAFailureStillFails) {
   RunRig rig;
   withDataFiles(rig);
-  rig.host.faultsFor("LEDGER.NDX").write = FailureKind::DiskFull;
+  rig.host.failFor(HostCall::WriteAt, "C:LEDGER.NDX", FailureKind::DiskFull);
   rig.script().type("\x1b").type("123\r456\r\r");  // nothing left for T2's key
   EXPECT_EQ(rig.run(), kExitFailure);
   EXPECT_NE(rig.screen().find("Disk full\n\nPROGRAM EXECUTION HAS BEEN TERMINATED. HIT ANY KEY."),

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -23,6 +22,7 @@
 #include "platform/host_file_system.h"
 #include "support/capture_renderer.h"
 #include "support/console_rig.h"
+#include "support/failing_host_files.h"
 #include "support/ledger_dir.h"
 #include "support/scripted_keys.h"
 
@@ -88,74 +88,6 @@ class RecordingStreams final : public StandardStreams {
   int pauses_ = 0;
 };
 
-// The host's files with failures injected for a file of a given name.
-class FaultyHostFiles final : public HostFiles {
- public:
-  explicit FaultyHostFiles(HostFiles& inner) : inner_(inner) {}
-
-  struct Faults {
-    std::optional<FailureKind> open, read, write, close, remove;
-    std::optional<std::uint64_t> writeOffset;  // only writes at this offset fail
-  };
-  Faults& faultsFor(const std::string& file) { return faults_[file]; }
-
-  Result<HostFile> open(const DosName& name, HostOpen how) override {
-    if (auto kind = faultOf(name.file, &Faults::open)) return fail(*kind);
-    Result<HostFile> file = inner_.open(name, how);
-    if (file) names_[file->handle] = name.file;
-    return file;
-  }
-  Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override {
-    if (auto kind = faultOf(nameOf(handle), &Faults::read)) return fail(*kind);
-    return inner_.readAt(handle, offset, buffer);
-  }
-  Result<void> writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) override {
-    if (auto kind = faultOf(nameOf(handle), &Faults::write)) {
-      const auto& at = faults_[nameOf(handle)].writeOffset;
-      if (!at || *at == offset) return fail(*kind);
-    }
-    return inner_.writeAt(handle, offset, bytes);
-  }
-  Result<std::uint64_t> length(int handle) override { return inner_.length(handle); }
-  Result<void> truncate(int handle, std::uint64_t length) override {
-    return inner_.truncate(handle, length);
-  }
-  Result<void> sync(int handle) override { return inner_.sync(handle); }
-  Result<void> close(int handle) override {
-    const std::string name = nameOf(handle);
-    names_.erase(handle);
-    Result<void> closed = inner_.close(handle);
-    if (auto kind = faultOf(name, &Faults::close)) return fail(*kind);
-    return closed;
-  }
-  Result<FileIdentity> identity(int handle) override { return inner_.identity(handle); }
-  Result<bool> exists(const DosName& name) override { return inner_.exists(name); }
-  Result<FileIdentity> identityOf(const DosName& name) override { return inner_.identityOf(name); }
-  Result<void> remove(const DosName& name) override {
-    if (auto kind = faultOf(name.file, &Faults::remove)) return fail(*kind);
-    return inner_.remove(name);
-  }
-  Result<void> rename(const DosName& from, const DosName& to) override {
-    return inner_.rename(from, to);
-  }
-  Result<void> lockDirectoryOf(const DosName& name) override { return inner_.lockDirectoryOf(name); }
-
- private:
-  std::string nameOf(int handle) const {
-    auto found = names_.find(handle);
-    return found == names_.end() ? std::string{} : found->second;
-  }
-  std::optional<FailureKind> faultOf(const std::string& file,
-                                     std::optional<FailureKind> Faults::*which) const {
-    auto found = faults_.find(file);
-    if (found == faults_.end()) return std::nullopt;
-    return found->second.*which;
-  }
-  HostFiles& inner_;
-  std::map<std::string, Faults> faults_;
-  std::map<int, std::string> names_;
-};
-
 // SORT /+n <in >out and COPY a b, done in process on the directory (empty prefix).
 class InProcessCommands final : public CommandRunner {
  public:
@@ -211,7 +143,7 @@ class InProcessCommands final : public CommandRunner {
 // The run's machinery over one temporary ledger directory.
 struct RunRig : ConsoleOn<RunKeys> {
   LedgerDir dir;
-  FaultyHostFiles host{dir.host()};
+  FailingHostFiles host{dir.host()};
   FileTable files{host};
   FakePrinterDevice printerDevice;
   PrinterStream printer{printerDevice};

@@ -82,7 +82,7 @@ const PassCase kCases[] = {
     {"DuplicateThatExistsButCannotBeOpenedIsKept",
      [](RunRig& rig) {
        withDataFiles(rig);
-       rig.host.faultsFor("LED00456.DAT").open = FailureKind::FileNotFound;
+       rig.host.failFor(HostCall::Open, "C:LED00456.DAT", FailureKind::FileNotFound);
      },
      "123\r456\r789\r\rk", 1, "B1\nFile not found",
      [](RunRig& rig) {
@@ -93,14 +93,14 @@ const PassCase kCases[] = {
     {"DuplicateThatCannotBeReadIsKept",
      [](RunRig& rig) {
        withDataFiles(rig);
-       rig.host.faultsFor("LED00456.DAT").read = FailureKind::DeviceIoError;
+       rig.host.failFor(HostCall::ReadAt, "C:LED00456.DAT", FailureKind::DeviceIoError);
      },
      "123\r456\r\rk", 1, "B1\nDevice I/O error",
      [](RunRig& rig) { EXPECT_EQ(rig.read("LED00456.DAT"), "D1\r\nD2\r\n"); }},
     {"BlankingTheFirstDuplicateFails",
      [](RunRig& rig) {
        withDataFiles(rig);
-       rig.host.faultsFor("LEDGER.NDX").write = FailureKind::DiskFull;
+       rig.host.failFor(HostCall::WriteAt, "C:LEDGER.NDX", FailureKind::DiskFull);
      },
      "123\r456\r789\r\rk", 1, "B1\nDisk full",
      [](RunRig& rig) {
@@ -110,9 +110,8 @@ const PassCase kCases[] = {
     {"BlankingALaterDuplicateFails",
      [](RunRig& rig) {
        withDataFiles(rig);
-       auto& faults = rig.host.faultsFor("LEDGER.NDX");
-       faults.write = FailureKind::DiskFull;
-       faults.writeOffset = 2 * 47;  // the record of 00789
+       rig.host.add({.call = HostCall::WriteAt, .kind = FailureKind::DiskFull, .andLater = true,
+                     .name = "C:LEDGER.NDX", .offset = 2 * 47});  // the record of 00789
      },
      "123\r456\r789\r\rk", 1, "B1\nD1\nD2\nDisk full",
      [](RunRig& rig) {
@@ -209,7 +208,7 @@ TEST(PassEnd, TheKeyStartsTheNextPassInAClearedWindow) {
 
 TEST(Termination, ClosingFailureAtTheEndIsReportedUnderLine290) {
   RunRig rig;
-  rig.host.faultsFor("LED00123.DAT").close = FailureKind::DiskFull;
+  rig.host.failFor(HostCall::Close, "C:LED00123.DAT", FailureKind::DiskFull);
   rig.script().type(kSkipListing).type("123\r\rk\rk");
   EXPECT_EQ(rig.run(), kExitFailure);
   EXPECT_EQ(rig.out.bytes(),

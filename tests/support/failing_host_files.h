@@ -1,12 +1,15 @@
 #pragma once
 // HostFiles that passes every call on to real host files, except the calls a
 // test chooses to fail: the Nth call of an operation, or any call naming a
-// given file, with a chosen failure kind. A failing write can first place some
+// given file (by name, or through a handle opened under that name), with a
+// chosen failure kind. A failing write can first place some
 // of its bytes, as a disk that fills up in the middle of a write does.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@ class FailingHostFiles final : public HostFiles {
     std::optional<std::string> name;  // only calls naming this canonical name (text())
     std::size_t bytesPlaced = 0;   // WriteAt: bytes written before the failure
     int matched = 0;               // calls naming `name` seen so far
+    std::optional<std::uint64_t> offset = std::nullopt;  // ReadAt, WriteAt: only calls at this offset
   };
 
   // The nth call of `call` fails with `kind`.
@@ -59,15 +63,17 @@ class FailingHostFiles final : public HostFiles {
   [[nodiscard]] int calls(HostCall call) const { return counts_[static_cast<std::size_t>(call)]; }
 
   Result<HostFile> open(const DosName& name, HostOpen how) override {
-    if (auto rule = check(HostCall::Open, &name)) return fail(rule->kind);
-    return inner_.open(name, how);
+    if (auto rule = check(HostCall::Open, name.text())) return fail(rule->kind);
+    Result<HostFile> file = inner_.open(name, how);
+    if (file) names_[file->handle] = name.text();
+    return file;
   }
   Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override {
-    if (auto rule = check(HostCall::ReadAt)) return fail(rule->kind);
+    if (auto rule = check(HostCall::ReadAt, nameOf(handle), offset)) return fail(rule->kind);
     return inner_.readAt(handle, offset, buffer);
   }
   Result<void> writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) override {
-    if (auto rule = check(HostCall::WriteAt)) {
+    if (auto rule = check(HostCall::WriteAt, nameOf(handle), offset)) {
       const std::size_t placed = std::min(rule->bytesPlaced, bytes.size());
       if (placed > 0) (void)inner_.writeAt(handle, offset, bytes.first(placed));
       return fail(rule->kind);
@@ -75,56 +81,66 @@ class FailingHostFiles final : public HostFiles {
     return inner_.writeAt(handle, offset, bytes);
   }
   Result<std::uint64_t> length(int handle) override {
-    if (auto rule = check(HostCall::Length)) return fail(rule->kind);
+    if (auto rule = check(HostCall::Length, nameOf(handle))) return fail(rule->kind);
     return inner_.length(handle);
   }
   Result<void> truncate(int handle, std::uint64_t newLength) override {
-    if (auto rule = check(HostCall::Truncate)) return fail(rule->kind);
+    if (auto rule = check(HostCall::Truncate, nameOf(handle))) return fail(rule->kind);
     return inner_.truncate(handle, newLength);
   }
   Result<void> sync(int handle) override {
-    if (auto rule = check(HostCall::Sync)) return fail(rule->kind);
+    if (auto rule = check(HostCall::Sync, nameOf(handle))) return fail(rule->kind);
     return inner_.sync(handle);
   }
   Result<void> close(int handle) override {
     // The descriptor is given back even when the close is made to fail.
+    const std::optional<std::string> name = nameOf(handle);
+    names_.erase(handle);
     auto closed = inner_.close(handle);
-    if (auto rule = check(HostCall::Close)) return fail(rule->kind);
+    if (auto rule = check(HostCall::Close, name)) return fail(rule->kind);
     return closed;
   }
   Result<FileIdentity> identity(int handle) override {
-    if (auto rule = check(HostCall::Identity)) return fail(rule->kind);
+    if (auto rule = check(HostCall::Identity, nameOf(handle))) return fail(rule->kind);
     return inner_.identity(handle);
   }
   Result<bool> exists(const DosName& name) override {
-    if (auto rule = check(HostCall::Exists, &name)) return fail(rule->kind);
+    if (auto rule = check(HostCall::Exists, name.text())) return fail(rule->kind);
     return inner_.exists(name);
   }
   Result<FileIdentity> identityOf(const DosName& name) override {
-    if (auto rule = check(HostCall::IdentityOf, &name)) return fail(rule->kind);
+    if (auto rule = check(HostCall::IdentityOf, name.text())) return fail(rule->kind);
     return inner_.identityOf(name);
   }
   Result<void> remove(const DosName& name) override {
-    if (auto rule = check(HostCall::Remove, &name)) return fail(rule->kind);
+    if (auto rule = check(HostCall::Remove, name.text())) return fail(rule->kind);
     return inner_.remove(name);
   }
   Result<void> rename(const DosName& from, const DosName& to) override {
-    if (auto rule = check(HostCall::Rename, &from)) return fail(rule->kind);
+    if (auto rule = check(HostCall::Rename, from.text())) return fail(rule->kind);
     return inner_.rename(from, to);
   }
   Result<void> lockDirectoryOf(const DosName& name) override {
-    if (auto rule = check(HostCall::LockDirectory, &name)) return fail(rule->kind);
+    if (auto rule = check(HostCall::LockDirectory, name.text())) return fail(rule->kind);
     return inner_.lockDirectoryOf(name);
   }
 
  private:
+  std::optional<std::string> nameOf(int handle) const {
+    auto found = names_.find(handle);
+    if (found == names_.end()) return std::nullopt;
+    return found->second;
+  }
+
   // Counts the call and gives the rule that makes it fail, if any.
-  std::optional<Rule> check(HostCall call, const DosName* name = nullptr) {
+  std::optional<Rule> check(HostCall call, const std::optional<std::string>& name = std::nullopt,
+                            std::optional<std::uint64_t> offset = std::nullopt) {
     const int count = ++counts_[static_cast<std::size_t>(call)];
     for (Rule& rule : rules_) {
       if (rule.call != call) continue;
+      if (rule.offset && rule.offset != offset) continue;
       if (rule.name) {
-        if (name == nullptr || name->text() != *rule.name) continue;
+        if (name != rule.name) continue;
         if (++rule.matched < rule.nth) continue;
         if (rule.matched == rule.nth || rule.andLater) return rule;
         continue;
@@ -137,6 +153,7 @@ class FailingHostFiles final : public HostFiles {
   HostFiles& inner_;
   std::vector<Rule> rules_;
   std::array<int, 13> counts_{};
+  std::map<int, std::string> names_;  // open handles and the names they were opened under
 };
 
 }  // namespace palverin::testing
