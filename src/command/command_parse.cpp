@@ -1,5 +1,7 @@
 #include "command/command_parse.h"
 
+#include "files/dos_name.h"
+
 namespace palverin::command {
 namespace {
 
@@ -30,12 +32,6 @@ class Scanner {
   std::string_view text_;
   std::size_t position_ = 0;
 };
-
-std::string upperCase(std::string word) {
-  for (char& c : word)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return word;
-}
 
 // Has just read the sign `sign`; reads the name that follows it.
 Result<void> readRedirection(Scanner& scanner, char sign, ParsedCommand& command) {
@@ -69,7 +65,7 @@ Result<ParsedCommand> parseCommandLine(std::string_view text) {
     }
     std::string word = scanner.word(!haveVerb);
     if (!haveVerb) {
-      command.verb = upperCase(std::move(word));
+      command.verb = upperCaseLetters(word);
       haveVerb = true;
     } else {
       command.arguments.push_back(std::move(word));

@@ -12,14 +12,6 @@ constexpr std::size_t kMaxExtensionLength = 3;
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upperCase(std::string_view text) {
-  std::string result(text);
-  std::ranges::transform(result, result.begin(), upper);
-  return result;
-}
-
 bool refusedByte(char c) {
   return static_cast<unsigned char>(c) < 0x20 || kRefusedCharacters.find(c) != std::string_view::npos;
 }
@@ -55,6 +47,12 @@ Result<std::string> fileNamePart(std::string_view written) {
 
 }  // namespace
 
+std::string upperCaseLetters(std::string_view text) {
+  std::string result(text);
+  std::ranges::transform(result, result.begin(), upperCaseLetter);
+  return result;
+}
+
 std::string DosName::text() const {
   std::string result{drive, ':'};
   if (absolute) result += '\\';
@@ -65,8 +63,8 @@ std::string DosName::text() const {
 Result<DosName> canonicalName(std::string_view name) {
   DosName result;
   std::string_view path = name;
-  if (path.size() >= 2 && path[1] == ':' && upper(path[0]) >= 'A' && upper(path[0]) <= 'Z') {
-    result.drive = upper(path[0]);
+  if (path.size() >= 2 && path[1] == ':' && upperCaseLetter(path[0]) >= 'A' && upperCaseLetter(path[0]) <= 'Z') {
+    result.drive = upperCaseLetter(path[0]);
     path.remove_prefix(2);
   }
   result.absolute = !path.empty() && isSeparator(path.front());
@@ -96,8 +94,8 @@ Result<DosName> canonicalName(std::string_view name) {
   if (!file) return fail(file.error());
   written.back() = *file;
 
-  for (std::size_t i = 0; i + 1 < written.size(); ++i) result.directories.push_back(upperCase(written[i]));
-  result.file = upperCase(*file);
+  for (std::size_t i = 0; i + 1 < written.size(); ++i) result.directories.push_back(upperCaseLetters(written[i]));
+  result.file = upperCaseLetters(*file);
   result.writtenParts = std::move(written);
   if (result.text().size() > kMaxNameLength) return fail(FailureKind::BadFileName);
   return result;

@@ -36,6 +36,12 @@ struct DosName {
 
 inline constexpr std::size_t kMaxNameLength = 129;
 
+// The one case rule of names: the letters a to z become upper case, no other byte changes.
+[[nodiscard]] constexpr char upperCaseLetter(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+[[nodiscard]] std::string upperCaseLetters(std::string_view text);
+
 // Brings `name` into canonical form and holds it to the name rules; fails with
 // BadFileName when it breaks them.
 [[nodiscard]] Result<DosName> canonicalName(std::string_view name);

@@ -6,15 +6,15 @@
 #include <cerrno>
 #include <memory>
 
+#include "files/dos_name.h"
+
 namespace palverin {
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool equalWithoutCase(std::string_view entry, std::string_view upperCase) {
   if (entry.size() != upperCase.size()) return false;
   for (std::size_t i = 0; i < entry.size(); ++i) {
-    if (upper(entry[i]) != upperCase[i]) return false;
+    if (upperCaseLetter(entry[i]) != upperCase[i]) return false;
   }
   return true;
 }

@@ -69,8 +69,6 @@ int syncDirectory(const std::string& path) {
   return error == EINVAL ? 0 : error;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The part as written, when it still spells the canonical part (a name whose
 // parts were changed after it was made keeps no stale written form).
 std::string_view writtenPart(const DosName& name, std::size_t index, std::string_view canonical) {
@@ -78,7 +76,7 @@ std::string_view writtenPart(const DosName& name, std::size_t index, std::string
   const std::string_view written = name.writtenParts[index];
   if (written.size() != canonical.size()) return canonical;
   for (std::size_t i = 0; i < written.size(); ++i) {
-    if (upper(written[i]) != canonical[i]) return canonical;
+    if (upperCaseLetter(written[i]) != canonical[i]) return canonical;
   }
   return written;
 }
