@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "driver/console.h"
+#include "console/console.h"
 #include "files/file_table.h"
 #include "files/prepare_index.h"
 #include "platform/host_file_system.h"

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "driver/console.h"
-#include "driver/standard_streams.h"
-#include "driver/step.h"
+#include "console/console.h"
+#include "console/standard_streams.h"
+#include "console/step.h"
 #include "files/file_table.h"
 
 namespace palverin {

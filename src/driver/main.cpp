@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "driver/console.h"
+#include "console/console.h"
 #include "driver/fatal_report.h"
 #include "driver/run.h"
 #include "files/file_table.h"

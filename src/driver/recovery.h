@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/failure.h"
-#include "driver/step.h"
+#include "console/step.h"
 
 namespace palverin {
 

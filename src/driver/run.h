@@ -1,8 +1,8 @@
 #pragma once
 // The run: the stages in their fixed order, the merge passes, termination.
 
-#include "driver/console.h"
-#include "driver/standard_streams.h"
+#include "console/console.h"
+#include "console/standard_streams.h"
 #include "files/command_runner.h"
 #include "files/file_table.h"
 #include "listing/printer_stream.h"

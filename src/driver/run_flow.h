@@ -9,7 +9,7 @@
 #include "driver/recovery.h"
 #include "driver/run.h"
 #include "driver/run_state.h"
-#include "driver/step.h"
+#include "console/step.h"
 
 namespace palverin {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "driver/console.h"
-#include "driver/step.h"
+#include "console/console.h"
+#include "console/step.h"
 #include "files/file_table.h"
 #include "listing/printer_stream.h"
 

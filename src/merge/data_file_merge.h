@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "driver/console.h"
-#include "driver/step.h"
+#include "console/console.h"
+#include "console/step.h"
 #include "files/file_table.h"
 
 namespace palverin {

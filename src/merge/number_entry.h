@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "common/failure.h"
-#include "driver/console.h"
-#include "driver/step.h"
+#include "console/console.h"
+#include "console/step.h"
 #include "merge/ledger_number.h"
 
 namespace palverin {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/key.h"
+#include "console/key.h"
 
 namespace palverin {
 

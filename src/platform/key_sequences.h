@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "driver/key.h"
+#include "console/key.h"
 
 namespace palverin {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "driver/standard_streams.h"
+#include "console/standard_streams.h"
 
 namespace palverin {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "driver/key_source.h"
+#include "console/key_source.h"
 
 namespace palverin {
 

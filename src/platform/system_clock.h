@@ -1,7 +1,7 @@
 #pragma once
 // Today's date from the host's clock, in local time.
 
-#include "driver/clock.h"
+#include "console/clock.h"
 
 namespace palverin {
 

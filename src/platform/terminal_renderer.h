@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "driver/renderer.h"
+#include "console/renderer.h"
 #include "platform/terminal_output.h"
 
 namespace palverin {

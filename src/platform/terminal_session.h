@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "driver/clock.h"
-#include "driver/key_source.h"
-#include "driver/renderer.h"
-#include "driver/standard_streams.h"
+#include "console/clock.h"
+#include "console/key_source.h"
+#include "console/renderer.h"
+#include "console/standard_streams.h"
 
 namespace palverin {
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <functional>
 
-#include "driver/key_source.h"
+#include "console/key_source.h"
 #include "platform/key_decoder.h"
 
 namespace palverin {

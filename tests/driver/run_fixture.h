@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "driver/standard_streams.h"
+#include "console/standard_streams.h"
 #include "files/command_runner.h"
 #include "files/file_table.h"
 #include "listing/fake_printer_device.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/renderer.h"
+#include "console/renderer.h"
 
 namespace palverin::testing {
 

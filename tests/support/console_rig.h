@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "driver/clock.h"
-#include "driver/console.h"
-#include "driver/step.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/step.h"
 #include "support/capture_renderer.h"
 #include "support/fixed_clock.h"
 #include "support/scripted_keys.h"

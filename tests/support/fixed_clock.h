@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/clock.h"
+#include "console/clock.h"
 
 namespace palverin::testing {
 

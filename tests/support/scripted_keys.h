@@ -5,7 +5,7 @@
 #include <deque>
 #include <string_view>
 
-#include "driver/key_source.h"
+#include "console/key_source.h"
 
 namespace palverin::testing {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "driver/key.h"
+#include "console/key.h"
 
 namespace palverin {
 

@@ -1,4 +1,4 @@
-#include "driver/line_entry.h"
+#include "console/line_entry.h"
 
 #include <array>
 

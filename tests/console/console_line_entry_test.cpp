@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/line_entry.h"
+#include "console/line_entry.h"
 
 namespace palverin {
 namespace {

@@ -1,9 +1,9 @@
-#include "driver/console.h"
+#include "console/console.h"
 
 #include <algorithm>
 #include <array>
 
-#include "driver/console_texts.h"
+#include "console/console_texts.h"
 
 namespace palverin {
 namespace {

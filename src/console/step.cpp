@@ -1,8 +1,8 @@
-#include "driver/step.h"
+#include "console/step.h"
 
 #include <utility>
 
-#include "driver/key_source.h"
+#include "console/key_source.h"
 
 namespace palverin {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "driver/console.h"
-#include "driver/line_entry.h"
+#include "console/console.h"
+#include "console/line_entry.h"
 
 namespace palverin {
 namespace {

@@ -1,4 +1,4 @@
-#include "driver/console_texts.h"
+#include "console/console_texts.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "driver/console.h"
-#include "driver/console_texts.h"
+#include "console/console.h"
+#include "console/console_texts.h"
 #include "support/console_rig.h"
 
 namespace palverin {

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "driver/clock.h"
-#include "driver/key.h"
-#include "driver/key_source.h"
-#include "driver/renderer.h"
-#include "driver/screen.h"
+#include "console/clock.h"
+#include "console/key.h"
+#include "console/key_source.h"
+#include "console/renderer.h"
+#include "console/screen.h"
 
 namespace palverin {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the screen model is shown: the terminal, nothing (headless) or a test capture.
 
-#include "driver/screen.h"
+#include "console/screen.h"
 
 namespace palverin {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/failure.h"
-#include "driver/key.h"
+#include "console/key.h"
 
 namespace palverin {
 

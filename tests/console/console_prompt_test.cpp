@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
+#include "console/console.h"
 #include "support/console_rig.h"
 
 namespace palverin {
