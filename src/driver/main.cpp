@@ -10,7 +10,7 @@
 #include "listing/printer_stream.h"
 #include "platform/host_file_system.h"
 #include "platform/posix_standard_streams.h"
-#include "platform/printer_port.h"
+#include "platform/printer_target.h"
 #include "platform/process_runner.h"
 #include "platform/terminal_session.h"
 
@@ -35,8 +35,8 @@ int startAndRun() {
   if (!host) return reportStartupFailure(session.streams(), kInitializationFailure);
   FileTable files(*host);
   ProcessRunner runner;
-  PrinterPort port(configuredPrinterPath());
-  PrinterStream printer(port);
+  const auto port = configuredPrinter();
+  PrinterStream printer(*port);
   Console console(session.keys(), session.renderer(), session.clock());
 
   const int status = runProgram(RunDevices{console, files, runner, printer, session.streams()});
