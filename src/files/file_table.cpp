@@ -67,6 +67,7 @@ Result<TextFile> FileTable::openText(std::string_view name, HostOpen how, OpenMo
   open.identity = *identity;
   open.host = *host;
   open.offset = *start;
+  open.buffer.resize(mode == OpenMode::Appending ? kAppendBlockSize : kTextBufferSize);
   return TextFile{*slot, open.generation};
 }
 
@@ -122,8 +123,10 @@ Result<RecordFile> FileTable::openRecord(std::string_view name, std::uint16_t le
 
 Result<void> FileTable::closeSlot(Open& file) {
   Result<void> written;
-  if (file.mode == OpenMode::Writing || file.mode == OpenMode::Appending)
+  if ((file.mode == OpenMode::Writing || file.mode == OpenMode::Appending) && file.filled > 0) {
     written = writeOutBuffer(host_, file);
+    dropReadAhead(file.identity);
+  }
   // Closed in any case: bytes that could not be written are given up here.
   auto closed = host_.close(file.host.handle);
   static_cast<OpenFile&>(file) = OpenFile{};
@@ -153,6 +156,12 @@ Result<void> FileTable::closeAllFiles() {
     if (!ended && first) first = ended;
   }
   return first;
+}
+
+void FileTable::dropReadAhead(const FileIdentity& written) {
+  for (int i = 0; i < kMaxOpenFiles; ++i) {
+    if (slots_[i].mode != OpenMode::Closed && slots_[i].identity == written) slots_[i].ahead.drop();
+  }
 }
 
 void FileTable::attachStream(EndableStream& stream) { stream_ = &stream; }

@@ -37,6 +37,9 @@ class EndableStream {
 enum class OpenMode : std::uint8_t;
 
 inline constexpr std::size_t kTextBufferSize = 512;
+// A file open for appending writes out in blocks this large: the base's data
+// file takes whole duplicates, and each write-out is one host write.
+inline constexpr std::size_t kAppendBlockSize = 64 * 1024;
 inline constexpr std::size_t kMaxLineLength = 32767;  // what the text type holds
 
 class FileTable {
@@ -100,6 +103,9 @@ class FileTable {
   [[nodiscard]] Result<RecordFile> openRecord(std::string_view name, std::uint16_t length,
                                               HostOpen how);
   [[nodiscard]] Result<void> closeSlot(Open& file);
+  // Bytes have been written (or tried) to that host file: no read-ahead
+  // window may serve what it held before.
+  void dropReadAhead(const FileIdentity& written);
 
   HostFiles& host_;
   std::unique_ptr<Open[]> slots_;

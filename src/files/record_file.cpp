@@ -1,4 +1,5 @@
-// Record files: one record at a time, straight at the record's offset.
+// Record files: one record at a time, at the record's offset; reads through
+// the file's read-ahead window, each write straight to the file.
 
 #include <algorithm>
 #include <limits>
@@ -21,7 +22,7 @@ Result<void> FileTable::readRecord(RecordFile handle, std::int32_t record) {
   if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
   auto offset = recordOffset(*open, record);
   if (!offset) return fail(offset.error());
-  auto count = host_.readAt(open->host.handle, *offset, open->record);
+  auto count = open->ahead.read(host_, open->host.handle, *offset, open->record);
   if (!count) return fail(count.error());
   // A record held in part, or beyond the end: the missing bytes are NUL.
   std::fill(open->record.begin() + static_cast<std::ptrdiff_t>(*count), open->record.end(), '\0');
@@ -34,7 +35,9 @@ Result<void> FileTable::writeRecord(RecordFile handle, std::int32_t record) {
   auto offset = recordOffset(*open, record);
   if (!offset) return fail(offset.error());
   if (!open->host.writable) return fail(FailureKind::PathFileAccessError);
-  return host_.writeAt(open->host.handle, *offset, open->record);
+  const Result<void> written = host_.writeAt(open->host.handle, *offset, open->record);
+  dropReadAhead(open->identity);
+  return written;
 }
 
 std::span<char> FileTable::recordBuffer(RecordFile handle) {

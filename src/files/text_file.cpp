@@ -27,7 +27,7 @@ constexpr std::size_t kLineRoom = 64;
 Result<std::optional<char>> peekByte(HostFiles& host, OpenFile& file) {
   if (file.ended) return std::nullopt;
   if (file.next == file.filled) {
-    auto count = host.readAt(file.host.handle, file.offset, file.buffer);
+    auto count = file.ahead.read(host, file.host.handle, file.offset, file.buffer);
     if (!count) return fail(count.error());
     file.offset += *count;
     file.filled = *count;
@@ -171,15 +171,21 @@ Result<bool> FileTable::atEnd(TextFile handle) {
 Result<void> FileTable::writeLine(TextFile handle, std::string_view text) {
   auto file = writing(slotOf(handle.slot, handle.generation));
   if (!file) return fail(file.error());
-  PALVERIN_TRY(putBytes(host_, **file, text));
-  return putBytes(host_, **file, "\r\n");
+  OpenFile& open = **file;
+  const std::uint64_t before = open.offset;
+  Result<void> put = putBytes(host_, open, text);
+  if (put) put = putBytes(host_, open, "\r\n");
+  if (!put || open.offset != before) dropReadAhead(open.identity);
+  return put;
 }
 
 Result<void> FileTable::flushFile(TextFile handle) {
   Open* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr) return fail(FailureKind::BadFileNameOrNumber);
-  if (open->mode == OpenMode::Reading) return {};
-  return writeOutBuffer(host_, *open);
+  if (open->mode == OpenMode::Reading || open->filled == 0) return {};
+  const Result<void> written = writeOutBuffer(host_, *open);
+  dropReadAhead(open->identity);
+  return written;
 }
 
 Result<void> FileTable::syncFile(TextFile handle) {
@@ -190,7 +196,7 @@ Result<void> FileTable::syncFile(TextFile handle) {
 Result<std::uint32_t> FileTable::fileLength(TextFile handle) {
   Open* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode == OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
-  if (open->mode != OpenMode::Reading) PALVERIN_TRY(writeOutBuffer(host_, *open));
+  if (open->mode != OpenMode::Reading) PALVERIN_TRY(flushFile(handle));
   auto length = host_.length(open->host.handle);
   if (!length) return fail(length.error());
   if (*length > std::numeric_limits<std::uint32_t>::max()) return fail(FailureKind::Overflow);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string_view>
 
 namespace palverin {
 namespace {
@@ -17,15 +18,24 @@ std::uint32_t recordCountOf(std::uint32_t size) {
   return (size + kIndexRecordLength / 2) / kIndexRecordLength;
 }
 
-// Every whole record must end in CR LF: a record that does not means a line
-// longer than the field has shifted the records, and blanking one would
-// overwrite the middle of other lines.
-Result<void> checkAligned(FileTable& files, RecordFile file, std::uint32_t size) {
-  const std::uint32_t wholeRecords = size / kIndexRecordLength;
-  for (std::uint32_t record = 1; record <= wholeRecords; ++record) {
+// How a record may end: CR LF as index preparation writes it, or NUL NUL when
+// a partial last record was blanked and written back whole. The last record
+// may also end in CR and the completing NUL (a last line ending in CR alone).
+bool endsAligned(std::string_view end, bool last) {
+  using namespace std::string_view_literals;
+  return end == "\r\n"sv || end == "\0\0"sv || (last && end == "\r\0"sv);
+}
+
+// A line longer or shorter than the field shifts the records after it, and
+// blanking one would overwrite the middle of other lines: the field holds no
+// line end, and the record ends aligned. Missing bytes of a partial last record
+// read as NUL.
+Result<void> checkAligned(FileTable& files, RecordFile file, std::uint32_t count) {
+  for (std::uint32_t record = 1; record <= count; ++record) {
     PALVERIN_TRY(files.readRecord(file, static_cast<std::int32_t>(record)));
-    const std::span<const char> buffer = files.recordBuffer(file);
-    if (buffer[kFieldLength] != '\r' || buffer[kFieldLength + 1] != '\n')
+    const std::string_view bytes(files.recordBuffer(file).data(), kIndexRecordLength);
+    if (bytes.substr(0, kFieldLength).find_first_of("\r\n") != std::string_view::npos ||
+        !endsAligned(bytes.substr(kFieldLength), record == count))
       return fail(FailureKind::BadRecordLength);
   }
   return {};
@@ -36,7 +46,7 @@ Result<std::int16_t> countRecords(FileTable& files, RecordFile file) {
   if (!size) return fail(size.error());
   const std::uint32_t count = recordCountOf(*size);
   if (count > kMaxRecords) return fail(FailureKind::Overflow);
-  PALVERIN_TRY(checkAligned(files, file, *size));
+  PALVERIN_TRY(checkAligned(files, file, count));
   return static_cast<std::int16_t>(count);
 }
 
