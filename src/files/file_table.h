@@ -55,6 +55,8 @@ class FileTable {
   [[nodiscard]] Result<TextFile> openForWriting(std::string_view name);
   [[nodiscard]] Result<TextFile> openForAppending(std::string_view name);
   [[nodiscard]] Result<std::string> readLine(TextFile file);
+  // The same into `line`, whose room is kept from line to line.
+  [[nodiscard]] Result<void> readLine(TextFile file, std::string& line);
   [[nodiscard]] Result<char> readChar(TextFile file);
   [[nodiscard]] Result<bool> atEnd(TextFile file);
   [[nodiscard]] Result<void> writeLine(TextFile file, std::string_view text);

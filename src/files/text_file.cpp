@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/control_bytes.h"
 #include "files/file_table.h"
 #include "files/open_slot.h"
 
@@ -78,9 +79,13 @@ std::size_t ordinaryRun(const char* bytes, std::size_t count) {
     for (char c : {kCr, kLf, '\0', kEndOfFileMark}) table[static_cast<unsigned char>(c)] = true;
     return table;
   }();
+  const auto* const start = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t length = 0;
-  while (length < count && !kDecides[static_cast<unsigned char>(bytes[length])]) ++length;
-  return length;
+  for (;;) {
+    length += leadingNonControl(start + length, count - length);
+    if (length == count || kDecides[start[length]]) return length;
+    ++length;  // a control code that joins the line as it is
+  }
 }
 
 // What the text type cannot hold: fail before memory grows any further.
@@ -114,6 +119,14 @@ Result<std::uint64_t> appendingStart(HostFiles& host, int handle) {
 }
 
 Result<std::string> FileTable::readLine(TextFile handle) {
+  std::string line;
+  line.reserve(kLineRoom);
+  PALVERIN_TRY(readLine(handle, line));
+  return line;
+}
+
+Result<void> FileTable::readLine(TextFile handle, std::string& line) {
+  line.clear();
   auto file = reading(slotOf(handle.slot, handle.generation));
   if (!file) return fail(file.error());
   OpenFile& open = **file;
@@ -121,13 +134,11 @@ Result<std::string> FileTable::readLine(TextFile handle) {
   if (!first) return fail(first.error());
   if (!*first) return fail(FailureKind::InputPastEndOfFile);
 
-  std::string line;
-  line.reserve(kLineRoom);
   bool afterLf = false;  // the byte read just before, in this line, was a LF
   for (;;) {
     auto next = peekByte(host_, open);  // refills the buffer when it is used up
     if (!next) return fail(next.error());
-    if (!*next) return line;  // a last line without line end
+    if (!*next) return {};  // a last line without line end
     // The bytes up to the next one that needs a decision join the line at once.
     const char* run = open.buffer.data() + open.next;
     const std::size_t length = ordinaryRun(run, open.filled - open.next);
@@ -143,7 +154,7 @@ Result<std::string> FileTable::readLine(TextFile handle) {
       auto after = peekByte(host_, open);
       if (!after) return fail(after.error());
       if (*after == kLf) ++open.next;
-      return line;
+      return {};
     }
     afterLf = byte == kLf;
     if (byte != '\0') PALVERIN_TRY(appendToLine(line, std::string_view(&byte, 1)));

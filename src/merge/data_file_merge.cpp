@@ -8,15 +8,15 @@ namespace {
 // Shows every line of `file`, and writes each one to `copyTo` when given; each
 // line under `step`, where a pending break request stops the loop.
 Result<void> showLines(LedgerFiles ledger, Step step, TextFile file, const TextFile* copyTo) {
+  std::string line;
   for (;;) {
     PALVERIN_TRY(ledger.steps.enter(step));
     const Result<bool> end = ledger.files.atEnd(file);
     if (!end) return fail(end.error());
     if (*end) return {};
-    const Result<std::string> line = ledger.files.readLine(file);
-    if (!line) return fail(line.error());
-    ledger.console.showLine(*line);
-    if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, *line));
+    PALVERIN_TRY(ledger.files.readLine(file, line));
+    ledger.console.showLine(line);
+    if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, line));
   }
 }
 
