@@ -72,6 +72,10 @@ class FileTable {
   [[nodiscard]] Result<void> readRecord(RecordFile file, std::int32_t record);
   [[nodiscard]] Result<void> writeRecord(RecordFile file, std::int32_t record);
   [[nodiscard]] std::span<char> recordBuffer(RecordFile file);
+  // The bytes of the records from `first` on, as many as `bytes` holds, in
+  // one host read (fewer at the end): for a pass over many records at once.
+  [[nodiscard]] Result<std::size_t> readRecordBlock(RecordFile file, std::int32_t first,
+                                                    std::span<char> bytes);
   [[nodiscard]] Result<std::uint32_t> fileLength(RecordFile file);
 
   // Closing. Nothing happens for a file that is not open.

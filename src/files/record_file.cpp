@@ -40,6 +40,15 @@ Result<void> FileTable::writeRecord(RecordFile handle, std::int32_t record) {
   return written;
 }
 
+Result<std::size_t> FileTable::readRecordBlock(RecordFile handle, std::int32_t first,
+                                               std::span<char> bytes) {
+  Open* open = slotOf(handle.slot, handle.generation);
+  if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
+  auto offset = recordOffset(*open, first);
+  if (!offset) return fail(offset.error());
+  return host_.readAt(open->host.handle, *offset, bytes);
+}
+
 std::span<char> FileTable::recordBuffer(RecordFile handle) {
   Open* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return {};

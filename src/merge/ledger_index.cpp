@@ -5,6 +5,9 @@
 #include <limits>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "common/control_bytes.h"
 
 namespace palverin {
 namespace {
@@ -26,17 +29,31 @@ bool endsAligned(std::string_view end, bool last) {
   return end == "\r\n"sv || end == "\0\0"sv || (last && end == "\r\0"sv);
 }
 
+// A record whose field holds no line end, and that ends aligned.
+bool alignedRecord(std::string_view record, bool last) {
+  const std::string_view field = record.substr(0, kFieldLength);
+  const bool plain =
+      leadingNonControl(reinterpret_cast<const unsigned char*>(field.data()), field.size()) == field.size();
+  const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+  return (plain || std::ranges::none_of(field, lineEnd)) && endsAligned(record.substr(kFieldLength), last);
+}
+
 // A line longer or shorter than the field shifts the records after it, and
-// blanking one would overwrite the middle of other lines: the field holds no
-// line end, and the record ends aligned. Missing bytes of a partial last record
-// read as NUL.
+// blanking one would overwrite the middle of other lines. Read in blocks of
+// whole records; the missing bytes of a partial last record read as NUL.
 Result<void> checkAligned(FileTable& files, RecordFile file, std::uint32_t count) {
-  for (std::uint32_t record = 1; record <= count; ++record) {
-    PALVERIN_TRY(files.readRecord(file, static_cast<std::int32_t>(record)));
-    const std::string_view bytes(files.recordBuffer(file).data(), kIndexRecordLength);
-    if (bytes.substr(0, kFieldLength).find_first_of("\r\n") != std::string_view::npos ||
-        !endsAligned(bytes.substr(kFieldLength), record == count))
-      return fail(FailureKind::BadRecordLength);
+  constexpr std::uint32_t kBlockRecords = 1394;  // just under 64 KB
+  std::vector<char> block(kBlockRecords * kIndexRecordLength);
+  for (std::uint32_t first = 1; first <= count; first += kBlockRecords) {
+    const Result<std::size_t> got =
+        files.readRecordBlock(file, static_cast<std::int32_t>(first), block);
+    if (!got) return fail(got.error());
+    std::fill(block.begin() + static_cast<std::ptrdiff_t>(*got), block.end(), '\0');
+    const std::uint32_t records = std::min(kBlockRecords, count - first + 1);
+    for (std::uint32_t i = 0; i < records; ++i) {
+      const std::string_view record(block.data() + i * kIndexRecordLength, kIndexRecordLength);
+      if (!alignedRecord(record, first + i == count)) return fail(FailureKind::BadRecordLength);
+    }
   }
   return {};
 }
