@@ -19,8 +19,10 @@ bench_setup() {
     bench_make_inputs "$BENCH_INPUTS"
   fi
   BENCH_WORK=$(mktemp -d "${TMPDIR:-/tmp}/palverin-bench.XXXXXX")
-  trap 'rm -rf "$BENCH_WORK" ${bench_own_inputs:+"$bench_own_inputs"}' EXIT
+  trap bench_cleanup EXIT
 }
+
+bench_cleanup() { rm -rf "$BENCH_WORK" ${bench_own_inputs:+"$bench_own_inputs"}; }
 
 # The inputs: a full index (32,767 lines, ledger numbers in order, texts of
 # 1 to 40 characters with many repeats), a data file of 50 MB (873,813 lines

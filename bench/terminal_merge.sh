@@ -16,7 +16,7 @@ bench_keys "$pass_keys" '\0331\r\rx\rx'      # base 1 alone
 socket=palverin-bench-$$
 printf 'set -g status off\nset -g remain-on-exit on\nset -s escape-time 0\n' >"$BENCH_WORK/tmux.conf"
 tmux_() { tmux -L "$socket" -f "$BENCH_WORK/tmux.conf" "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$BENCH_WORK"' EXIT
+trap 'tmux_ kill-server >/dev/null 2>&1 || true; bench_cleanup' EXIT
 
 prepare() {
   bench_ledger "$dir" "$BENCH_INPUTS/small.ndx"
