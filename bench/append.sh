@@ -28,15 +28,4 @@ yardstick() {
   echo "${figures% *}"
 }
 
-ratios=()
-a_all=()
-b_all=()
-for ((round = 0; round < rounds; round++)); do
-  if ((round % 2 == 0)); then a=$(ours); b=$(yardstick); else b=$(yardstick); a=$(ours); fi
-  a_all+=("$a")
-  b_all+=("$b")
-  ratios+=("$(bench_ratio "$a" "$b")")
-done
-ratio=$(printf '%s\n' "${ratios[@]}" | bench_median)
-bench_verdict "append 50 MB, headless" "$ratio" 1.0 \
-  "palverin $(bench_ms "$(printf '%s\n' "${a_all[@]}" | bench_median)"), dd $(bench_ms "$(printf '%s\n' "${b_all[@]}" | bench_median)")"
+bench_side_by_side "append 50 MB, headless" 1.0 "$rounds" ours yardstick dd

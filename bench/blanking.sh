@@ -3,35 +3,26 @@
 # 32,767, without data files), headless: the run whose passes hold them less
 # the run whose passes hold none, per pass, against nineteen
 # `cat LEDGER.NDX > /dev/null` (19 is the most a pass takes: no empty entry
-# ends it). The runs make several passes alike, so that the
-# blanking stands out of the index preparation both runs share. Target: at most 1.0.
+# ends it). The runs make several passes alike, so that the blanking stands
+# out of the index preparation both runs share. Target: at most 1.0.
 source "$(dirname "$0")/lib.sh"
 bench_setup "$1"
 rounds=${BENCH_ROUNDS:-11}
 passes=5
 dir=$BENCH_WORK/ledger
-with=$BENCH_WORK/with.keys
-without=$BENCH_WORK/without.keys
 duplicates=$(for ((n = 32749; n <= 32767; n++)); do printf '%d\\r' "$n"; done)
-bench_keys "$with" "\\033$(for ((p = 0; p < passes; p++)); do printf '1\\r%sx' "$duplicates"; done)\\rx"
-bench_keys "$without" "\\033$(for ((p = 0; p < passes; p++)); do printf '1\\r\\rx'; done)\\rx"
+bench_keys "$BENCH_WORK/with.keys" "\\033$(for ((p = 0; p < passes; p++)); do printf '1\\r%sx' "$duplicates"; done)\\rx"
+bench_keys "$BENCH_WORK/without.keys" "\\033$(for ((p = 0; p < passes; p++)); do printf '1\\r\\rx'; done)\\rx"
 
-run() {
-  bench_ledger "$dir" "$BENCH_INPUTS/full.ndx"
-  printf 'BASE\r\n' >"$dir/LED00001.DAT"
-  local figures
-  figures=$(bench_run "$dir" "$1")
-  echo "${figures% *}"
-}
-
-check_blanked() {
+with() {
+  bench_full_index_run "$dir" "$BENCH_WORK/with.keys"
   local blanked
   blanked=$(LC_ALL=C grep -c "^327[4-6][0-9] \{40\}"$'\r'"\$" "$dir/LEDGER.NDX" || true)
   [ "$blanked" -eq 19 ] || { echo "blanking: $blanked records blanked, not 19" >&2; exit 1; }
 }
-
+without() { bench_full_index_run "$dir" "$BENCH_WORK/without.keys"; }
 cats() {
-  local total=0 figures
+  local total=0 figures i
   for ((i = 0; i < 19; i++)); do
     figures=$(bench_time cat "$dir/LEDGER.NDX")
     total=$((total + ${figures% *}))
@@ -39,15 +30,4 @@ cats() {
   echo "$total"
 }
 
-a=(); b=(); c=()
-for ((round = 0; round < rounds; round++)); do
-  a+=("$(run "$with")")
-  check_blanked
-  b+=("$(run "$without")")
-  c+=("$(cats)")
-done
-median_of() { printf '%s\n' "$@" | bench_median; }
-per_pass=$((($(median_of "${a[@]}") - $(median_of "${b[@]}")) / passes))
-yardstick=$(median_of "${c[@]}")
-bench_verdict "blanking 19 near the end" "$(bench_ratio "$per_pass" "$yardstick")" 1.0 \
-  "palverin $(bench_ms "$per_pass") a pass, 19 cat $(bench_ms "$yardstick")"
+bench_per_pass "blanking 19 near the end" 1.0 "$rounds" "$passes" with without cats "19 cat"

@@ -9,28 +9,15 @@ bench_setup "$1"
 rounds=${BENCH_ROUNDS:-11}
 passes=10
 dir=$BENCH_WORK/ledger
-with=$BENCH_WORK/with.keys
-without=$BENCH_WORK/without.keys
-bench_keys "$with" "\\033$(for ((p = 0; p < passes; p++)); do printf '1\\r\\rx'; done)\\rx"
-bench_keys "$without" '\033\rx'
+bench_keys "$BENCH_WORK/with.keys" "\\033$(for ((p = 0; p < passes; p++)); do printf '1\\r\\rx'; done)\\rx"
+bench_keys "$BENCH_WORK/without.keys" '\033\rx'
 
-run() {
-  bench_ledger "$dir" "$BENCH_INPUTS/full.ndx"
-  printf 'BASE\r\n' >"$dir/LED00001.DAT"
+with() { bench_full_index_run "$dir" "$BENCH_WORK/with.keys"; }
+without() { bench_full_index_run "$dir" "$BENCH_WORK/without.keys"; }
+one_cat() {
   local figures
-  figures=$(bench_run "$dir" "$1")
+  figures=$(bench_time cat "$dir/LEDGER.NDX")
   echo "${figures% *}"
 }
 
-a=(); b=(); c=()
-for ((round = 0; round < rounds; round++)); do
-  a+=("$(run "$with")")
-  b+=("$(run "$without")")
-  figures=$(bench_time cat "$dir/LEDGER.NDX")
-  c+=("${figures% *}")
-done
-median_of() { printf '%s\n' "$@" | bench_median; }
-per_pass=$((($(median_of "${a[@]}") - $(median_of "${b[@]}")) / passes))
-yardstick=$(median_of "${c[@]}")
-bench_verdict "index opening, full index" "$(bench_ratio "$per_pass" "$yardstick")" 1.5 \
-  "palverin $(bench_ms "$per_pass") a pass, cat $(bench_ms "$yardstick")"
+bench_per_pass "index opening, full index" 1.5 "$rounds" "$passes" with without one_cat cat

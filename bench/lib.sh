@@ -101,3 +101,49 @@ bench_verdict() {
 
 bench_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }'; }
 bench_ms() { awk -v a="$1" 'BEGIN { printf "%.1f ms", a / 1000 }'; }
+
+bench_median_of() { printf '%s\n' "$@" | bench_median; }
+
+# bench_side_by_side NAME TARGET ROUNDS OURS YARDSTICK LABEL: runs the
+# functions OURS and YARDSTICK (each prints microseconds) in turn, the order
+# swapped every round, and judges the median of the rounds' ratios.
+bench_side_by_side() {
+  local name=$1 target=$2 rounds=$3 ours=$4 yardstick=$5 label=$6 a b round
+  local ratios=() a_all=() b_all=()
+  for ((round = 0; round < rounds; round++)); do
+    if ((round % 2 == 0)); then a=$($ours); b=$($yardstick); else b=$($yardstick); a=$($ours); fi
+    a_all+=("$a")
+    b_all+=("$b")
+    ratios+=("$(bench_ratio "$a" "$b")")
+  done
+  bench_verdict "$name" "$(bench_median_of "${ratios[@]}")" "$target" \
+    "palverin $(bench_ms "$(bench_median_of "${a_all[@]}")"), $label $(bench_ms "$(bench_median_of "${b_all[@]}")")"
+}
+
+# bench_full_index_run DIR KEYS: a headless run over a fresh full index whose
+# base, ledger 1, has a data file; prints microseconds.
+bench_full_index_run() {
+  bench_ledger "$1" "$BENCH_INPUTS/full.ndx"
+  printf 'BASE\r\n' >"$1/LED00001.DAT"
+  local figures
+  figures=$(bench_run "$1" "$2")
+  echo "${figures% *}"
+}
+
+# bench_per_pass NAME TARGET ROUNDS PASSES WITH WITHOUT YARDSTICK LABEL: the
+# functions WITH and WITHOUT run palverin with PASSES passes alike, with and
+# without the work measured; judged is the difference per pass against the
+# median of YARDSTICK.
+bench_per_pass() {
+  local name=$1 target=$2 rounds=$3 passes=$4 with=$5 without=$6 yardstick=$7 label=$8 round
+  local a=() b=() c=() per_pass median
+  for ((round = 0; round < rounds; round++)); do
+    a+=("$($with)")
+    b+=("$($without)")
+    c+=("$($yardstick)")
+  done
+  per_pass=$((($(bench_median_of "${a[@]}") - $(bench_median_of "${b[@]}")) / passes))
+  median=$(bench_median_of "${c[@]}")
+  bench_verdict "$name" "$(bench_ratio "$per_pass" "$median")" "$target" \
+    "palverin $(bench_ms "$per_pass") a pass, $label $(bench_ms "$median")"
+}

@@ -46,13 +46,4 @@ yardstick() {
   echo "${figures% *}"
 }
 
-ratios=(); a_all=(); b_all=()
-for ((round = 0; round < rounds; round++)); do
-  a=$(ours)
-  b=$(yardstick)
-  a_all+=("$a"); b_all+=("$b")
-  ratios+=("$(bench_ratio "$a" "$b")")
-done
-median_of() { printf '%s\n' "$@" | bench_median; }
-bench_verdict "listing in a terminal" "$(median_of "${ratios[@]}")" 1.5 \
-  "palverin $(bench_ms "$(median_of "${a_all[@]}")"), dd bs=1 $(bench_ms "$(median_of "${b_all[@]}")")"
+bench_side_by_side "listing in a terminal" 1.5 "$rounds" ours yardstick "dd bs=1"

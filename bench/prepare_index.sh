@@ -30,20 +30,17 @@ yardstick() {
   echo "${figures% *}"
 }
 
-ratios=(); a_all=(); b_all=()
-for ((round = 0; round < rounds; round++)); do
+# palverin did the work: the padded copy, the backup, the replaced index and
+# a whole sorted copy.
+LC_ALL=C awk 'BEGIN { RS = "\r\n" } { printf "%-45s\r\n", $0 }' "$index" >"$BENCH_WORK/padded"
+ours_checked() {
+  local a
   a=$(ours)
-  b=$(yardstick)
-  a_all+=("$a"); b_all+=("$b")
-  ratios+=("$(bench_ratio "$a" "$b")")
-done
+  cmp -s "$BENCH_WORK/palverin/LEDGER.NEW" "$BENCH_WORK/padded" || { echo "padded copy differs" >&2; exit 1; }
+  cmp -s "$BENCH_WORK/palverin/LEDGER.OLD" "$index" || { echo "backup differs" >&2; exit 1; }
+  cmp -s "$BENCH_WORK/palverin/LEDGER.NDX" "$BENCH_WORK/padded" || { echo "replaced index differs" >&2; exit 1; }
+  [ "$(wc -l <"$BENCH_WORK/palverin/LEDGER.SRT")" -eq 32767 ] || { echo "sorted copy incomplete" >&2; exit 1; }
+  echo "$a"
+}
 
-# Both did the same work: the same padded copy, backup and replaced index.
-cmp -s "$BENCH_WORK/palverin/LEDGER.NEW" "$BENCH_WORK/coreutils/LEDGER.NEW" || { echo "padded copies differ" >&2; exit 1; }
-cmp -s "$BENCH_WORK/palverin/LEDGER.OLD" "$index" || { echo "backup differs" >&2; exit 1; }
-cmp -s "$BENCH_WORK/palverin/LEDGER.NDX" "$BENCH_WORK/coreutils/LEDGER.NDX" || { echo "replaced index differs" >&2; exit 1; }
-[ "$(wc -l <"$BENCH_WORK/palverin/LEDGER.SRT")" -eq 32767 ] || { echo "sorted copy incomplete" >&2; exit 1; }
-
-median_of() { printf '%s\n' "$@" | bench_median; }
-bench_verdict "index preparation, full index" "$(median_of "${ratios[@]}")" 1.5 \
-  "palverin $(bench_ms "$(median_of "${a_all[@]}")"), coreutils $(bench_ms "$(median_of "${b_all[@]}")")"
+bench_side_by_side "index preparation, full index" 1.5 "$rounds" ours_checked yardstick coreutils

@@ -67,7 +67,7 @@ Result<TextFile> FileTable::openText(std::string_view name, HostOpen how, OpenMo
   open.identity = *identity;
   open.host = *host;
   open.offset = *start;
-  open.buffer.resize(mode == OpenMode::Appending ? kAppendBlockSize : kTextBufferSize);
+  open.buffer.resize(mode == OpenMode::Reading ? kTextBufferSize : kWriteBlockSize);
   return TextFile{*slot, open.generation};
 }
 

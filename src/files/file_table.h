@@ -1,5 +1,5 @@
 #pragma once
-// The program's open files: text files with their 512-byte buffers, record
+// The program's open files: text files with their buffers, record
 // files with their record buffers, and the one place that knows what is open,
 // closes everything, and refuses a second write opening of a file.
 //
@@ -37,9 +37,10 @@ class EndableStream {
 enum class OpenMode : std::uint8_t;
 
 inline constexpr std::size_t kTextBufferSize = 512;
-// A file open for appending writes out in blocks this large: the base's data
-// file takes whole duplicates, and each write-out is one host write.
-inline constexpr std::size_t kAppendBlockSize = 64 * 1024;
+// A file open for writing or appending writes out in blocks this large: the
+// base's data file takes whole duplicates, the padded index copy a whole
+// index, and each write-out is one host write.
+inline constexpr std::size_t kWriteBlockSize = 64 * 1024;
 inline constexpr std::size_t kMaxLineLength = 32767;  // what the text type holds
 
 class FileTable {

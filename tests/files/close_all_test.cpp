@@ -73,11 +73,11 @@ TEST_F(FailingHostTest, CloseAllReportsTheFirstFailureAndStillClosesEverything) 
 
 TEST_F(FailingHostTest, AFullDiskLosesNothingThatReachedTheFile) {
   // The second write-out places 100 of its bytes, then the disk is full. A file
-  // open for appending writes out whole blocks of kAppendBlockSize.
+  // open for appending writes out whole blocks of kWriteBlockSize.
   failing.diskFullFrom(2, 100);
   PALVERIN_ASSERT_OK_AND_ASSIGN(out, files.openForAppending("LED00123.DAT"));
   const std::string line(98, 'x');  // 100 bytes with CR LF
-  const int linesToFail = static_cast<int>(2 * kAppendBlockSize / 100) + 1;
+  const int linesToFail = static_cast<int>(2 * kWriteBlockSize / 100) + 1;
   Result<void> written;
   int lines = 0;
   while (written && lines < 2 * linesToFail) {
@@ -89,7 +89,7 @@ TEST_F(FailingHostTest, AFullDiskLosesNothingThatReachedTheFile) {
   EXPECT_EQ(lines, linesToFail) << "the first byte past two blocks needs the second write-out";
   std::string expected;
   for (int i = 0; i < linesToFail; ++i) expected += line + "\r\n";
-  const std::string reached = expected.substr(0, kAppendBlockSize + 100);
+  const std::string reached = expected.substr(0, kWriteBlockSize + 100);
   EXPECT_EQ(dir.read("LED00123.DAT"), reached);
 
   EXPECT_EQ(files.fileLength(out).error(), FailureKind::DiskFull);
