@@ -3,8 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+# The project's own builds treat warnings as errors; plain cmake does not.
+WERROR ?= ON
 
-.PHONY: all setup build test demo bench test-sanitize install package clean
+.PHONY: all setup build test demo bench test-sanitize test-release install package clean
 
 all: build
 
@@ -12,7 +14,7 @@ setup:
 	@scripts/setup.sh
 
 build: setup
-	@CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS)
+	@CMAKE_FLAGS="-DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -20,9 +22,12 @@ test: build
 test-sanitize:
 	@$(MAKE) --no-print-directory test BUILD=build-sanitize CMAKE_FLAGS="-DPALVERIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
+test-release:
+	@$(MAKE) --no-print-directory test BUILD=build-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release"
+
 # Only the program and its interpreter, not the tests: the demo's own words alone.
 demo: setup
-	@CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS) palverin palverin-command
+	@CMAKE_FLAGS="-DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS) palverin palverin-command
 	@scripts/demo.sh $(BUILD)
 
 install: build
@@ -36,4 +41,4 @@ bench: build
 	@bench/run.sh $(BUILD)
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-release
