@@ -99,6 +99,11 @@ TEST(CommandLine, HelpListsEveryOptionAndSettingWithinEightyColumns) {
   for (const std::string_view setting :
        {"COMSPEC", "PALVERIN_PRINTER", "PALVERIN_DRIVE_x", "LEDGER.DAT", "Ctrl+Alt+C", "man palverin"})
     EXPECT_NE(text.find(setting), std::string::npos) << setting;
+  // Short and long names in their columns, the help lines aligned.
+  EXPECT_NE(text.find("\n  -h, --help          show this text and exit\n"
+                      "      --version       show the version and exit\n"),
+            std::string::npos)
+      << text;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80U) << line;
   EXPECT_TRUE(text.ends_with("\n"));
