@@ -43,11 +43,10 @@ Result<Temporary> createTemporaryBeside(HostFiles& host, const DosName& destinat
 Result<void> copyBytes(HostFiles& host, int from, int to) {
   std::vector<char> block(kBlockSize);
   for (std::uint64_t offset = 0;;) {
-    auto got = host.readAt(from, offset, block);
-    if (!got) return fail(got.error());
-    if (*got == 0) return {};
-    PALVERIN_TRY(host.writeAt(to, offset, std::span<const char>(block.data(), *got)));
-    offset += *got;
+    PALVERIN_TRY_ASSIGN(auto got, host.readAt(from, offset, block));
+    if (got == 0) return {};
+    PALVERIN_TRY(host.writeAt(to, offset, std::span<const char>(block.data(), got)));
+    offset += got;
   }
 }
 

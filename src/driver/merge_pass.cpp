@@ -39,10 +39,9 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   // P2 and P3: the entry marks its own prompts.
   bool quit = false;
   if (auto d = step(Step::P2BaseEntry, [&]() -> Result<void> {
-        Result<std::optional<MergeRequest>> request = collectMergeRequest(console, steps_);
-        if (!request) return fail(request.error());
-        quit = !request->has_value();
-        if (!quit) state_.request = std::move(**request);
+        PALVERIN_TRY_ASSIGN(std::optional<MergeRequest> request, collectMergeRequest(console, steps_));
+        quit = !request.has_value();
+        if (!quit) state_.request = std::move(*request);
         return {};
       }))
     return std::unexpected(*d);
@@ -66,16 +65,14 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   }
 
   if (auto d = step(Step::P9OpenBaseForAppending, [&]() -> Result<void> {
-        Result<TextFile> file = openBaseForAppending(ledger, state_.base);
-        if (!file) return fail(file.error());
-        state_.baseFile = *file;
+        PALVERIN_TRY_ASSIGN(TextFile file, openBaseForAppending(ledger, state_.base));
+        state_.baseFile = file;
         return {};
       }))
     return std::unexpected(*d);
   if (auto d = step(Step::P10OpenLedgerIndex, [&]() -> Result<void> {
-        Result<LedgerIndex> index = openLedgerIndex(files, state_.prefix);
-        if (!index) return fail(index.error());
-        state_.index = *index;
+        PALVERIN_TRY_ASSIGN(LedgerIndex index, openLedgerIndex(files, state_.prefix));
+        state_.index = index;
         return {};
       }))
     return std::unexpected(*d);
@@ -88,8 +85,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   if (auto d = step(Step::P12EndOfPass, [&]() -> Result<void> {
         console.showLine("");
         console.showLine(kReadyText);
-        Result<std::uint8_t> key = console.waitKey();
-        if (!key) return fail(key.error());
+        PALVERIN_TRY(console.waitKey());
         return {};
       }))
     return std::unexpected(*d);
@@ -107,9 +103,8 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
   if (auto d = step(Step::P11aNormaliseDuplicate, [&]() -> Result<void> {
         state_.duplicate =
             normaliseLedgerNumber(state_.request.duplicates[state_.currentDuplicate]);
-        Result<bool> same = isBaseDataFile(ledger, state_.base, state_.duplicate);
-        if (!same) return fail(same.error());
-        baseItself = *same;
+        PALVERIN_TRY_ASSIGN(bool same, isBaseDataFile(ledger, state_.base, state_.duplicate));
+        baseItself = same;
         return {};
       }))
     return d;

@@ -19,9 +19,8 @@ constexpr std::string_view kRunAgainText =
 // Keeps a second copy of the program out of the ledger directory for the rest
 // of the run; the directory is that of the index, whose name must keep the rules.
 Result<void> lockLedgerDirectory(FileTable& files, std::string_view prefix) {
-  const Result<DosName> index = canonicalName(fileNameFor(prefix, "LEDGER.NDX"));
-  if (!index) return fail(index.error());
-  return files.host().lockDirectoryOf(*index);
+  PALVERIN_TRY_ASSIGN(const DosName index, canonicalName(fileNameFor(prefix, "LEDGER.NDX")));
+  return files.host().lockDirectoryOf(index);
 }
 
 }  // namespace
@@ -58,9 +57,8 @@ std::optional<Detour> RunFlow::runStages() {
       }))
     return d;
   if (auto d = step(Step::ConfigurationRead, [&]() -> Result<void> {
-        Result<std::string> prefix = readDirectoryPrefix(files);
-        if (!prefix) return fail(prefix.error());
-        state_.prefix = std::move(*prefix);
+        PALVERIN_TRY_ASSIGN(std::string prefix, readDirectoryPrefix(files));
+        state_.prefix = std::move(prefix);
         return {};
       }))
     return d;
@@ -89,8 +87,7 @@ int RunFlow::terminate() {
       }))
     return end(*d);
   if (auto d = step(Step::T2KeyWait, [&]() -> Result<void> {
-        Result<std::uint8_t> key = console.waitKey();
-        if (!key) return fail(key.error());
+        PALVERIN_TRY(console.waitKey());
         return {};
       }))
     return end(*d);

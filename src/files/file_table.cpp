@@ -39,35 +39,32 @@ Result<void> FileTable::refuseIfOpen(const DosName& name) {
 }
 
 Result<TextFile> FileTable::openText(std::string_view name, HostOpen how, OpenMode mode) {
-  auto canonical = canonicalName(name);
-  if (!canonical) return fail(canonical.error());
+  PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
   const bool writes = mode != OpenMode::Reading;
-  if (writes) PALVERIN_TRY(refuseIfOpen(*canonical));
+  if (writes) PALVERIN_TRY(refuseIfOpen(canonical));
   const FailureKind whenFull = mode == OpenMode::Writing   ? FailureKind::TooManyFiles
                                : mode == OpenMode::Reading ? FailureKind::FileNotFound
                                                            : FailureKind::PathFileAccessError;
-  auto slot = freeSlot(whenFull);
-  if (!slot) return fail(slot.error());
+  PALVERIN_TRY_ASSIGN(auto slot, freeSlot(whenFull));
 
-  auto host = host_.open(*canonical, how);
-  if (!host) return fail(host.error());
-  auto identity = host_.identity(host->handle);
+  PALVERIN_TRY_ASSIGN(auto host, host_.open(canonical, how));
+  auto identity = host_.identity(host.handle);
   Result<std::uint64_t> start = std::uint64_t{0};
-  if (identity && mode == OpenMode::Appending) start = appendingStart(host_, host->handle);
+  if (identity && mode == OpenMode::Appending) start = appendingStart(host_, host.handle);
   if (!identity || !start) {
-    (void)host_.close(host->handle);
+    (void)host_.close(host.handle);
     return fail(!identity ? identity.error() : start.error());
   }
 
-  Open& open = slots_[*slot];
+  Open& open = slots_[slot];
   static_cast<OpenFile&>(open) = OpenFile{};
   open.mode = mode;
   open.generation = ++generationCounter_;
-  open.name = std::move(*canonical);
+  open.name = std::move(canonical);
   open.identity = *identity;
-  open.host = *host;
+  open.host = host;
   open.offset = *start;
-  return TextFile{*slot, open.generation};
+  return TextFile{slot, open.generation};
 }
 
 Result<TextFile> FileTable::openForReading(std::string_view name) {
@@ -97,27 +94,24 @@ Result<RecordFile> FileTable::openRecordFileShared(std::string_view name, std::u
 
 Result<RecordFile> FileTable::openRecord(std::string_view name, std::uint16_t length, HostOpen how) {
   if (length < 1 || length > kMaxLineLength) return fail(FailureKind::BadRecordLength);
-  auto canonical = canonicalName(name);
-  if (!canonical) return fail(canonical.error());
-  auto slot = freeSlot(FailureKind::PathFileAccessError);
-  if (!slot) return fail(slot.error());
-  auto host = host_.open(*canonical, how);
-  if (!host) return fail(host.error());
-  auto identity = host_.identity(host->handle);
+  PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
+  PALVERIN_TRY_ASSIGN(auto slot, freeSlot(FailureKind::PathFileAccessError));
+  PALVERIN_TRY_ASSIGN(auto host, host_.open(canonical, how));
+  auto identity = host_.identity(host.handle);
   if (!identity) {
-    (void)host_.close(host->handle);
+    (void)host_.close(host.handle);
     return fail(identity.error());
   }
 
-  Open& open = slots_[*slot];
+  Open& open = slots_[slot];
   static_cast<OpenFile&>(open) = OpenFile{};
   open.mode = OpenMode::Record;
   open.generation = ++generationCounter_;
-  open.name = std::move(*canonical);
+  open.name = std::move(canonical);
   open.identity = *identity;
-  open.host = *host;
+  open.host = host;
   open.record.assign(length, '\0');
-  return RecordFile{*slot, open.generation};
+  return RecordFile{slot, open.generation};
 }
 
 Result<void> FileTable::closeSlot(Open& file) {
@@ -168,26 +162,22 @@ bool FileTable::isOpen(RecordFile file) const {
 }
 
 Result<void> FileTable::deleteFile(std::string_view name) {
-  auto canonical = canonicalName(name);
-  if (!canonical) return fail(canonical.error());
-  PALVERIN_TRY(refuseIfOpen(*canonical));
-  return host_.remove(*canonical);
+  PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
+  PALVERIN_TRY(refuseIfOpen(canonical));
+  return host_.remove(canonical);
 }
 
 Result<bool> FileTable::fileExists(std::string_view name) {
-  auto canonical = canonicalName(name);
-  if (!canonical) return fail(canonical.error());
-  return host_.exists(*canonical);
+  PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
+  return host_.exists(canonical);
 }
 
 Result<bool> FileTable::sameFile(std::string_view a, std::string_view b) {
-  auto first = canonicalName(a);
-  if (!first) return fail(first.error());
-  auto second = canonicalName(b);
-  if (!second) return fail(second.error());
-  if (*first == *second) return true;
-  auto firstIdentity = host_.identityOf(*first);
-  auto secondIdentity = host_.identityOf(*second);
+  PALVERIN_TRY_ASSIGN(auto first, canonicalName(a));
+  PALVERIN_TRY_ASSIGN(auto second, canonicalName(b));
+  if (first == second) return true;
+  auto firstIdentity = host_.identityOf(first);
+  auto secondIdentity = host_.identityOf(second);
   return firstIdentity && secondIdentity && *firstIdentity == *secondIdentity;
 }
 

@@ -10,51 +10,43 @@ namespace {
 Result<void> showLines(LedgerFiles ledger, Step step, TextFile file, const TextFile* copyTo) {
   for (;;) {
     PALVERIN_TRY(ledger.steps.enter(step));
-    const Result<bool> end = ledger.files.atEnd(file);
-    if (!end) return fail(end.error());
-    if (*end) return {};
-    const Result<std::string> line = ledger.files.readLine(file);
-    if (!line) return fail(line.error());
-    ledger.console.showLine(*line);
-    if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, *line));
+    PALVERIN_TRY_ASSIGN(const bool end, ledger.files.atEnd(file));
+    if (end) return {};
+    PALVERIN_TRY_ASSIGN(const std::string line, ledger.files.readLine(file));
+    ledger.console.showLine(line);
+    if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, line));
   }
 }
 
 }  // namespace
 
 Result<void> showBaseDataFile(LedgerFiles ledger, std::string_view base) {
-  const Result<std::string> name = ledgerDataFileName(ledger.prefix, base);
-  if (!name) return fail(name.error());
-  const Result<TextFile> file = ledger.files.openForReading(*name);
-  if (!file) return fail(file.error());
-  const Result<void> shown = showLines(ledger, Step::P7ShowBaseDataFile, *file, nullptr);
-  const Result<void> closed = ledger.files.closeFile(*file);
+  PALVERIN_TRY_ASSIGN(const std::string name, ledgerDataFileName(ledger.prefix, base));
+  PALVERIN_TRY_ASSIGN(const TextFile file, ledger.files.openForReading(name));
+  const Result<void> shown = showLines(ledger, Step::P7ShowBaseDataFile, file, nullptr);
+  const Result<void> closed = ledger.files.closeFile(file);
   if (!shown) return shown;
   return closed;
 }
 
 Result<TextFile> openBaseForAppending(LedgerFiles ledger, std::string_view base) {
-  const Result<std::string> name = ledgerDataFileName(ledger.prefix, base);
-  if (!name) return fail(name.error());
-  return ledger.files.openForAppending(*name);
+  PALVERIN_TRY_ASSIGN(const std::string name, ledgerDataFileName(ledger.prefix, base));
+  return ledger.files.openForAppending(name);
 }
 
 Result<void> appendDuplicateDataFile(LedgerFiles ledger, std::string_view duplicate,
                                      TextFile baseFile, TextFile& duplicateFile) {
-  const Result<std::string> name = ledgerDataFileName(ledger.prefix, duplicate);
-  if (!name) return fail(name.error());
-  const Result<TextFile> file = ledger.files.openForReading(*name);
-  if (!file) return fail(file.error());
-  duplicateFile = *file;
+  PALVERIN_TRY_ASSIGN(const std::string name, ledgerDataFileName(ledger.prefix, duplicate));
+  PALVERIN_TRY_ASSIGN(const TextFile file, ledger.files.openForReading(name));
+  duplicateFile = file;
   PALVERIN_TRY(showLines(ledger, Step::P11dAppendDuplicateDataFile, duplicateFile, &baseFile));
   // On the disk, not just written out: the duplicate's file may be deleted next.
   return ledger.files.syncFile(baseFile);
 }
 
 Result<void> deleteDuplicateDataFile(LedgerFiles ledger, std::string_view duplicate) {
-  const Result<std::string> name = ledgerDataFileName(ledger.prefix, duplicate);
-  if (!name) return fail(name.error());
-  return ledger.files.deleteFile(*name);
+  PALVERIN_TRY_ASSIGN(const std::string name, ledgerDataFileName(ledger.prefix, duplicate));
+  return ledger.files.deleteFile(name);
 }
 
 Result<bool> duplicateDataFileAbsent(LedgerFiles ledger, std::string_view duplicate) {

@@ -9,14 +9,12 @@
 namespace palverin {
 
 Result<void> PosixPermissionBits::copy(const DosName& from, const DosName& to) {
-  auto source = host_.hostPathOf(from);
-  if (!source) return fail(source.error());
-  auto target = host_.hostPathOf(to);
-  if (!target) return fail(target.error());
+  PALVERIN_TRY_ASSIGN(auto source, host_.hostPathOf(from));
+  PALVERIN_TRY_ASSIGN(auto target, host_.hostPathOf(to));
   struct stat status {};
-  if (::stat(source->path.c_str(), &status) != 0)
+  if (::stat(source.path.c_str(), &status) != 0)
     return fail(failureForErrno(HostOperation::Status, errno));
-  if (::chmod(target->path.c_str(), status.st_mode & 07777) != 0)
+  if (::chmod(target.path.c_str(), status.st_mode & 07777) != 0)
     return fail(failureForErrno(HostOperation::Status, errno));
   return {};
 }
