@@ -60,8 +60,7 @@ Result<void> writeTemporary(HostFiles& host, int source, HostFile temporary) {
 
 }  // namespace
 
-CopyResult copyFile(HostFiles& host, PermissionBits& permissions, const DosName& source,
-                    const DosName& destination) {
+CopyResult copyFile(HostFiles& host, const DosName& source, const DosName& destination) {
   if (source == destination) return problem(CopyProblem::OntoItself, FailureKind::IllegalFunctionCall);
 
   auto opened = host.open(source, HostOpen::Read);
@@ -89,7 +88,7 @@ CopyResult copyFile(HostFiles& host, PermissionBits& permissions, const DosName&
   auto temporary = createTemporaryBeside(host, destination);
   if (!temporary) return other(temporary.error());
   auto written = writeTemporary(host, from.handle(), temporary->file);
-  if (written && to) written = permissions.copy(destination, temporary->name);
+  if (written && to) written = host.copyPermissions(destination, temporary->name);
   if (!written) {
     (void)host.remove(temporary->name);
     return other(written.error());

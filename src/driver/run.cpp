@@ -5,6 +5,7 @@
 #include "driver/run_flow.h"
 #include "files/config_read.h"
 #include "files/dos_name.h"
+#include "files/file_names.h"
 #include "files/prepare_index.h"
 #include "listing/listing.h"
 #include "merge/number_entry.h"

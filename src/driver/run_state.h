@@ -9,7 +9,7 @@
 #include "driver/recovery.h"
 #include "files/file_table.h"
 #include "merge/ledger_index.h"
-#include "merge/ledger_number.h"
+#include "merge/number_entry.h"
 
 namespace palverin {
 

@@ -62,6 +62,9 @@ class HostFiles {
   // Takes the exclusive lock on the directory that holds `name`, for the rest of
   // the process; PermissionDenied when another process holds it.
   [[nodiscard]] virtual Result<void> lockDirectoryOf(const DosName& name) = 0;
+  // Gives `to` the permission bits that `from` has (both exist), so that a file
+  // put in the place of another keeps the mode the other had.
+  [[nodiscard]] virtual Result<void> copyPermissions(const DosName& from, const DosName& to) = 0;
 };
 
 }  // namespace palverin

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "files/command_line.h"
+#include "files/file_names.h"
 
 namespace palverin {
 namespace {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/file_names.h"
+
 namespace palverin {
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "files/file_names.h"
+
 namespace palverin {
 namespace {
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <span>
 
+#include "files/file_names.h"
+
 namespace palverin {
 namespace {
 

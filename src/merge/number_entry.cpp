@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "merge/numeric_value.h"
+
 namespace palverin {
 namespace {
 

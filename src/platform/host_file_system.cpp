@@ -253,4 +253,15 @@ Result<void> PosixHostFiles::lockDirectoryOf(const DosName& name) {
   return locks_->lock(where.directory);
 }
 
+Result<void> PosixHostFiles::copyPermissions(const DosName& from, const DosName& to) {
+  PALVERIN_TRY_ASSIGN(const HostPath source, hostPathOf(from));
+  PALVERIN_TRY_ASSIGN(const HostPath target, hostPathOf(to));
+  struct stat status {};
+  if (::stat(source.path.c_str(), &status) != 0)
+    return fail(failureForErrno(HostOperation::Status, errno));
+  if (::chmod(target.path.c_str(), status.st_mode & 07777) != 0)
+    return fail(failureForErrno(HostOperation::Status, errno));
+  return {};
+}
+
 }  // namespace palverin

@@ -44,6 +44,9 @@ class TemporaryNamesLookFree final : public HostFiles {
   Result<void> remove(const DosName& n) override { return inner_.remove(n); }
   Result<void> rename(const DosName& f, const DosName& t) override { return inner_.rename(f, t); }
   Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
+  Result<void> copyPermissions(const DosName& f, const DosName& t) override {
+    return inner_.copyPermissions(f, t);
+  }
 
  private:
   HostFiles& inner_;

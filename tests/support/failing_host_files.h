@@ -20,7 +20,7 @@ namespace palverin::testing {
 
 enum class HostCall {
   Open, ReadAt, WriteAt, Length, Truncate, Sync, Close, Identity,
-  Exists, IdentityOf, Remove, Rename, LockDirectory,
+  Exists, IdentityOf, Remove, Rename, LockDirectory, CopyPermissions,
 };
 
 class FailingHostFiles final : public HostFiles {
@@ -124,6 +124,10 @@ class FailingHostFiles final : public HostFiles {
     if (auto rule = check(HostCall::LockDirectory, name.text())) return fail(rule->kind);
     return inner_.lockDirectoryOf(name);
   }
+  Result<void> copyPermissions(const DosName& from, const DosName& to) override {
+    if (auto rule = check(HostCall::CopyPermissions, to.text())) return fail(rule->kind);
+    return inner_.copyPermissions(from, to);
+  }
 
  private:
   std::optional<std::string> nameOf(int handle) const {
@@ -152,7 +156,7 @@ class FailingHostFiles final : public HostFiles {
 
   HostFiles& inner_;
   std::vector<Rule> rules_;
-  std::array<int, 13> counts_{};
+  std::array<int, 14> counts_{};
   std::map<int, std::string> names_;  // open handles and the names they were opened under
 };
 

@@ -1,10 +1,10 @@
-// Record files: one record at a time, straight at the record's offset.
+// FileTable, record files: one record at a time, straight at the record's offset.
 
 #include <algorithm>
 #include <limits>
 
 #include "files/file_table.h"
-#include "files/open_slot.h"
+#include "files/open_file.h"
 
 namespace palverin {
 namespace {
@@ -17,7 +17,7 @@ Result<std::uint64_t> recordOffset(const OpenFile& file, std::int32_t record) {
 }  // namespace
 
 Result<void> FileTable::readRecord(RecordFile handle, std::int32_t record) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
   PALVERIN_TRY_ASSIGN(auto offset, recordOffset(*open, record));
   PALVERIN_TRY_ASSIGN(auto count, host_.readAt(open->host.handle, offset, open->record));
@@ -27,7 +27,7 @@ Result<void> FileTable::readRecord(RecordFile handle, std::int32_t record) {
 }
 
 Result<void> FileTable::writeRecord(RecordFile handle, std::int32_t record) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
   PALVERIN_TRY_ASSIGN(auto offset, recordOffset(*open, record));
   if (!open->host.writable) return fail(FailureKind::PathFileAccessError);
@@ -35,13 +35,13 @@ Result<void> FileTable::writeRecord(RecordFile handle, std::int32_t record) {
 }
 
 std::span<char> FileTable::recordBuffer(RecordFile handle) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return {};
   return open->record;
 }
 
 Result<std::uint32_t> FileTable::fileLength(RecordFile handle) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
   PALVERIN_TRY_ASSIGN(auto length, host_.length(open->host.handle));
   if (length > std::numeric_limits<std::uint32_t>::max()) return fail(FailureKind::Overflow);

@@ -1,4 +1,4 @@
-// Text files: reading lines and bytes through the 512-byte buffer, writing
+// FileTable, text files: reading lines and bytes through the 512-byte buffer, writing
 // lines, appending at the end-of-file mark.
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "files/file_table.h"
-#include "files/open_slot.h"
+#include "files/open_file.h"
 
 namespace palverin {
 namespace {
@@ -165,7 +165,7 @@ Result<void> FileTable::writeLine(TextFile handle, std::string_view text) {
 }
 
 Result<void> FileTable::flushFile(TextFile handle) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr) return fail(FailureKind::BadFileNameOrNumber);
   if (open->mode == OpenMode::Reading) return {};
   return writeOutBuffer(host_, *open);
@@ -177,7 +177,7 @@ Result<void> FileTable::syncFile(TextFile handle) {
 }
 
 Result<std::uint32_t> FileTable::fileLength(TextFile handle) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode == OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
   if (open->mode != OpenMode::Reading) PALVERIN_TRY(writeOutBuffer(host_, *open));
   PALVERIN_TRY_ASSIGN(auto length, host_.length(open->host.handle));
