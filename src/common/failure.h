@@ -74,8 +74,10 @@ using Result = std::expected<T, FailureKind>;
       return ::palverin::fail(palverin_try_result_.error()); \
   } while (false)
 
-// Declares `declaration` from the value of `expr`, or passes its failure up to
-// the caller: PALVERIN_TRY_ASSIGN(auto file, files.openForReading(name));
+// Declares `declaration` (or assigns an existing variable) from the value of
+// `expr`, or passes its failure up to the caller:
+//   PALVERIN_TRY_ASSIGN(auto file, files.openForReading(name));
+//   PALVERIN_TRY_ASSIGN(state.prefix, readDirectoryPrefix(files));
 #define PALVERIN_TRY_ASSIGN(declaration, expr) \
   PALVERIN_TRY_ASSIGN_WITH_(PALVERIN_TRY_JOIN_(palverin_try_value_, __LINE__), declaration, expr)
 #define PALVERIN_TRY_ASSIGN_WITH_(temporary, declaration, expr)   \

@@ -26,7 +26,7 @@ constexpr std::string_view kReadyText = "READY FOR NEXT CONCATENATION. HIT ANY K
 std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   Console& console = d_.console;
   FileTable& files = d_.files;
-  const LedgerFiles ledger{console, files, state_.prefix, steps_};
+  const LedgerFiles ledger{console, files, steps_};
 
   if (clearWindow) {
     if (auto d = step(Step::P1ClearWindow, [&]() -> Result<void> {
@@ -38,7 +38,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
 
   // P2 and P3: the entry marks its own prompts.
   bool quit = false;
-  if (auto d = step(Step::P2BaseEntry, [&]() -> Result<void> {
+  if (auto d = stage([&]() -> Result<void> {
         PALVERIN_TRY_ASSIGN(std::optional<MergeRequest> request, collectMergeRequest(console, steps_));
         quit = !request.has_value();
         if (!quit) state_.request = std::move(*request);
@@ -51,13 +51,15 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
     return std::unexpected(*d);
   if (auto d = step(Step::P5NormaliseBase, [&]() -> Result<void> {
         state_.base = normaliseLedgerNumber(state_.request.base);
+        state_.baseDataFile = DataFile(state_.prefix, state_.base);
         return {};
       }))
     return std::unexpected(*d);
   if (auto d = arm(Step::P6ArmBaseFile, RecoveryPoint::BaseFile)) return std::unexpected(*d);
 
   // P7 and P8; a failure of either goes on at the append step.
-  auto shown = step(Step::P7ShowBaseDataFile, [&] { return showBaseDataFile(ledger, state_.base); });
+  auto shown =
+      step(Step::P7ShowBaseDataFile, [&] { return showBaseDataFile(ledger, state_.baseDataFile); });
   if (!goesOn(shown, GoOn::AppendStep)) return std::unexpected(*shown);
   if (!shown) {
     auto closed = step(Step::P8CloseAll, [&] { return files.closeAllFiles(); });
@@ -65,14 +67,12 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   }
 
   if (auto d = step(Step::P9OpenBaseForAppending, [&]() -> Result<void> {
-        PALVERIN_TRY_ASSIGN(TextFile file, openBaseForAppending(ledger, state_.base));
-        state_.baseFile = file;
+        PALVERIN_TRY_ASSIGN(state_.baseFile, openBaseForAppending(ledger, state_.baseDataFile));
         return {};
       }))
     return std::unexpected(*d);
   if (auto d = step(Step::P10OpenLedgerIndex, [&]() -> Result<void> {
-        PALVERIN_TRY_ASSIGN(LedgerIndex index, openLedgerIndex(files, state_.prefix));
-        state_.index = index;
+        PALVERIN_TRY_ASSIGN(state_.index, openLedgerIndex(files, state_.prefix));
         return {};
       }))
     return std::unexpected(*d);
@@ -94,7 +94,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
 
 std::optional<Detour> RunFlow::mergeDuplicate() {
   FileTable& files = d_.files;
-  const LedgerFiles ledger{d_.console, files, state_.prefix, steps_};
+  const LedgerFiles ledger{d_.console, files, steps_};
 
   // P11a, with the decision whether the duplicate names the base's own data
   // file: such a duplicate is passed over whole, or its file would be read
@@ -103,8 +103,9 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
   if (auto d = step(Step::P11aNormaliseDuplicate, [&]() -> Result<void> {
         state_.duplicate =
             normaliseLedgerNumber(state_.request.duplicates[state_.currentDuplicate]);
-        PALVERIN_TRY_ASSIGN(bool same, isBaseDataFile(ledger, state_.base, state_.duplicate));
-        baseItself = same;
+        state_.duplicateDataFile = DataFile(state_.prefix, state_.duplicate);
+        PALVERIN_TRY_ASSIGN(baseItself,
+                            isBaseDataFile(ledger, state_.baseDataFile, state_.duplicateDataFile));
         return {};
       }))
     return d;
@@ -118,12 +119,12 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
     state_.duplicateFile = TextFile{};
     std::optional<Detour> appended;
     if (auto failure = attempt(Step::P11dAppendDuplicateDataFile, [&] {
-          return appendDuplicateDataFile(ledger, state_.duplicate, state_.baseFile,
+          return appendDuplicateDataFile(ledger, state_.duplicateDataFile, state_.baseFile,
                                          state_.duplicateFile);
         })) {
       // Whether the file is there decides if it may still be deleted; when
       // that cannot be told, it is taken to be there.
-      const Result<bool> absent = duplicateDataFileAbsent(ledger, state_.duplicate);
+      const Result<bool> absent = duplicateDataFileAbsent(ledger, state_.duplicateDataFile);
       failure->dataFileAbsent = absent.value_or(false);
       appended = routed(*failure);
     }
@@ -135,7 +136,7 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
 
     if (auto d = arm(Step::P11fArmDeletion, RecoveryPoint::Deletion)) return d;
     auto deleted = step(Step::P11gDeleteDuplicateDataFile,
-                        [&] { return deleteDuplicateDataFile(ledger, state_.duplicate); });
+                        [&] { return deleteDuplicateDataFile(ledger, state_.duplicateDataFile); });
     if (!goesOn(deleted, GoOn::NextDuplicate)) return deleted;
   }
 

@@ -163,6 +163,11 @@ Result<bool> FileTable::fileExists(std::string_view name) {
   return host_.exists(canonical);
 }
 
+Result<void> FileTable::lockDirectoryOf(std::string_view name) {
+  PALVERIN_TRY_ASSIGN(const DosName canonical, canonicalName(name));
+  return host_.lockDirectoryOf(canonical);
+}
+
 Result<bool> FileTable::sameFile(std::string_view a, std::string_view b) {
   PALVERIN_TRY_ASSIGN(auto first, canonicalName(a));
   PALVERIN_TRY_ASSIGN(auto second, canonicalName(b));

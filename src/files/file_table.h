@@ -89,7 +89,9 @@ class FileTable {
   // Whether two names denote the same file (same canonical name, or same host file).
   [[nodiscard]] Result<bool> sameFile(std::string_view a, std::string_view b);
 
-  [[nodiscard]] HostFiles& host() { return host_; }
+  // The exclusive lock on the directory of the named file, for the rest of the
+  // process: BadFileName, PathNotFound, PermissionDenied (held by another process).
+  [[nodiscard]] Result<void> lockDirectoryOf(std::string_view name);
 
  private:
   [[nodiscard]] OpenFile* slotOf(int slot, std::uint32_t generation) const;
