@@ -142,16 +142,6 @@ Result<void> FileTable::closeAllFiles() {
 
 void FileTable::attachStream(EndableStream& stream) { stream_ = &stream; }
 
-bool FileTable::isOpen(TextFile file) const {
-  const OpenFile* open = slotOf(file.slot, file.generation);
-  return open != nullptr && open->mode != OpenMode::Record;
-}
-
-bool FileTable::isOpen(RecordFile file) const {
-  const OpenFile* open = slotOf(file.slot, file.generation);
-  return open != nullptr && open->mode == OpenMode::Record;
-}
-
 Result<void> FileTable::deleteFile(std::string_view name) {
   PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
   PALVERIN_TRY(refuseIfOpen(canonical));

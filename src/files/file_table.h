@@ -78,9 +78,6 @@ class FileTable {
   [[nodiscard]] Result<void> closeAllFiles();
   void attachStream(EndableStream& stream);
 
-  [[nodiscard]] bool isOpen(TextFile file) const;
-  [[nodiscard]] bool isOpen(RecordFile file) const;
-
   // Deletion of exactly one file by name: BadFileName, FileNotFound,
   // FileAlreadyOpen, PathFileAccessError.
   [[nodiscard]] Result<void> deleteFile(std::string_view name);

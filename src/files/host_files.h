@@ -47,7 +47,6 @@ class HostFiles {
   [[nodiscard]] virtual Result<void> writeAt(int handle, std::uint64_t offset,
                                              std::span<const char> bytes) = 0;
   [[nodiscard]] virtual Result<std::uint64_t> length(int handle) = 0;
-  [[nodiscard]] virtual Result<void> truncate(int handle, std::uint64_t length) = 0;
   [[nodiscard]] virtual Result<void> sync(int handle) = 0;
   [[nodiscard]] virtual Result<void> close(int handle) = 0;
   [[nodiscard]] virtual Result<FileIdentity> identity(int handle) = 0;

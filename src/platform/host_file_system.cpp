@@ -188,12 +188,6 @@ Result<std::uint64_t> PosixHostFiles::length(int handle) {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
-Result<void> PosixHostFiles::truncate(int handle, std::uint64_t newLength) {
-  if (::ftruncate(handle, static_cast<off_t>(newLength)) != 0)
-    return fail(failureForErrno(HostOperation::Truncate, errno));
-  return {};
-}
-
 Result<void> PosixHostFiles::sync(int handle) {
   // EINVAL: a file that cannot be synchronised (a device, say) has nothing to wait for.
   if (::fsync(handle) != 0 && errno != EINVAL) return fail(failureForErrno(HostOperation::Sync, errno));

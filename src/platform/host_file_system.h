@@ -27,7 +27,6 @@ class PosixHostFiles final : public HostFiles {
   Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override;
   Result<void> writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) override;
   Result<std::uint64_t> length(int handle) override;
-  Result<void> truncate(int handle, std::uint64_t length) override;
   Result<void> sync(int handle) override;
   Result<void> close(int handle) override;
   Result<FileIdentity> identity(int handle) override;

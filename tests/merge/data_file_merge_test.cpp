@@ -8,6 +8,7 @@
 #include "support/console_rig.h"
 #include "support/failing_host_files.h"
 #include "support/ledger_dir.h"
+#include "support/open_files.h"
 
 namespace palverin {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(DataFileMerge, DuplicatesWithoutAFileChangeNothing) {
     const Result<void> appended = appendDuplicateDataFile(ledger(), DataFile("", c.duplicate), *base, duplicateFile);
     ASSERT_FALSE(appended) << c.duplicate;
     EXPECT_EQ(appended.error(), c.onOpen) << c.duplicate;
-    EXPECT_FALSE(dir.files().isOpen(duplicateFile)) << c.duplicate;
+    EXPECT_FALSE(testing::isOpen(dir.files(), duplicateFile)) << c.duplicate;
     EXPECT_EQ(duplicateDataFileAbsent(ledger(), DataFile("", c.duplicate)), Result<bool>(true)) << c.duplicate;
     const Result<void> deleted = deleteDuplicateDataFile(ledger(), DataFile("", c.duplicate));
     ASSERT_FALSE(deleted) << c.duplicate;

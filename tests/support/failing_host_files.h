@@ -19,7 +19,7 @@
 namespace palverin::testing {
 
 enum class HostCall {
-  Open, ReadAt, WriteAt, Length, Truncate, Sync, Close, Identity,
+  Open, ReadAt, WriteAt, Length, Sync, Close, Identity,
   Exists, IdentityOf, Remove, Rename, LockDirectory, CopyPermissions,
 };
 
@@ -83,10 +83,6 @@ class FailingHostFiles final : public HostFiles {
   Result<std::uint64_t> length(int handle) override {
     if (auto rule = check(HostCall::Length, nameOf(handle))) return fail(rule->kind);
     return inner_.length(handle);
-  }
-  Result<void> truncate(int handle, std::uint64_t newLength) override {
-    if (auto rule = check(HostCall::Truncate, nameOf(handle))) return fail(rule->kind);
-    return inner_.truncate(handle, newLength);
   }
   Result<void> sync(int handle) override {
     if (auto rule = check(HostCall::Sync, nameOf(handle))) return fail(rule->kind);
@@ -156,7 +152,7 @@ class FailingHostFiles final : public HostFiles {
 
   HostFiles& inner_;
   std::vector<Rule> rules_;
-  std::array<int, 14> counts_{};
+  std::array<int, 13> counts_{};
   std::map<int, std::string> names_;  // open handles and the names they were opened under
 };
 
