@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/control_bytes.h"
+#include "files/file_names.h"
 
 namespace palverin {
 namespace {
@@ -45,10 +46,9 @@ Result<void> checkAligned(FileTable& files, RecordFile file, std::uint32_t count
   constexpr std::uint32_t kBlockRecords = 1394;  // just under 64 KB
   std::vector<char> block(kBlockRecords * kIndexRecordLength);
   for (std::uint32_t first = 1; first <= count; first += kBlockRecords) {
-    const Result<std::size_t> got =
-        files.readRecordBlock(file, static_cast<std::int32_t>(first), block);
-    if (!got) return fail(got.error());
-    std::fill(block.begin() + static_cast<std::ptrdiff_t>(*got), block.end(), '\0');
+    PALVERIN_TRY_ASSIGN(const std::size_t got,
+                        files.readRecordBlock(file, static_cast<std::int32_t>(first), block));
+    std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.end(), '\0');
     const std::uint32_t records = std::min(kBlockRecords, count - first + 1);
     for (std::uint32_t i = 0; i < records; ++i) {
       const std::string_view record(block.data() + i * kIndexRecordLength, kIndexRecordLength);
@@ -59,9 +59,8 @@ Result<void> checkAligned(FileTable& files, RecordFile file, std::uint32_t count
 }
 
 Result<std::int16_t> countRecords(FileTable& files, RecordFile file) {
-  const Result<std::uint32_t> size = files.fileLength(file);
-  if (!size) return fail(size.error());
-  const std::uint32_t count = recordCountOf(*size);
+  PALVERIN_TRY_ASSIGN(const std::uint32_t size, files.fileLength(file));
+  const std::uint32_t count = recordCountOf(size);
   if (count > kMaxRecords) return fail(FailureKind::Overflow);
   PALVERIN_TRY(checkAligned(files, file, count));
   return static_cast<std::int16_t>(count);
