@@ -23,7 +23,8 @@ Result<void> FileTable::readRecord(RecordFile handle, std::int32_t record) {
   PALVERIN_TRY_ASSIGN(auto offset, recordOffset(*open, record));
   PALVERIN_TRY_ASSIGN(auto count, open->ahead.read(host_, open->host.handle, offset, open->record));
   // A record held in part, or beyond the end: the missing bytes are NUL.
-  std::fill(open->record.begin() + static_cast<std::ptrdiff_t>(count), open->record.end(), '\0');
+  if (count < open->record.size())
+    std::fill(open->record.begin() + static_cast<std::ptrdiff_t>(count), open->record.end(), '\0');
   return {};
 }
 

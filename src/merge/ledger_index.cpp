@@ -84,9 +84,9 @@ Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix) {
 Result<void> blankIndexEntry(FileTable& files, const LedgerIndex& index,
                              std::string_view number) {
   if (number.size() != kNumberLength) return {};  // only a 5-character number can match
+  const std::span<char> buffer = files.recordBuffer(index.file);  // each record is read into it
   for (std::int32_t record = 1; record <= index.recordCount; ++record) {
     PALVERIN_TRY(files.readRecord(index.file, record));
-    const std::span<char> buffer = files.recordBuffer(index.file);
     if (!std::equal(number.begin(), number.end(), buffer.begin())) continue;
     std::fill(buffer.begin() + kNumberLength, buffer.begin() + kFieldLength, ' ');
     return files.writeRecord(index.file, record);
