@@ -91,6 +91,8 @@ class FileTable {
   [[nodiscard]] Result<void> lockDirectoryOf(std::string_view name);
 
  private:
+  // The entry of a slot number known to lie in the table.
+  [[nodiscard]] OpenFile& slotAt(int slot) const;
   [[nodiscard]] OpenFile* slotOf(int slot, std::uint32_t generation) const;
   [[nodiscard]] Result<int> freeSlot(FailureKind whenFull) const;
   // FileAlreadyOpen when the file (same canonical name or same host file) is open.
