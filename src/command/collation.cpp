@@ -30,7 +30,8 @@ const Fold kFolds[] = {
 
 std::array<std::uint8_t, 256> buildTable() {
   std::array<std::uint8_t, 256> table{};
-  for (std::size_t byte = 0; byte < table.size(); ++byte) table[byte] = static_cast<std::uint8_t>(byte);
+  for (std::size_t byte = 0; byte < table.size(); ++byte)
+    table[byte] = static_cast<std::uint8_t>(byte);
   for (std::size_t letter = 'a'; letter <= 'z'; ++letter)
     table[letter] = static_cast<std::uint8_t>(letter - 'a' + 'A');
   for (const Fold& fold : kFolds)

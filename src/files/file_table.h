@@ -99,7 +99,8 @@ class FileTable {
   [[nodiscard]] Result<void> refuseIfOpen(const DosName& name);
   // Opens `name` on the host into a free slot (whenFull when there is none):
   // the one routine behind every opening, text or record.
-  [[nodiscard]] Result<int> openSlot(DosName name, HostOpen how, OpenMode mode, FailureKind whenFull);
+  [[nodiscard]] Result<int> openSlot(DosName name, HostOpen how, OpenMode mode,
+                                     FailureKind whenFull);
   [[nodiscard]] Result<TextFile> openText(std::string_view name, HostOpen how, OpenMode mode);
   [[nodiscard]] Result<RecordFile> openRecord(std::string_view name, std::uint16_t length,
                                               HostOpen how);

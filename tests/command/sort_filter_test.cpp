@@ -76,7 +76,8 @@ TEST(CollationTest, FoldsTheListedBytesAndNothingElse) {
       {'!', "\xAD"},             {'"', "\xAE\xAF"},
       {'S', "\xE1"}};
   std::vector<int> expected(256);
-  for (std::size_t byte = 0; byte < expected.size(); ++byte) expected[byte] = static_cast<int>(byte);
+  for (std::size_t byte = 0; byte < expected.size(); ++byte)
+    expected[byte] = static_cast<int>(byte);
   for (std::size_t letter = 'a'; letter <= 'z'; ++letter)
     expected[letter] = static_cast<int>(letter - 'a' + 'A');
   for (const Fold& fold : folds)
