@@ -1,9 +1,9 @@
-#include "command/collation.h"
+#include "common/collation.h"
 
 #include <array>
 #include <initializer_list>
 
-namespace palverin::command {
+namespace palverin {
 namespace {
 
 struct Fold {
@@ -46,4 +46,4 @@ std::uint8_t collationWeight(std::uint8_t byte) { return kTable[byte]; }
 
 const std::array<std::uint8_t, 256>& collationTable() { return kTable; }
 
-}  // namespace palverin::command
+}  // namespace palverin
