@@ -14,6 +14,12 @@ std::string headOf(std::string_view word) { return "<" + std::string(word.substr
 std::string tailOf(std::string_view word) {
   return ">" + std::string(word.substr(word.size() - kEndLength));
 }
+// Swapped letters keep them: HRADWAER and HARDWARE share it though both ends differ.
+std::string lettersOf(std::string_view word) {
+  std::string letters(word);
+  std::ranges::sort(letters);
+  return "=" + letters;
+}
 
 template <class Visit>
 void eachDeletion(std::string_view word, Visit visit) {
@@ -59,6 +65,7 @@ void Vocabulary::indexWord(int id) {
   if (word.size() >= kShortestDoubleSlip) {
     ends_[headOf(word)].push_back(id);
     ends_[tailOf(word)].push_back(id);
+    ends_[lettersOf(word)].push_back(id);
   }
 }
 
@@ -92,7 +99,7 @@ void Vocabulary::shortenedFrom(std::string_view word, std::vector<Candidate>& ou
 
 void Vocabulary::twoAway(std::string_view word, std::vector<Candidate>& out) const {
   if (word.size() < kShortestDoubleSlip) return;
-  for (const std::string& key : {headOf(word), tailOf(word)}) {
+  for (const std::string& key : {headOf(word), tailOf(word), lettersOf(word)}) {
     const auto found = ends_.find(key);
     if (found == ends_.end()) continue;
     for (int id : found->second)

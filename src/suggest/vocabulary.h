@@ -47,7 +47,8 @@ class Vocabulary {
   std::unordered_map<std::string, int> ids_;
   // A word and each form of it with one letter deleted -> the words that have it.
   std::unordered_map<std::string, std::vector<int>> deletions_;
-  // The first and the last three letters of long words -> the words.
+  // The first three letters, the last three and the sorted letters of long
+  // words -> the words: the blocks searched for words two letters away.
   std::unordered_map<std::string, std::vector<int>> ends_;
   std::vector<int> sorted_;  // ids in the order of their words, for shortenings
 };
