@@ -56,6 +56,9 @@ std::optional<std::string> duplicateValueProblem(const std::string& typed) {
 }  // namespace
 
 bool plannableNumber(std::string_view number) {
+  // The usual number, five digits not all zero, without the full test.
+  if (number.size() == suggest::kNumberColumns && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }))
+    return number != "00000";
   const std::string text(number);
   return text.size() <= suggest::kNumberColumns && text.find_first_of(" \t\r#") == std::string::npos &&
          !holdsBadCharacter(normaliseLedgerNumber(text)) && !duplicateValueProblem(text);

@@ -1,38 +1,49 @@
 #include "suggest/edit_distance.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <vector>
 
 namespace palverin::suggest {
+namespace {
+
+// No word of an index text is longer.
+constexpr int kLongestWord = 40;
+
+}  // namespace
 
 int editDistance(std::string_view a, std::string_view b, int limit) {
   const int n = static_cast<int>(a.size());
   const int m = static_cast<int>(b.size());
   if (std::abs(n - m) > limit) return limit + 1;
+  if (m > kLongestWord) return a == b ? 0 : limit + 1;
   // Three rows of the table: two back for the swap, one back, this one.
-  std::vector<int> before(static_cast<std::size_t>(m + 1));
-  std::vector<int> previous(static_cast<std::size_t>(m + 1));
-  std::vector<int> current(static_cast<std::size_t>(m + 1));
-  for (int j = 0; j <= m; ++j) previous[static_cast<std::size_t>(j)] = j;
+  using Row = std::array<int, kLongestWord + 1>;
+  std::array<Row, 3> rows{};
+  Row* before = &rows[0];
+  Row* previous = &rows[1];
+  Row* current = &rows[2];
+  for (int j = 0; j <= m; ++j) (*previous)[static_cast<std::size_t>(j)] = j;
   for (int i = 1; i <= n; ++i) {
-    current[0] = i;
+    (*current)[0] = i;
     int rowBest = i;
     for (int j = 1; j <= m; ++j) {
       const auto uj = static_cast<std::size_t>(j);
       const char ai = a[static_cast<std::size_t>(i - 1)];
       const char bj = b[uj - 1];
-      int cost = std::min({previous[uj] + 1, current[uj - 1] + 1, previous[uj - 1] + (ai == bj ? 0 : 1)});
+      int cost = std::min({(*previous)[uj] + 1, (*current)[uj - 1] + 1, (*previous)[uj - 1] + (ai == bj ? 0 : 1)});
       if (i > 1 && j > 1 && ai == b[uj - 2] && a[static_cast<std::size_t>(i - 2)] == bj)
-        cost = std::min(cost, before[uj - 2] + 1);
-      current[uj] = cost;
+        cost = std::min(cost, (*before)[uj - 2] + 1);
+      (*current)[uj] = cost;
       rowBest = std::min(rowBest, cost);
     }
     if (rowBest > limit) return limit + 1;
-    std::swap(before, previous);
-    std::swap(previous, current);
+    Row* oldest = before;
+    before = previous;
+    previous = current;
+    current = oldest;
   }
-  return std::min(previous[static_cast<std::size_t>(m)], limit + 1);
+  return std::min((*previous)[static_cast<std::size_t>(m)], limit + 1);
 }
 
 }  // namespace palverin::suggest

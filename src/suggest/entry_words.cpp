@@ -56,8 +56,7 @@ std::vector<std::string> foldedWords(std::string_view text) {
   return words;
 }
 
-std::vector<std::string> entryWords(std::string_view text) {
-  std::vector<std::string> folded = foldedWords(text);
+std::vector<std::string> tableWords(const std::vector<std::string>& folded) {
   std::vector<std::string> words;
   words.reserve(folded.size());
   for (const std::string& word : folded) {

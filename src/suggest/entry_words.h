@@ -15,9 +15,12 @@ namespace palverin::suggest {
 // own (UNIT4 is UNIT 4), and "&" is a word.
 [[nodiscard]] std::vector<std::string> foldedWords(std::string_view text);
 
-// foldedWords with the word table applied: company forms left out (unless
+// Folded words with the word table applied: company forms left out (unless
 // nothing else is left), abbreviations written out.
-[[nodiscard]] std::vector<std::string> entryWords(std::string_view text);
+[[nodiscard]] std::vector<std::string> tableWords(const std::vector<std::string>& folded);
+[[nodiscard]] inline std::vector<std::string> entryWords(std::string_view text) {
+  return tableWords(foldedWords(text));
+}
 
 [[nodiscard]] inline bool isNumberWord(std::string_view word) {
   return !word.empty() && word.front() >= '0' && word.front() <= '9';

@@ -1,6 +1,7 @@
 #include "suggest/fingerprints.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "suggest/entry_words.h"
 
@@ -34,14 +35,22 @@ std::string letterPairsKey(const std::vector<std::string>& words) {
     together += word;
     if (isNumberWord(word)) numbers.push_back(word);
   }
-  std::vector<std::string> pairs;
-  if (together.size() < 2) pairs.push_back(together);
-  for (std::size_t i = 0; i + 1 < together.size(); ++i) pairs.push_back(together.substr(i, 2));
-  std::ranges::sort(pairs);
-  const auto [from, to] = std::ranges::unique(pairs);
-  pairs.erase(from, to);
+  if (together.size() < 2) return together + '|' + joined(numbers, ' ');
+  // Each pair as one 16-bit number, so that the set is sorted cheaply.
+  std::vector<std::uint16_t> pairs;
+  pairs.reserve(together.size() - 1);
+  for (std::size_t i = 0; i + 1 < together.size(); ++i)
+    pairs.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(together[i]) << 8 |
+                                               static_cast<unsigned char>(together[i + 1])));
+  std::ranges::sort(pairs);  // kept with their repeats: JAMES J is not JAMES JAMES
+  std::string key;
+  key.reserve(pairs.size() * 2 + 1);
+  for (std::uint16_t pair : pairs) {
+    key.push_back(static_cast<char>(pair >> 8));
+    key.push_back(static_cast<char>(pair & 0xFF));
+  }
   std::ranges::sort(numbers);
-  return joined(pairs, ' ') + '|' + joined(numbers, ' ');
+  return key + '|' + joined(numbers, ' ');
 }
 
 }  // namespace palverin::suggest

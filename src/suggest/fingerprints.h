@@ -12,8 +12,8 @@ namespace palverin::suggest {
 // The set of words, sorted: word order and repeated words do not count.
 [[nodiscard]] std::string wordSetKey(std::vector<std::string> words);
 
-// The set of letter pairs of the words written together (so blanks inside a
-// name do not count), then the numbers of the text as a sorted list: two
+// The letter pairs of the words written together (so blanks inside a name
+// do not count), sorted, each as often as it occurs; then the numbers of the text as a sorted list: two
 // texts whose numbers differ never share this key.
 [[nodiscard]] std::string letterPairsKey(const std::vector<std::string>& words);
 

@@ -1,6 +1,8 @@
 #include "suggest/suggestions.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -19,13 +21,48 @@ struct Match {
   std::size_t b;
 };
 
-using KeyMap = std::unordered_map<std::string, std::vector<std::size_t>>;
+// Entries under one kind of key, sorted so that equal keys stand together.
+class KeyIndex {
+ public:
+  explicit KeyIndex(std::vector<std::string> keys) : keys_(std::move(keys)) {
+    order_.reserve(keys_.size());
+    for (std::size_t i = 0; i < keys_.size(); ++i) order_.push_back({hashOf(keys_[i]), i});
+    std::ranges::sort(order_);
+  }
 
-// Every entry under its key joins the first entry that had the key.
-void matchEqualKeys(const KeyMap& keys, MatchKind kind, std::vector<Match>& out) {
-  for (const auto& [key, members] : keys)
-    for (std::size_t i = 1; i < members.size(); ++i) out.push_back({kind, members[0], members[i]});
-}
+  // Every entry joins the first entry that has its key.
+  void matchEqual(MatchKind kind, std::vector<Match>& out) const {
+    for (std::size_t at = 0; at < order_.size();) {
+      std::size_t end = at + 1;
+      while (end < order_.size() && order_[end].first == order_[at].first) ++end;
+      for (std::size_t i = at; i < end; ++i) {
+        const std::size_t entry = order_[i].second;
+        // The first entry before it with the very same key, if any.
+        for (std::size_t j = at; j < i; ++j)
+          if (keys_[order_[j].second] == keys_[entry]) {
+            out.push_back({kind, order_[j].second, entry});
+            break;
+          }
+      }
+      at = end;
+    }
+  }
+
+  template <class Visit>
+  void eachWithKey(const std::string& key, Visit visit) const {
+    const std::uint64_t hash = hashOf(key);
+    auto at = std::ranges::lower_bound(order_, hash, {}, &Keyed::first);
+    for (; at != order_.end() && at->first == hash; ++at)
+      if (keys_[at->second] == key) visit(at->second);
+  }
+
+ private:
+  using Keyed = std::pair<std::uint64_t, std::size_t>;
+  static std::uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+  std::vector<std::string> keys_;
+  std::vector<Keyed> order_;
+};
 
 // The entries matching takes part in (positions in the index) and their words.
 struct Candidates {
@@ -45,7 +82,7 @@ Candidates candidatesOf(const std::vector<IndexEntry>& entries,
     std::vector<std::string> folded = foldedWords(entry.text);
     if (folded.empty()) continue;  // punctuation only: nothing to go by
     c.positions.push_back(i);
-    c.words.push_back(entryWords(entry.text));
+    c.words.push_back(tableWords(folded));
     c.folded.push_back(std::move(folded));
   }
   return c;
@@ -58,33 +95,38 @@ bool hasContextBeside(const std::vector<std::string>& words, const std::string& 
 }
 
 // Each entry with rare words read as the common words they were probably
-// meant to be, looked up among the word sets of the other entries: the words
-// are compared by edit distance only within that block, never pair by pair.
-void matchSlips(const Candidates& c, const KeyMap& wordSets, std::vector<Match>& out) {
+// meant to be, then looked up among the word sets of the entries as they
+// stand and as they read the same way: the words are compared by edit
+// distance only within the blocks of the vocabulary, never entry by entry.
+void matchSlips(const Candidates& c, const KeyIndex& wordSets, std::vector<Match>& out) {
   const Vocabulary vocabulary(c.words);
+  std::vector<std::string> readAs;
+  readAs.reserve(c.words.size());
   for (std::size_t i = 0; i < c.words.size(); ++i) {
     const std::vector<std::string>& words = c.words[i];
     std::vector<std::pair<std::size_t, std::string>> fixes;
     for (std::size_t w = 0; w < words.size(); ++w)
       if (auto target = vocabulary.slipTarget(words[w], hasContextBeside(words, words[w])))
         fixes.emplace_back(w, std::string(*target));
-    if (fixes.empty()) continue;
     auto lookUp = [&](const std::vector<std::string>& fixed) {
-      const auto found = wordSets.find(wordSetKey(fixed));
-      if (found == wordSets.end()) return;
-      for (std::size_t j : found->second)
+      std::string key = wordSetKey(fixed);
+      wordSets.eachWithKey(key, [&](std::size_t j) {
         if (j != i) out.push_back({MatchKind::slips, i, j});
+      });
+      return key;
     };
     std::vector<std::string> all = words;
     for (const auto& [w, target] : fixes) all[w] = target;
-    lookUp(all);
-    if (fixes.size() == 1) continue;
+    readAs.push_back(fixes.empty() ? wordSetKey(all) : lookUp(all));
+    if (fixes.size() < 2) continue;
     for (const auto& [w, target] : fixes) {
       std::vector<std::string> one = words;
       one[w] = target;
-      lookUp(one);
+      (void)lookUp(one);
     }
   }
+  // Two entries with slips of their own that read the same way.
+  KeyIndex(std::move(readAs)).matchEqual(MatchKind::slips, out);
 }
 
 class Components {
@@ -111,16 +153,17 @@ class Components {
 std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
                                  const std::function<bool(std::string_view)>& usable) {
   const Candidates c = candidatesOf(entries, usable);
-  KeyMap sameText, wordSets, letterPairs;
-  for (std::size_t i = 0; i < c.words.size(); ++i) {
-    sameText[sameTextKey(c.folded[i])].push_back(i);
-    wordSets[wordSetKey(c.words[i])].push_back(i);
-    letterPairs[letterPairsKey(c.words[i])].push_back(i);
-  }
+  auto keysBy = [&](auto key, const std::vector<std::vector<std::string>>& words) {
+    std::vector<std::string> keys;
+    keys.reserve(words.size());
+    for (const auto& w : words) keys.push_back(key(w));
+    return KeyIndex(std::move(keys));
+  };
+  const KeyIndex wordSets = keysBy(wordSetKey, c.words);
   std::vector<Match> matches;
-  matchEqualKeys(sameText, MatchKind::sameText, matches);
-  matchEqualKeys(wordSets, MatchKind::sameWords, matches);
-  matchEqualKeys(letterPairs, MatchKind::sameLetters, matches);
+  keysBy(sameTextKey, c.folded).matchEqual(MatchKind::sameText, matches);
+  wordSets.matchEqual(MatchKind::sameWords, matches);
+  keysBy(letterPairsKey, c.words).matchEqual(MatchKind::sameLetters, matches);
   matchSlips(c, wordSets, matches);
 
   // Strongest matches join first; a group's kind is that of the last match

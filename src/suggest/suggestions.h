@@ -15,7 +15,7 @@ namespace palverin::suggest {
 enum class MatchKind : unsigned char {
   sameText,      // the same folded text (case, accents, punctuation, blanks)
   sameWords,     // the same words in any order, company forms left out
-  sameLetters,   // the same letter pairs: blanks inside names, repeated parts
+  sameLetters,   // the same letter pairs: blanks inside names
   slips,         // a rare word one or two letters from, or shortened from, a common one
 };
 

@@ -28,9 +28,11 @@ void eachDeletion(std::string_view word, Visit visit) {
     if (i > 0 && word[i] == word[i - 1]) continue;  // the same variant again
     variant.assign(word.substr(0, i));
     variant.append(word.substr(i + 1));
-    visit(variant);
+    visit(std::string_view(variant));
   }
 }
+
+std::uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
 }  // namespace
 
@@ -53,6 +55,9 @@ Vocabulary::Vocabulary(const std::vector<std::vector<std::string>>& entries) {
     }
   }
   for (int id = 0; id < static_cast<int>(words_.size()); ++id) indexWord(id);
+  answers_.assign(words_.size(), {kUnknown, kUnknown});
+  std::ranges::sort(deletions_);
+  std::ranges::sort(blocks_);
   std::ranges::sort(sorted_, {}, [this](int id) -> std::string_view { return words_[static_cast<std::size_t>(id)]; });
 }
 
@@ -60,28 +65,32 @@ void Vocabulary::indexWord(int id) {
   const std::string& word = words_[static_cast<std::size_t>(id)];
   if (!isLetterWord(word) || word.size() < kShortestSlipWord) return;
   sorted_.push_back(id);
-  deletions_[word].push_back(id);
-  eachDeletion(word, [&](const std::string& variant) { deletions_[variant].push_back(id); });
-  if (word.size() >= kShortestDoubleSlip) {
-    ends_[headOf(word)].push_back(id);
-    ends_[tailOf(word)].push_back(id);
-    ends_[lettersOf(word)].push_back(id);
-  }
+  deletions_.emplace_back(hashOf(word), id);
+  eachDeletion(word, [&](std::string_view variant) { deletions_.emplace_back(hashOf(variant), id); });
+  // Only a word found more than once is ever taken for one two letters away.
+  if (word.size() >= kShortestDoubleSlip && counts_[static_cast<std::size_t>(id)] >= 2)
+    for (const std::string& key : {headOf(word), tailOf(word), lettersOf(word)}) blocks_.emplace_back(hashOf(key), id);
+}
+
+template <class Visit>
+void Vocabulary::eachWith(const std::vector<Keyed>& index, std::string_view key, Visit visit) {
+  const std::uint64_t hash = hashOf(key);
+  auto at = std::ranges::lower_bound(index, hash, {}, &Keyed::first);
+  for (; at != index.end() && at->first == hash; ++at) visit(at->second);
 }
 
 int Vocabulary::count(std::string_view word) const {
-  const auto found = ids_.find(std::string(word));
+  const auto found = ids_.find(word);
   return found == ids_.end() ? 0 : counts_[static_cast<std::size_t>(found->second)];
 }
 
 void Vocabulary::oneAway(std::string_view word, std::vector<Candidate>& out) const {
-  auto look = [&](const std::string& key) {
-    const auto found = deletions_.find(key);
-    if (found == deletions_.end()) return;
-    for (int id : found->second)
+  auto look = [&](std::string_view key) {
+    eachWith(deletions_, key, [&](int id) {
       if (editDistance(word, words_[static_cast<std::size_t>(id)], 1) == 1) out.push_back({id});
+    });
   };
-  look(std::string(word));
+  look(word);
   eachDeletion(word, look);
 }
 
@@ -99,34 +108,55 @@ void Vocabulary::shortenedFrom(std::string_view word, std::vector<Candidate>& ou
 
 void Vocabulary::twoAway(std::string_view word, std::vector<Candidate>& out) const {
   if (word.size() < kShortestDoubleSlip) return;
-  for (const std::string& key : {headOf(word), tailOf(word), lettersOf(word)}) {
-    const auto found = ends_.find(key);
-    if (found == ends_.end()) continue;
-    for (int id : found->second)
-      if (editDistance(word, words_[static_cast<std::size_t>(id)], 2) == 2) out.push_back({id});
-  }
+  // Two slips and the first letter among them is more often another name.
+  for (const std::string& key : {headOf(word), tailOf(word), lettersOf(word)})
+    eachWith(blocks_, key, [&](int id) {
+      const std::string& other = words_[static_cast<std::size_t>(id)];
+      if (other.front() == word.front() && editDistance(word, other, 2) == 2) out.push_back({id});
+    });
 }
 
 std::optional<std::string_view> Vocabulary::slipTarget(std::string_view word, bool hasContext) const {
-  if (count(word) != 1 || !isLetterWord(word) || word.size() < kShortestSlipWord) return std::nullopt;
+  const auto known = ids_.find(word);
+  if (known == ids_.end()) return std::nullopt;
+  int& answer = answers_[static_cast<std::size_t>(known->second)][hasContext ? 1 : 0];
+  if (answer == kUnknown) answer = searchTarget(word, hasContext).value_or(kNone);
+  if (answer == kNone) return std::nullopt;
+  return words_[static_cast<std::size_t>(answer)];
+}
+
+std::optional<int> Vocabulary::searchTarget(std::string_view word, bool hasContext) const {
+  if (!isLetterWord(word) || word.size() < kShortestSlipWord) return std::nullopt;
+  const int own = count(word);
+  auto countOf = [this](const Candidate& c) { return counts_[static_cast<std::size_t>(c.id)]; };
+  // A slip is rare beside the word it was meant to be: found once, or far
+  // less often. Both found once: only with other words in the entry to go by.
+  auto slipBeside = [&](int other) {
+    return own == 1 ? other >= 2 || hasContext : own * kSlipRatio <= other;
+  };
+  auto shorteningOf = [&](int other) {
+    return own == 1 ? other >= 2 || hasContext : own * kShorteningRatio <= other;
+  };
+  auto twoSlipsBeside = [&](int other) { return other >= 2 && slipBeside(other); };
+
   std::vector<Candidate> found;
-  oneAway(word, found);
-  if (found.empty()) shortenedFrom(word, found);
-  if (found.empty()) twoAway(word, found);
-  // Both words found once: only with other words in the entry to go by.
-  const int leastCount = hasContext ? 1 : 2;
-  std::erase_if(found, [&](const Candidate& c) { return counts_[static_cast<std::size_t>(c.id)] < leastCount; });
+  auto tier = [&](auto search, auto keep) {
+    if (!found.empty()) return;
+    (this->*search)(word, found);
+    std::erase_if(found, [&](const Candidate& c) { return !keep(countOf(c)); });
+  };
+  tier(&Vocabulary::oneAway, slipBeside);
+  tier(&Vocabulary::shortenedFrom, shorteningOf);
+  tier(&Vocabulary::twoAway, twoSlipsBeside);
   std::ranges::sort(found, {}, &Candidate::id);
   const auto [from, to] = std::ranges::unique(found, {}, &Candidate::id);
   found.erase(from, to);
   if (found.empty()) return std::nullopt;
-  // The most frequent word, when one is more frequent than every other.
-  std::ranges::sort(found, std::ranges::greater{},
-                    [this](const Candidate& c) { return counts_[static_cast<std::size_t>(c.id)]; });
-  if (found.size() > 1 && counts_[static_cast<std::size_t>(found[0].id)] ==
-                              counts_[static_cast<std::size_t>(found[1].id)])
-    return std::nullopt;
-  return words_[static_cast<std::size_t>(found[0].id)];
+  // The most frequent word, when it clearly stands out: HANSIN stays itself
+  // between HANSON and HANSEN.
+  std::ranges::sort(found, std::ranges::greater{}, countOf);
+  if (found.size() > 1 && countOf(found[0]) < kClearLead * countOf(found[1])) return std::nullopt;
+  return found[0].id;
 }
 
 }  // namespace palverin::suggest

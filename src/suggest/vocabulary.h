@@ -2,7 +2,10 @@
 // The words of the whole index with the number of entries each occurs in, and
 // the search for the word a rare word was probably meant to be.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +19,9 @@ inline constexpr std::size_t kShortestSlipWord = 4;   // shorter words are never
 inline constexpr std::size_t kShortestDoubleSlip = 8;  // two slips only in words this long
 inline constexpr std::size_t kShortestShortening = 4;  // HARDW for HARDWARE, not HAR
 inline constexpr std::size_t kShortestContextWord = 3;
+inline constexpr int kSlipRatio = 20;       // a slip found more than once: 20 times rarer
+inline constexpr int kShorteningRatio = 2;  // a shortening found more than once: half as often
+inline constexpr int kClearLead = 2;        // the best of several words: twice as frequent
 
 class Vocabulary {
  public:
@@ -24,16 +30,21 @@ class Vocabulary {
 
   [[nodiscard]] int count(std::string_view word) const;
 
-  // The word `word` is probably a slip for or a shortening of: `word` occurs
-  // in one entry only, and the index has exactly one best word for it (one
-  // letter away, else `word` shortened from it, else two letters away for a
-  // long word) that occurs more often. A word found once next to a word also
-  // found once is taken for its slip only when the entry has other words to
-  // go by (`hasContext`): SMITH Q and SMYTH Q stay apart.
+  // The word `word` is probably a slip for or a shortening of. The search
+  // goes one letter away, else to words `word` is the start of, else (for a
+  // long word, the first letter kept) two letters away. `word` must be rare
+  // beside the word found: in one entry only, or kSlipRatio times rarer
+  // (kShorteningRatio for a shortening, which clerks repeat). A word found
+  // once next to a word also found once counts only one letter away or
+  // shortened, and only when the entry has other words to go by
+  // (`hasContext`): ZYGMUND Q and ZYGMUNT Q stay apart. Of several words
+  // found, the most frequent must be kClearLead times as frequent as the next.
   [[nodiscard]] std::optional<std::string_view> slipTarget(std::string_view word,
                                                            bool hasContext) const;
 
  private:
+  [[nodiscard]] std::optional<int> searchTarget(std::string_view word, bool hasContext) const;
+
   struct Candidate {
     int id;
   };
@@ -42,15 +53,28 @@ class Vocabulary {
   void shortenedFrom(std::string_view word, std::vector<Candidate>& out) const;
   void twoAway(std::string_view word, std::vector<Candidate>& out) const;
 
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // A key's hash and a word id, sorted by the hash: equal keys stand together
+  // (a hash shared by two keys only adds a candidate that the distance drops).
+  using Keyed = std::pair<std::uint64_t, int>;
+  template <class Visit>
+  static void eachWith(const std::vector<Keyed>& index, std::string_view key, Visit visit);
+
   std::vector<std::string> words_;
   std::vector<int> counts_;
-  std::unordered_map<std::string, int> ids_;
-  // A word and each form of it with one letter deleted -> the words that have it.
-  std::unordered_map<std::string, std::vector<int>> deletions_;
+  std::unordered_map<std::string, int, TextHash, std::equal_to<>> ids_;
+  // A word and each form of it with one letter deleted.
+  std::vector<Keyed> deletions_;
   // The first three letters, the last three and the sorted letters of long
-  // words -> the words: the blocks searched for words two letters away.
-  std::unordered_map<std::string, std::vector<int>> ends_;
+  // words: the blocks searched for words two letters away.
+  std::vector<Keyed> blocks_;
   std::vector<int> sorted_;  // ids in the order of their words, for shortenings
+  // slipTarget's answers, by word id and context: kUnknown, kNone or an id.
+  static constexpr int kUnknown = -2, kNone = -1;
+  mutable std::vector<std::array<int, 2>> answers_;
 };
 
 [[nodiscard]] bool isLetterWord(std::string_view word);
