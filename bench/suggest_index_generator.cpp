@@ -71,6 +71,28 @@ const char* const kSyllables[] = {"BAR", "TON", "WICK", "HAM", "LEY", "MER", "DE
                                   "NOR", "FEL", "MAR", "LOW", "BUR", "CAS", "HOL", "TRE", "VAN", "ZEL"};
 
 constexpr int kRecords = 32767;
+
+int distance(const std::string& a, const std::string& b) {
+  std::vector<int> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    int diagonal = row[0];
+    row[0] = static_cast<int>(i);
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const int up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+bool farFromCommonWords(const std::string& name) {
+  for (const auto* list : {&kSurnames, &kFirstNames, &kTrades, &kPlaces})
+    for (const std::string& word : *list)
+      if (distance(name, word) < 3 || word.starts_with(name) || name.starts_with(word)) return false;
+  return true;
+}
 constexpr int kTextWidth = 40;
 
 class Generator {
@@ -86,11 +108,16 @@ class Generator {
     const double u = std::uniform_real_distribution<double>(0, 1)(random_);
     return kSurnames[static_cast<std::size_t>(u * u * static_cast<double>(kSurnames.size()))];
   }
+  // A rare name of the index's long tail. Kept at least three letters from
+  // every common word and from being the start of one: a rare word a letter
+  // from a common one is, in a real ledger, usually a slip of it.
   std::string madeUpName() {
-    std::string name;
-    const int parts = 2 + below(2);
-    for (int i = 0; i < parts; ++i) name += kSyllables[below(std::size(kSyllables))];
-    return name;
+    for (;;) {
+      std::string name;
+      const int parts = 2 + below(2);
+      for (int i = 0; i < parts; ++i) name += kSyllables[below(static_cast<int>(std::size(kSyllables)))];
+      if (farFromCommonWords(name)) return name;
+    }
   }
   std::mt19937& engine() { return random_; }
 
@@ -123,8 +150,9 @@ std::string accountText(Generator& g) {
   } else {
     text = g.pick(kPlaces) + " " + g.pick(kTrades) + (g.chance(0.5) ? " " + g.pick(kForms) : "");
   }
-  if (g.chance(0.4)) text += "  " + std::to_string(1 + g.below(99)) + " " + g.pick(kStreets);
-  return text.substr(0, kTextWidth);
+  const std::string address = "  " + std::to_string(1 + g.below(99)) + " " + g.pick(kStreets);
+  if (g.chance(0.4) && text.size() + address.size() <= kTextWidth) text += address;
+  return text.substr(0, kTextWidth);  // an account's own text is never cut
 }
 
 // A key under which two accounts cannot be told apart at all: their words in
@@ -211,7 +239,9 @@ std::string variant(Generator& g, const std::string& text, const std::set<std::s
         return w == "CO" || w == "LTD" || w == "INC" || w == "COMPANY" || w == "LIMITED";
       });
       const Words forms = {"CO", "LTD", "COMPANY", "INC", "LIMITED"};
-      if (g.chance(0.7)) words.push_back(g.pick(forms));
+      // The form goes behind the name, before an address.
+      auto name = std::ranges::find_if(words, [](const std::string& w) { return std::isdigit(static_cast<unsigned char>(w[0])); });
+      if (g.chance(0.7)) words.insert(name, g.pick(forms));
       if (g.chance(0.3)) words.insert(words.begin(), "THE");
       for (std::string& w : words)
         if (w == "&") w = "AND";

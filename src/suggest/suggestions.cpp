@@ -98,18 +98,20 @@ bool hasContextBeside(const std::vector<std::string>& words, const std::string& 
 // meant to be, then looked up among the word sets of the entries as they
 // stand and as they read the same way: the words are compared by edit
 // distance only within the blocks of the vocabulary, never entry by entry.
+// The words are taken before the word table, so that a slip in a company
+// form (COMMPANY, LIMIITED) is read as the company form and left out.
 void matchSlips(const Candidates& c, const KeyIndex& wordSets, std::vector<Match>& out) {
-  const Vocabulary vocabulary(c.words);
+  const Vocabulary vocabulary(c.folded);
   std::vector<std::string> readAs;
   readAs.reserve(c.words.size());
   for (std::size_t i = 0; i < c.words.size(); ++i) {
-    const std::vector<std::string>& words = c.words[i];
+    const std::vector<std::string>& words = c.folded[i];
     std::vector<std::pair<std::size_t, std::string>> fixes;
     for (std::size_t w = 0; w < words.size(); ++w)
-      if (auto target = vocabulary.slipTarget(words[w], hasContextBeside(words, words[w])))
+      if (auto target = vocabulary.slipTarget(words[w], hasContextBeside(c.words[i], words[w])))
         fixes.emplace_back(w, std::string(*target));
     auto lookUp = [&](const std::vector<std::string>& fixed) {
-      std::string key = wordSetKey(fixed);
+      std::string key = wordSetKey(tableWords(fixed));
       wordSets.eachWithKey(key, [&](std::size_t j) {
         if (j != i) out.push_back({MatchKind::slips, i, j});
       });
@@ -117,7 +119,7 @@ void matchSlips(const Candidates& c, const KeyIndex& wordSets, std::vector<Match
     };
     std::vector<std::string> all = words;
     for (const auto& [w, target] : fixes) all[w] = target;
-    readAs.push_back(fixes.empty() ? wordSetKey(all) : lookUp(all));
+    readAs.push_back(fixes.empty() ? wordSetKey(c.words[i]) : lookUp(all));
     if (fixes.size() < 2) continue;
     for (const auto& [w, target] : fixes) {
       std::vector<std::string> one = words;

@@ -85,9 +85,12 @@ int Vocabulary::count(std::string_view word) const {
 }
 
 void Vocabulary::oneAway(std::string_view word, std::vector<Candidate>& out) const {
+  if (word.size() < kShortestSlipWord - 1) return;
   auto look = [&](std::string_view key) {
     eachWith(deletions_, key, [&](int id) {
-      if (editDistance(word, words_[static_cast<std::size_t>(id)], 1) == 1) out.push_back({id});
+      const std::string& other = words_[static_cast<std::size_t>(id)];
+      if (std::max(other.size(), word.size()) >= kShortestSlipWord && editDistance(word, other, 1) == 1)
+        out.push_back({id});
     });
   };
   look(word);
@@ -126,7 +129,7 @@ std::optional<std::string_view> Vocabulary::slipTarget(std::string_view word, bo
 }
 
 std::optional<int> Vocabulary::searchTarget(std::string_view word, bool hasContext) const {
-  if (!isLetterWord(word) || word.size() < kShortestSlipWord) return std::nullopt;
+  if (!isLetterWord(word) || word.size() + 1 < kShortestSlipWord) return std::nullopt;
   const int own = count(word);
   auto countOf = [this](const Candidate& c) { return counts_[static_cast<std::size_t>(c.id)]; };
   // A slip is rare beside the word it was meant to be: found once, or far
@@ -140,18 +143,21 @@ std::optional<int> Vocabulary::searchTarget(std::string_view word, bool hasConte
   auto twoSlipsBeside = [&](int other) { return other >= 2 && slipBeside(other); };
 
   std::vector<Candidate> found;
+  bool shortened = false;
   auto tier = [&](auto search, auto keep) {
-    if (!found.empty()) return;
+    if (!found.empty()) return false;
     (this->*search)(word, found);
     std::erase_if(found, [&](const Candidate& c) { return !keep(countOf(c)); });
+    return !found.empty();
   };
-  tier(&Vocabulary::oneAway, slipBeside);
-  tier(&Vocabulary::shortenedFrom, shorteningOf);
-  tier(&Vocabulary::twoAway, twoSlipsBeside);
+  (void)tier(&Vocabulary::oneAway, slipBeside);
+  // A shortening is taken only when it fits one word: PENB could be any PENB...
+  shortened = tier(&Vocabulary::shortenedFrom, shorteningOf);
+  (void)tier(&Vocabulary::twoAway, twoSlipsBeside);
   std::ranges::sort(found, {}, &Candidate::id);
   const auto [from, to] = std::ranges::unique(found, {}, &Candidate::id);
   found.erase(from, to);
-  if (found.empty()) return std::nullopt;
+  if (found.empty() || (shortened && found.size() > 1)) return std::nullopt;
   // The most frequent word, when it clearly stands out: HANSIN stays itself
   // between HANSON and HANSEN.
   std::ranges::sort(found, std::ranges::greater{}, countOf);

@@ -15,7 +15,7 @@
 namespace palverin::suggest {
 
 // Thresholds of the slip rule.
-inline constexpr std::size_t kShortestSlipWord = 4;   // shorter words are never taken for slips
+inline constexpr std::size_t kShortestSlipWord = 4;   // no slip between shorter words (ANE for ANNE is one)
 inline constexpr std::size_t kShortestDoubleSlip = 8;  // two slips only in words this long
 inline constexpr std::size_t kShortestShortening = 4;  // HARDW for HARDWARE, not HAR
 inline constexpr std::size_t kShortestContextWord = 3;
