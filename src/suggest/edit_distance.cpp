@@ -46,4 +46,16 @@ int editDistance(std::string_view a, std::string_view b, int limit) {
   return std::min((*previous)[static_cast<std::size_t>(m)], limit + 1);
 }
 
+bool oneEditApart(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  if (a.size() - b.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < b.size() && a[i] == b[i]) ++i;
+  if (a.size() != b.size()) return a.substr(i + 1) == b.substr(i);  // one letter more in a
+  if (i == a.size()) return false;                                   // the same word
+  if (a.substr(i + 1) == b.substr(i + 1)) return true;               // one letter changed
+  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+         a.substr(i + 2) == b.substr(i + 2);                         // two letters swapped
+}
+
 }  // namespace palverin::suggest

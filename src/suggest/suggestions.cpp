@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <numeric>
-#include <string>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "suggest/entry_words.h"
-#include "suggest/fingerprints.h"
 #include "suggest/vocabulary.h"
+#include "suggest/word_ids.h"
 
 namespace palverin::suggest {
 namespace {
@@ -21,114 +19,198 @@ struct Match {
   std::size_t b;
 };
 
-// Entries under one kind of key, sorted so that equal keys stand together.
+using Ids = std::span<const WordId>;
+
+// Lists of word ids, one after another.
+class IdLists {
+ public:
+  IdLists() { starts_.push_back(0); }
+  std::vector<WordId>& open() { return ids_; }  // append the next list's ids, then close()
+  void close() { starts_.push_back(static_cast<std::uint32_t>(ids_.size())); }
+  [[nodiscard]] Ids operator[](std::size_t i) const {
+    return Ids(ids_).subspan(starts_[i], starts_[i + 1] - starts_[i]);
+  }
+  [[nodiscard]] std::size_t size() const { return starts_.size() - 1; }
+
+ private:
+  std::vector<WordId> ids_;
+  std::vector<std::uint32_t> starts_;
+};
+
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
+  hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+  return hash * 0xFF51AFD7ED558CCDULL;
+}
+
+std::uint64_t hashOf(Ids ids) {
+  std::uint64_t hash = ids.size();
+  for (WordId id : ids) hash = mixed(hash, id);
+  return hash;
+}
+
+void appendSet(Ids words, std::vector<WordId>& out) {
+  const auto start = static_cast<std::ptrdiff_t>(out.size());
+  out.insert(out.end(), words.begin(), words.end());
+  std::sort(out.begin() + start, out.end());
+  out.erase(std::unique(out.begin() + start, out.end()), out.end());
+}
+
+// The letter pairs of the words written together, so that blanks inside a
+// name do not count, each as often as it occurs (JAMES J is not JAMES JAMES);
+// then the numbers and the initials, so that texts whose numbers or initials
+// differ never share it (N BROWN is not BROWN B).
+std::uint64_t letterPairsKey(const WordIds& ids, Ids words) {
+  std::string together;
+  std::vector<WordId> kept;
+  for (WordId id : words) {
+    const std::string& word = ids.spelling(id);
+    together += word;
+    if (ids.isNumber(id) || word.size() == 1) kept.push_back(id);
+  }
+  std::vector<std::uint16_t> pairs;
+  for (std::size_t i = 0; i + 1 < together.size(); ++i)
+    pairs.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(together[i]) << 8 |
+                                               static_cast<unsigned char>(together[i + 1])));
+  std::ranges::sort(pairs);
+  std::ranges::sort(kept);
+  std::uint64_t hash = mixed(together.size() < 2 ? std::hash<std::string>{}(together) : 0, pairs.size());
+  for (std::uint16_t pair : pairs) hash = mixed(hash, pair);
+  for (WordId id : kept) hash = mixed(hash, 0x100000000ULL + id);
+  return hash;
+}
+
+// Entries under one kind of key, sorted so that equal keys stand together;
+// `same` tells two entries of one hash apart where that matters.
 class KeyIndex {
  public:
-  explicit KeyIndex(std::vector<std::string> keys) : keys_(std::move(keys)) {
-    order_.reserve(keys_.size());
-    for (std::size_t i = 0; i < keys_.size(); ++i) order_.push_back({hashOf(keys_[i]), i});
+  explicit KeyIndex(const std::vector<std::uint64_t>& keys) {
+    order_.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order_.push_back({keys[i], i});
     std::ranges::sort(order_);
   }
 
-  // Every entry joins the first entry that has its key.
-  void matchEqual(MatchKind kind, std::vector<Match>& out) const {
+  // Every entry joins the first entry before it that has its key.
+  template <class Same>
+  void matchEqual(MatchKind kind, Same same, std::vector<Match>& out) const {
     for (std::size_t at = 0; at < order_.size();) {
       std::size_t end = at + 1;
       while (end < order_.size() && order_[end].first == order_[at].first) ++end;
-      for (std::size_t i = at; i < end; ++i) {
-        const std::size_t entry = order_[i].second;
-        // The first entry before it with the very same key, if any.
+      for (std::size_t i = at + 1; i < end; ++i)
         for (std::size_t j = at; j < i; ++j)
-          if (keys_[order_[j].second] == keys_[entry]) {
-            out.push_back({kind, order_[j].second, entry});
+          if (same(order_[j].second, order_[i].second)) {
+            out.push_back({kind, order_[j].second, order_[i].second});
             break;
           }
-      }
       at = end;
     }
   }
 
   template <class Visit>
-  void eachWithKey(const std::string& key, Visit visit) const {
-    const std::uint64_t hash = hashOf(key);
-    auto at = std::ranges::lower_bound(order_, hash, {}, &Keyed::first);
-    for (; at != order_.end() && at->first == hash; ++at)
-      if (keys_[at->second] == key) visit(at->second);
+  void eachWithKey(std::uint64_t key, Visit visit) const {
+    auto at = std::ranges::lower_bound(order_, key, {}, &Keyed::first);
+    for (; at != order_.end() && at->first == key; ++at) visit(at->second);
   }
 
  private:
   using Keyed = std::pair<std::uint64_t, std::size_t>;
-  static std::uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
-
-  std::vector<std::string> keys_;
   std::vector<Keyed> order_;
 };
 
 // The entries matching takes part in (positions in the index) and their words.
 struct Candidates {
   std::vector<std::size_t> positions;
-  std::vector<std::vector<std::string>> folded;
-  std::vector<std::vector<std::string>> words;
+  IdLists folded;  // the folded words in their order
+  IdLists words;   // the word table applied
+  IdLists sets;    // the words sorted, each once
 };
 
 Candidates candidatesOf(const std::vector<IndexEntry>& entries,
-                        const std::function<bool(std::string_view)>& usable) {
+                        const std::function<bool(std::string_view)>& usable, WordIds& ids) {
   Candidates c;
   std::unordered_set<std::string_view> numbers;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const IndexEntry& entry = entries[i];
     if (!numbers.insert(entry.number).second) continue;  // a merge blanks only the first
     if (isBlanked(entry) || !usable(entry.number)) continue;
-    std::vector<std::string> folded = foldedWords(entry.text);
-    if (folded.empty()) continue;  // punctuation only: nothing to go by
+    std::vector<WordId>& folded = c.folded.open();
+    const std::size_t start = folded.size();
+    ids.foldInto(entry.text, folded);
+    if (folded.size() == start) continue;  // punctuation only: nothing to go by
+    c.folded.close();
     c.positions.push_back(i);
-    c.words.push_back(tableWords(folded));
-    c.folded.push_back(std::move(folded));
+    const Ids own = c.folded[c.folded.size() - 1];
+    ids.applyTable(own.data(), own.data() + own.size(), c.words.open());
+    c.words.close();
+    appendSet(c.words[c.words.size() - 1], c.sets.open());
+    c.sets.close();
   }
   return c;
 }
 
-bool hasContextBeside(const std::vector<std::string>& words, const std::string& word) {
-  return std::ranges::any_of(words, [&](const std::string& other) {
-    return other != word && other.size() >= kShortestContextWord && !isNumberWord(other);
+bool hasContextBeside(const WordIds& ids, Ids words, WordId word) {
+  return std::ranges::any_of(words, [&](WordId other) {
+    return other != word && ids.spelling(other).size() >= kShortestContextWord && !ids.isNumber(other);
   });
+}
+
+std::vector<int> entryCounts(const WordIds& ids, const IdLists& lists) {
+  std::vector<int> counts(ids.size(), 0);
+  std::vector<std::uint32_t> lastEntry(ids.size(), UINT32_MAX);
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    for (WordId id : lists[i])
+      if (lastEntry[id] != i) {
+        lastEntry[id] = static_cast<std::uint32_t>(i);
+        ++counts[id];
+      }
+  return counts;
 }
 
 // Each entry with rare words read as the common words they were probably
 // meant to be, then looked up among the word sets of the entries as they
-// stand and as they read the same way: the words are compared by edit
-// distance only within the blocks of the vocabulary, never entry by entry.
-// The words are taken before the word table, so that a slip in a company
-// form (COMMPANY, LIMIITED) is read as the company form and left out.
-void matchSlips(const Candidates& c, const KeyIndex& wordSets, std::vector<Match>& out) {
-  const Vocabulary vocabulary(c.folded);
-  std::vector<std::string> readAs;
-  readAs.reserve(c.words.size());
-  for (std::size_t i = 0; i < c.words.size(); ++i) {
-    const std::vector<std::string>& words = c.folded[i];
-    std::vector<std::pair<std::size_t, std::string>> fixes;
+// stand, and among the entries that read the same way: the words are
+// compared by edit distance only within the blocks of the vocabulary, never
+// entry by entry. The words are taken before the word table, so that a slip
+// in a company form (COMMPANY, LIMIITED) is read as the company form.
+void matchSlips(const Candidates& c, WordIds& ids, const KeyIndex& wordSets, std::vector<Match>& out) {
+  const Vocabulary vocabulary(ids.spellings(), entryCounts(ids, c.folded));
+  IdLists readAs;
+  std::vector<std::uint64_t> readAsKeys;
+  std::vector<WordId> fixed, table;
+  for (std::size_t i = 0; i < c.folded.size(); ++i) {
+    const Ids words = c.folded[i];
+    std::vector<std::pair<std::size_t, WordId>> fixes;
     for (std::size_t w = 0; w < words.size(); ++w)
-      if (auto target = vocabulary.slipTarget(words[w], hasContextBeside(c.words[i], words[w])))
-        fixes.emplace_back(w, std::string(*target));
-    auto lookUp = [&](const std::vector<std::string>& fixed) {
-      std::string key = wordSetKey(tableWords(fixed));
-      wordSets.eachWithKey(key, [&](std::size_t j) {
-        if (j != i) out.push_back({MatchKind::slips, i, j});
+      if (auto target = vocabulary.slipTarget(static_cast<int>(words[w]), hasContextBeside(ids, c.words[i], words[w])))
+        fixes.emplace_back(w, static_cast<WordId>(*target));
+    // The set of the words with the fixes given, looked up; it stays in `set`.
+    std::vector<WordId> set;
+    auto lookUp = [&](std::span<const std::pair<std::size_t, WordId>> use) {
+      fixed.assign(words.begin(), words.end());
+      for (const auto& [w, target] : use) fixed[w] = target;
+      table.clear();
+      ids.applyTable(fixed.data(), fixed.data() + fixed.size(), table);
+      set.clear();
+      appendSet(table, set);
+      wordSets.eachWithKey(hashOf(set), [&](std::size_t j) {
+        if (j != i && std::ranges::equal(c.sets[j], set)) out.push_back({MatchKind::slips, i, j});
       });
-      return key;
     };
-    std::vector<std::string> all = words;
-    for (const auto& [w, target] : fixes) all[w] = target;
-    readAs.push_back(fixes.empty() ? wordSetKey(c.words[i]) : lookUp(all));
-    if (fixes.size() < 2) continue;
-    for (const auto& [w, target] : fixes) {
-      std::vector<std::string> one = words;
-      one[w] = target;
-      (void)lookUp(one);
+    if (fixes.size() > 1)
+      for (std::size_t f = 0; f < fixes.size(); ++f) lookUp(std::span(fixes).subspan(f, 1));
+    if (fixes.empty()) {
+      const Ids own = c.sets[i];
+      set.assign(own.begin(), own.end());
+    } else {
+      lookUp(fixes);
     }
+    readAsKeys.push_back(hashOf(set));
+    readAs.open().insert(readAs.open().end(), set.begin(), set.end());
+    readAs.close();
   }
   // Two entries with slips of their own that read the same way.
-  KeyIndex(std::move(readAs)).matchEqual(MatchKind::slips, out);
+  KeyIndex(readAsKeys).matchEqual(
+      MatchKind::slips, [&](std::size_t a, std::size_t b) { return std::ranges::equal(readAs[a], readAs[b]); },
+      out);
 }
 
 class Components {
@@ -150,29 +232,39 @@ class Components {
   std::vector<std::size_t> parent_;
 };
 
+std::vector<Match> allMatches(const Candidates& c, WordIds& ids) {
+  const std::size_t n = c.positions.size();
+  std::vector<std::uint64_t> keys(n);
+  std::vector<Match> matches;
+  for (std::size_t i = 0; i < n; ++i) keys[i] = hashOf(c.folded[i]);
+  KeyIndex(keys).matchEqual(
+      MatchKind::sameText, [&](std::size_t a, std::size_t b) { return std::ranges::equal(c.folded[a], c.folded[b]); },
+      matches);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = hashOf(c.sets[i]);
+  const KeyIndex wordSets(keys);
+  wordSets.matchEqual(
+      MatchKind::sameWords, [&](std::size_t a, std::size_t b) { return std::ranges::equal(c.sets[a], c.sets[b]); },
+      matches);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = letterPairsKey(ids, c.words[i]);
+  KeyIndex(keys).matchEqual(MatchKind::sameLetters, [](std::size_t, std::size_t) { return true; }, matches);
+  matchSlips(c, ids, wordSets, matches);
+  return matches;
+}
+
 }  // namespace
 
 std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
                                  const std::function<bool(std::string_view)>& usable) {
-  const Candidates c = candidatesOf(entries, usable);
-  auto keysBy = [&](auto key, const std::vector<std::vector<std::string>>& words) {
-    std::vector<std::string> keys;
-    keys.reserve(words.size());
-    for (const auto& w : words) keys.push_back(key(w));
-    return KeyIndex(std::move(keys));
-  };
-  const KeyIndex wordSets = keysBy(wordSetKey, c.words);
-  std::vector<Match> matches;
-  keysBy(sameTextKey, c.folded).matchEqual(MatchKind::sameText, matches);
-  wordSets.matchEqual(MatchKind::sameWords, matches);
-  keysBy(letterPairsKey, c.words).matchEqual(MatchKind::sameLetters, matches);
-  matchSlips(c, wordSets, matches);
+  WordIds ids;
+  const Candidates c = candidatesOf(entries, usable, ids);
+  std::vector<Match> matches = allMatches(c, ids);
 
   // Strongest matches join first; a group's kind is that of the last match
   // that joined two of its parts.
   std::ranges::stable_sort(matches, {}, &Match::kind);
-  Components components(c.words.size());
-  std::vector<MatchKind> kindOf(c.words.size(), MatchKind::sameText);
+  const std::size_t n = c.positions.size();
+  Components components(n);
+  std::vector<MatchKind> kindOf(n, MatchKind::sameText);
   for (const Match& m : matches) {
     const MatchKind a = kindOf[components.root(m.a)];
     const MatchKind b = kindOf[components.root(m.b)];
@@ -181,7 +273,7 @@ std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
 
   std::unordered_map<std::size_t, std::size_t> groupOf;
   std::vector<Group> groups;
-  for (std::size_t i = 0; i < c.words.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     const std::size_t root = components.root(i);
     auto [at, added] = groupOf.try_emplace(root, groups.size());
     if (added) groups.push_back({kindOf[root], {}});

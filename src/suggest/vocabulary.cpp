@@ -1,7 +1,6 @@
 #include "suggest/vocabulary.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "suggest/edit_distance.h"
 
@@ -40,22 +39,11 @@ bool isLetterWord(std::string_view word) {
   return !word.empty() && std::ranges::all_of(word, [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-Vocabulary::Vocabulary(const std::vector<std::vector<std::string>>& entries) {
-  std::unordered_set<std::string_view> seen;
-  for (const auto& words : entries) {
-    seen.clear();
-    for (const std::string& word : words) {
-      if (!seen.insert(word).second) continue;
-      auto [at, added] = ids_.try_emplace(word, static_cast<int>(words_.size()));
-      if (added) {
-        words_.push_back(word);
-        counts_.push_back(0);
-      }
-      ++counts_[static_cast<std::size_t>(at->second)];
-    }
-  }
+Vocabulary::Vocabulary(const std::vector<std::string>& words, std::vector<int> counts)
+    : words_(words), counts_(std::move(counts)) {
   for (int id = 0; id < static_cast<int>(words_.size()); ++id) indexWord(id);
   answers_.assign(words_.size(), {kUnknown, kUnknown});
+  mostFrequent_ = counts_.empty() ? 0 : std::ranges::max(counts_);
   std::ranges::sort(deletions_);
   std::ranges::sort(blocks_);
   std::ranges::sort(sorted_, {}, [this](int id) -> std::string_view { return words_[static_cast<std::size_t>(id)]; });
@@ -63,7 +51,7 @@ Vocabulary::Vocabulary(const std::vector<std::vector<std::string>>& entries) {
 
 void Vocabulary::indexWord(int id) {
   const std::string& word = words_[static_cast<std::size_t>(id)];
-  if (!isLetterWord(word) || word.size() < kShortestSlipWord) return;
+  if (counts_[static_cast<std::size_t>(id)] == 0 || !isLetterWord(word) || word.size() < kShortestSlipWord) return;
   sorted_.push_back(id);
   deletions_.emplace_back(hashOf(word), id);
   eachDeletion(word, [&](std::string_view variant) { deletions_.emplace_back(hashOf(variant), id); });
@@ -79,17 +67,12 @@ void Vocabulary::eachWith(const std::vector<Keyed>& index, std::string_view key,
   for (; at != index.end() && at->first == hash; ++at) visit(at->second);
 }
 
-int Vocabulary::count(std::string_view word) const {
-  const auto found = ids_.find(word);
-  return found == ids_.end() ? 0 : counts_[static_cast<std::size_t>(found->second)];
-}
-
 void Vocabulary::oneAway(std::string_view word, std::vector<Candidate>& out) const {
   if (word.size() < kShortestSlipWord - 1) return;
   auto look = [&](std::string_view key) {
     eachWith(deletions_, key, [&](int id) {
       const std::string& other = words_[static_cast<std::size_t>(id)];
-      if (std::max(other.size(), word.size()) >= kShortestSlipWord && editDistance(word, other, 1) == 1)
+      if (std::max(other.size(), word.size()) >= kShortestSlipWord && oneEditApart(word, other))
         out.push_back({id});
     });
   };
@@ -119,18 +102,17 @@ void Vocabulary::twoAway(std::string_view word, std::vector<Candidate>& out) con
     });
 }
 
-std::optional<std::string_view> Vocabulary::slipTarget(std::string_view word, bool hasContext) const {
-  const auto known = ids_.find(word);
-  if (known == ids_.end()) return std::nullopt;
-  int& answer = answers_[static_cast<std::size_t>(known->second)][hasContext ? 1 : 0];
+std::optional<int> Vocabulary::slipTarget(int word, bool hasContext) const {
+  int& answer = answers_[static_cast<std::size_t>(word)][hasContext ? 1 : 0];
   if (answer == kUnknown) answer = searchTarget(word, hasContext).value_or(kNone);
   if (answer == kNone) return std::nullopt;
-  return words_[static_cast<std::size_t>(answer)];
+  return answer;
 }
 
-std::optional<int> Vocabulary::searchTarget(std::string_view word, bool hasContext) const {
-  if (!isLetterWord(word) || word.size() + 1 < kShortestSlipWord) return std::nullopt;
-  const int own = count(word);
+std::optional<int> Vocabulary::searchTarget(int id, bool hasContext) const {
+  const std::string_view word = words_[static_cast<std::size_t>(id)];
+  const int own = counts_[static_cast<std::size_t>(id)];
+  if (own == 0 || !isLetterWord(word) || word.size() + 1 < kShortestSlipWord) return std::nullopt;
   auto countOf = [this](const Candidate& c) { return counts_[static_cast<std::size_t>(c.id)]; };
   // A slip is rare beside the word it was meant to be: found once, or far
   // less often. Both found once: only with other words in the entry to go by.
@@ -141,6 +123,8 @@ std::optional<int> Vocabulary::searchTarget(std::string_view word, bool hasConte
     return own == 1 ? other >= 2 || hasContext : own * kShorteningRatio <= other;
   };
   auto twoSlipsBeside = [&](int other) { return other >= 2 && slipBeside(other); };
+  // No word is frequent enough beside a word this frequent.
+  if (own > 1 && own * kShorteningRatio > mostFrequent_) return std::nullopt;
 
   std::vector<Candidate> found;
   bool shortened = false;

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace palverin::suggest {
@@ -25,10 +24,8 @@ inline constexpr int kClearLead = 2;        // the best of several words: twice 
 
 class Vocabulary {
  public:
-  // Each entry's words; a word counts once per entry.
-  explicit Vocabulary(const std::vector<std::vector<std::string>>& entries);
-
-  [[nodiscard]] int count(std::string_view word) const;
+  // The words by id and the number of entries each occurs in.
+  Vocabulary(const std::vector<std::string>& words, std::vector<int> counts);
 
   // The word `word` is probably a slip for or a shortening of. The search
   // goes one letter away, else to words `word` is the start of, else (for a
@@ -39,11 +36,10 @@ class Vocabulary {
   // shortened, and only when the entry has other words to go by
   // (`hasContext`): ZYGMUND Q and ZYGMUNT Q stay apart. Of several words
   // found, the most frequent must be kClearLead times as frequent as the next.
-  [[nodiscard]] std::optional<std::string_view> slipTarget(std::string_view word,
-                                                           bool hasContext) const;
+  [[nodiscard]] std::optional<int> slipTarget(int word, bool hasContext) const;
 
  private:
-  [[nodiscard]] std::optional<int> searchTarget(std::string_view word, bool hasContext) const;
+  [[nodiscard]] std::optional<int> searchTarget(int word, bool hasContext) const;
 
   struct Candidate {
     int id;
@@ -53,19 +49,14 @@ class Vocabulary {
   void shortenedFrom(std::string_view word, std::vector<Candidate>& out) const;
   void twoAway(std::string_view word, std::vector<Candidate>& out) const;
 
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
   // A key's hash and a word id, sorted by the hash: equal keys stand together
   // (a hash shared by two keys only adds a candidate that the distance drops).
   using Keyed = std::pair<std::uint64_t, int>;
   template <class Visit>
   static void eachWith(const std::vector<Keyed>& index, std::string_view key, Visit visit);
 
-  std::vector<std::string> words_;
+  const std::vector<std::string>& words_;
   std::vector<int> counts_;
-  std::unordered_map<std::string, int, TextHash, std::equal_to<>> ids_;
   // A word and each form of it with one letter deleted.
   std::vector<Keyed> deletions_;
   // The first three letters, the last three and the sorted letters of long
@@ -75,6 +66,7 @@ class Vocabulary {
   // slipTarget's answers, by word id and context: kUnknown, kNone or an id.
   static constexpr int kUnknown = -2, kNone = -1;
   mutable std::vector<std::array<int, 2>> answers_;
+  int mostFrequent_ = 0;
 };
 
 [[nodiscard]] bool isLetterWord(std::string_view word);

@@ -17,6 +17,9 @@ const std::vector<std::string> kBackground = {
     "MORRIS A",       "MORRIS B",       "NORRIS A",        "NORRIS C",
     "DAVIS A",        "DAVIS B",        "DAVIES A",        "DAVIES C",
     "SMITH A",        "SMITH B",        "WELLS FARM",      "WELLS GARAGE",
+    "HANSON A",       "HANSEN A",       "HANSON B",        "HANSEN B",
+    "BROWN A",        "BROWN C",        "JAMES A",         "JAMES C",
+    "ACME CO",        "WELLS COMPANY",  "SMITH COMPANY",
 };
 
 bool anyNumber(std::string_view) { return true; }
@@ -80,6 +83,10 @@ TEST(Suggestions, MatchesEachKindAndKeepsNearMissesApart) {
       {"two rare words a letter apart, nothing beside them", "ZYGMUND", "ZYGMUNT", false},
       {"rare words a letter apart beside an initial only", "ZYGMUND Q", "ZYGMUNT Q", false},
       {"short words are never slips", "ABE LTD", "ABA LTD", false},
+      {"the same letter pairs, other initials", "N BROWN", "BROWN B", false},
+      {"the same letter pairs, a name repeated", "JAMES J", "JAMES, JAMES", false},
+      {"a slip in a company form", "WELLS GARAGE COMMPANY", "WELLS GARAGE", true},
+      {"a slip between two common words", "HANSIN J", "HANSON J", false},
   };
   for (const Case& c : cases) EXPECT_EQ(together(c.a, c.b), c.same) << c.what << ": " << c.a << " / " << c.b;
 }
@@ -108,6 +115,30 @@ TEST(Suggestions, PutsTheLowestNumberFirstAndTheSurestGroupsFirst) {
   EXPECT_EQ(groups[1].members, (std::vector<std::size_t>{1, 0}));
   EXPECT_EQ(groups[2].kind, MatchKind::slips);  // more members, but joined by a slip
   EXPECT_EQ(groups[2].members, (std::vector<std::size_t>{5, 6, 7}));
+}
+
+}  // namespace
+}  // namespace palverin::suggest
+
+#include "suggest/edit_distance.h"
+
+namespace palverin::suggest {
+namespace {
+
+TEST(EditDistance, CountsTheSlipsOfATypist) {
+  struct Pair {
+    const char* a;
+    const char* b;
+    int distance;
+  };
+  const Pair pairs[] = {{"ACME", "ACME", 0},         {"ACME", "ACNE", 1},    {"ACME", "ACMEE", 1},
+                        {"ACME", "CME", 1},          {"ACME", "CAME", 1},    {"HARDWARE", "HRADWAER", 2},
+                        {"MORRIS", "NORRIS", 1},     {"DAVIS", "DAVIES", 1}, {"SMITH", "JONES", 3}};
+  for (const Pair& p : pairs) {
+    EXPECT_EQ(editDistance(p.a, p.b, 2), std::min(p.distance, 3)) << p.a << " / " << p.b;
+    EXPECT_EQ(oneEditApart(p.a, p.b), p.distance == 1) << p.a << " / " << p.b;
+    EXPECT_EQ(oneEditApart(p.b, p.a), p.distance == 1) << p.b << " / " << p.a;
+  }
 }
 
 }  // namespace
