@@ -23,18 +23,26 @@ int editDistance(std::string_view a, std::string_view b, int limit) {
   Row* before = &rows[0];
   Row* previous = &rows[1];
   Row* current = &rows[2];
-  for (int j = 0; j <= m; ++j) (*previous)[static_cast<std::size_t>(j)] = j;
+  // Only cells within `limit` of the diagonal can stay within the limit;
+  // every other cell counts as beyond it.
+  const int beyond = limit + 1;
+  for (Row& row : rows) row.fill(beyond);
+  for (int j = 0; j <= std::min(m, limit); ++j) (*previous)[static_cast<std::size_t>(j)] = j;
   for (int i = 1; i <= n; ++i) {
-    (*current)[0] = i;
-    int rowBest = i;
-    for (int j = 1; j <= m; ++j) {
+    const int from = std::max(1, i - limit);
+    const int to = std::min(m, i + limit);
+    (*current)[static_cast<std::size_t>(from - 1)] = i <= limit ? i : beyond;
+    if (to < m) (*current)[static_cast<std::size_t>(to + 1)] = beyond;
+    int rowBest = beyond;
+    if (i <= limit) rowBest = i;
+    for (int j = from; j <= to; ++j) {
       const auto uj = static_cast<std::size_t>(j);
       const char ai = a[static_cast<std::size_t>(i - 1)];
       const char bj = b[uj - 1];
       int cost = std::min({(*previous)[uj] + 1, (*current)[uj - 1] + 1, (*previous)[uj - 1] + (ai == bj ? 0 : 1)});
       if (i > 1 && j > 1 && ai == b[uj - 2] && a[static_cast<std::size_t>(i - 2)] == bj)
         cost = std::min(cost, (*before)[uj - 2] + 1);
-      (*current)[uj] = cost;
+      (*current)[uj] = std::min(cost, beyond);
       rowBest = std::min(rowBest, cost);
     }
     if (rowBest > limit) return limit + 1;

@@ -18,6 +18,7 @@ Result<std::vector<IndexEntry>> readIndexEntries(FileTable& files, std::string_v
   auto index = files.openForReading(fileNameFor(prefix, "LEDGER.NDX"));
   if (!index) return fail(index.error());
   std::vector<IndexEntry> entries;
+  if (auto length = files.fileLength(*index)) entries.reserve(*length / (kNumberColumns + kTextColumns + 2) + 1);
   for (;;) {
     auto end = files.atEnd(*index);
     if (!end) return fail(end.error());

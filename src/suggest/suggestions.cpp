@@ -59,15 +59,24 @@ void appendSet(Ids words, std::vector<WordId>& out) {
 // name do not count, each as often as it occurs (JAMES J is not JAMES JAMES);
 // then the numbers and the initials, so that texts whose numbers or initials
 // differ never share it (N BROWN is not BROWN B).
-std::uint64_t letterPairsKey(const WordIds& ids, Ids words) {
+struct PairScratch {
   std::string together;
   std::vector<WordId> kept;
+  std::vector<std::uint16_t> pairs;
+};
+
+std::uint64_t letterPairsKey(const WordIds& ids, Ids words, PairScratch& scratch) {
+  std::string& together = scratch.together;
+  std::vector<WordId>& kept = scratch.kept;
+  std::vector<std::uint16_t>& pairs = scratch.pairs;
+  together.clear();
+  kept.clear();
+  pairs.clear();
   for (WordId id : words) {
     const std::string& word = ids.spelling(id);
     together += word;
     if (ids.isNumber(id) || word.size() == 1) kept.push_back(id);
   }
-  std::vector<std::uint16_t> pairs;
   for (std::size_t i = 0; i + 1 < together.size(); ++i)
     pairs.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(together[i]) << 8 |
                                                static_cast<unsigned char>(together[i + 1])));
@@ -128,6 +137,7 @@ Candidates candidatesOf(const std::vector<IndexEntry>& entries,
                         const std::function<bool(std::string_view)>& usable, WordIds& ids) {
   Candidates c;
   std::unordered_set<std::string_view> numbers;
+  numbers.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const IndexEntry& entry = entries[i];
     if (!numbers.insert(entry.number).second) continue;  // a merge blanks only the first
@@ -245,7 +255,8 @@ std::vector<Match> allMatches(const Candidates& c, WordIds& ids) {
   wordSets.matchEqual(
       MatchKind::sameWords, [&](std::size_t a, std::size_t b) { return std::ranges::equal(c.sets[a], c.sets[b]); },
       matches);
-  for (std::size_t i = 0; i < n; ++i) keys[i] = letterPairsKey(ids, c.words[i]);
+  PairScratch scratch;
+  for (std::size_t i = 0; i < n; ++i) keys[i] = letterPairsKey(ids, c.words[i], scratch);
   KeyIndex(keys).matchEqual(MatchKind::sameLetters, [](std::size_t, std::size_t) { return true; }, matches);
   matchSlips(c, ids, wordSets, matches);
   return matches;

@@ -44,8 +44,8 @@ Vocabulary::Vocabulary(const std::vector<std::string>& words, std::vector<int> c
   for (int id = 0; id < static_cast<int>(words_.size()); ++id) indexWord(id);
   answers_.assign(words_.size(), {kUnknown, kUnknown});
   mostFrequent_ = counts_.empty() ? 0 : std::ranges::max(counts_);
-  std::ranges::sort(deletions_);
-  std::ranges::sort(blocks_);
+  deletions_.seal();
+  blocks_.seal();
   std::ranges::sort(sorted_, {}, [this](int id) -> std::string_view { return words_[static_cast<std::size_t>(id)]; });
 }
 
@@ -53,18 +53,16 @@ void Vocabulary::indexWord(int id) {
   const std::string& word = words_[static_cast<std::size_t>(id)];
   if (counts_[static_cast<std::size_t>(id)] == 0 || !isLetterWord(word) || word.size() < kShortestSlipWord) return;
   sorted_.push_back(id);
-  deletions_.emplace_back(hashOf(word), id);
-  eachDeletion(word, [&](std::string_view variant) { deletions_.emplace_back(hashOf(variant), id); });
+  deletions_.add(hashOf(word), id);
+  eachDeletion(word, [&](std::string_view variant) { deletions_.add(hashOf(variant), id); });
   // Only a word found more than once is ever taken for one two letters away.
   if (word.size() >= kShortestDoubleSlip && counts_[static_cast<std::size_t>(id)] >= 2)
-    for (const std::string& key : {headOf(word), tailOf(word), lettersOf(word)}) blocks_.emplace_back(hashOf(key), id);
+    for (const std::string& key : {headOf(word), tailOf(word), lettersOf(word)}) blocks_.add(hashOf(key), id);
 }
 
 template <class Visit>
-void Vocabulary::eachWith(const std::vector<Keyed>& index, std::string_view key, Visit visit) {
-  const std::uint64_t hash = hashOf(key);
-  auto at = std::ranges::lower_bound(index, hash, {}, &Keyed::first);
-  for (; at != index.end() && at->first == hash; ++at) visit(at->second);
+void Vocabulary::eachWith(const HashRuns& index, std::string_view key, Visit visit) {
+  index.each(hashOf(key), visit);
 }
 
 void Vocabulary::oneAway(std::string_view word, std::vector<Candidate>& out) const {
@@ -92,13 +90,15 @@ void Vocabulary::shortenedFrom(std::string_view word, std::vector<Candidate>& ou
   }
 }
 
-void Vocabulary::twoAway(std::string_view word, std::vector<Candidate>& out) const {
+void Vocabulary::twoAway(std::string_view word, int leastCount, std::vector<Candidate>& out) const {
   if (word.size() < kShortestDoubleSlip) return;
   // Two slips and the first letter among them is more often another name.
   for (const std::string& key : {headOf(word), tailOf(word), lettersOf(word)})
     eachWith(blocks_, key, [&](int id) {
       const std::string& other = words_[static_cast<std::size_t>(id)];
-      if (other.front() == word.front() && editDistance(word, other, 2) == 2) out.push_back({id});
+      if (counts_[static_cast<std::size_t>(id)] >= leastCount && other.front() == word.front() &&
+          editDistance(word, other, 2) == 2)
+        out.push_back({id});
     });
 }
 
@@ -137,7 +137,11 @@ std::optional<int> Vocabulary::searchTarget(int id, bool hasContext) const {
   (void)tier(&Vocabulary::oneAway, slipBeside);
   // A shortening is taken only when it fits one word: PENB could be any PENB...
   shortened = tier(&Vocabulary::shortenedFrom, shorteningOf);
-  (void)tier(&Vocabulary::twoAway, twoSlipsBeside);
+  const int leastForTwo = own == 1 ? 2 : own * kSlipRatio;
+  if (found.empty() && leastForTwo <= mostFrequent_) {
+    twoAway(word, leastForTwo, found);
+    std::erase_if(found, [&](const Candidate& c) { return !twoSlipsBeside(countOf(c)); });
+  }
   std::ranges::sort(found, {}, &Candidate::id);
   const auto [from, to] = std::ranges::unique(found, {}, &Candidate::id);
   found.erase(from, to);

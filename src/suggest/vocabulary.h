@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "suggest/hash_runs.h"
+
 namespace palverin::suggest {
 
 // Thresholds of the slip rule.
@@ -47,21 +49,21 @@ class Vocabulary {
   void indexWord(int id);
   void oneAway(std::string_view word, std::vector<Candidate>& out) const;
   void shortenedFrom(std::string_view word, std::vector<Candidate>& out) const;
-  void twoAway(std::string_view word, std::vector<Candidate>& out) const;
+  // Only words found at least `leastCount` times: the others could not be kept.
+  void twoAway(std::string_view word, int leastCount, std::vector<Candidate>& out) const;
 
-  // A key's hash and a word id, sorted by the hash: equal keys stand together
-  // (a hash shared by two keys only adds a candidate that the distance drops).
-  using Keyed = std::pair<std::uint64_t, int>;
+  // Word ids by the hash of a key (a hash shared by two keys only adds a
+  // candidate that the distance then drops).
   template <class Visit>
-  static void eachWith(const std::vector<Keyed>& index, std::string_view key, Visit visit);
+  static void eachWith(const HashRuns& index, std::string_view key, Visit visit);
 
   const std::vector<std::string>& words_;
   std::vector<int> counts_;
   // A word and each form of it with one letter deleted.
-  std::vector<Keyed> deletions_;
+  HashRuns deletions_;
   // The first three letters, the last three and the sorted letters of long
   // words: the blocks searched for words two letters away.
-  std::vector<Keyed> blocks_;
+  HashRuns blocks_;
   std::vector<int> sorted_;  // ids in the order of their words, for shortenings
   // slipTarget's answers, by word id and context: kUnknown, kNone or an id.
   static constexpr int kUnknown = -2, kNone = -1;
