@@ -1,5 +1,5 @@
-// The program entry point: the host's pieces wired to the run. Without
-// arguments it is the run; --suggest and --plan FILE are the merge plan commands.
+// The program entry point: the command line read first, then the host's
+// pieces wired to the run (with a merge plan's keys, for --plan FILE).
 
 #include <cstdio>
 #include <fstream>
@@ -7,11 +7,13 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "driver/fatal_report.h"
+#include "driver/options.h"
 #include "driver/plan_commands.h"
 #include "driver/plan_keys.h"
 #include "driver/run.h"
@@ -19,7 +21,7 @@
 #include "listing/printer_stream.h"
 #include "platform/host_file_system.h"
 #include "platform/posix_standard_streams.h"
-#include "platform/printer_port.h"
+#include "platform/printer_target.h"
 #include "platform/process_runner.h"
 #include "platform/terminal_session.h"
 
@@ -44,8 +46,8 @@ int startAndRun(const std::vector<palverin::Key>* planKeys) {
   if (!host) return reportStartupFailure(session.streams(), kInitializationFailure);
   FileTable files(*host);
   ProcessRunner runner;
-  PrinterPort port(configuredPrinterPath());
-  PrinterStream printer(port);
+  const auto port = configuredPrinter();
+  PrinterStream printer(*port);
   std::optional<PlanKeySource> plan;
   if (planKeys != nullptr) plan.emplace(session.keys(), *planKeys);
   KeySource& keys = plan ? static_cast<KeySource&>(*plan) : session.keys();
@@ -56,10 +58,15 @@ int startAndRun(const std::vector<palverin::Key>* planKeys) {
   return status;
 }
 
+int printed(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? palverin::kExitFailure
+                                                                           : palverin::kExitSuccess;
+}
+
 int report(const palverin::CommandReport& report) {
   std::fwrite(report.out.data(), 1, report.out.size(), stdout);
   std::fwrite(report.err.data(), 1, report.err.size(), stderr);
-  return report.status;
+  return std::fflush(stdout) != 0 && report.status == 0 ? palverin::kExitFailure : report.status;
 }
 
 int suggest() {
@@ -69,12 +76,12 @@ int suggest() {
   return report(palverin::suggestMerges(files));
 }
 
-int runPlan(const char* planName) {
+// The plan is checked whole, before the terminal is set up or any file touched.
+int runPlan(const std::string& planName) {
   std::ifstream in(planName, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  if (!in)
-    return report({palverin::kExitBadPlan, "", std::string("palverin: cannot read the plan ") + planName + "\n"});
+  if (!in) return report({palverin::kExitBadPlan, "", "palverin: cannot read the plan " + planName + "\n"});
   std::vector<palverin::Key> keys;
   {
     auto host = palverin::PosixHostFiles::fromEnvironment();
@@ -87,17 +94,34 @@ int runPlan(const char* planName) {
   return startAndRun(&keys);
 }
 
-int usage() {
-  std::fputs("usage: palverin [--suggest | --plan FILE]\n", stderr);
-  return 2;
+// One handler per action of the option table.
+int perform(const palverin::Invocation& invocation) {
+  using palverin::Action;
+  switch (invocation.action) {
+    case Action::run:
+      return startAndRun(nullptr);
+    case Action::help:
+      return printed(palverin::usageText());
+    case Action::version:
+      return printed(palverin::versionText());
+    case Action::suggest:
+      return suggest();
+    case Action::plan:
+      return runPlan(invocation.value.value_or(""));
+  }
+  return palverin::kExitFailure;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty()) return startAndRun(nullptr);
-  if (args.size() == 1 && args[0] == "--suggest") return suggest();
-  if (args.size() == 2 && args[0] == "--plan") return runPlan(argv[2]);
-  return usage();
+  // Before anything else: an option the program does not take touches no file
+  // and needs no terminal.
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const palverin::ParsedCommandLine parsed = palverin::parseCommandLine(arguments);
+  if (!parsed) {
+    std::fprintf(stderr, "%s\n", parsed.error().message.c_str());
+    return palverin::kExitUsage;
+  }
+  return perform(*parsed);
 }

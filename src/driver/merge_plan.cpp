@@ -6,8 +6,10 @@
 #include <unordered_set>
 
 #include "files/dos_name.h"
-#include "files/file_table.h"
+#include "files/file_names.h"
 #include "merge/ledger_number.h"
+#include "merge/number_entry.h"
+#include "merge/numeric_value.h"
 
 namespace palverin {
 namespace {

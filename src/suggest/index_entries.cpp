@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/config_read.h"
+#include "files/file_names.h"
 
 namespace palverin::suggest {
 namespace {
