@@ -21,7 +21,7 @@ constexpr std::array kOptions{
     OptionRow{"suggest", '\0', "", Action::suggest,
               "print a merge plan of likely duplicates (changes no file)"},
     OptionRow{"plan", '\0', "FILE", Action::plan,
-              "check the merge plan FILE, then run it (exit 2 and nothing\ntouched if it has a problem)"},
+              "check the merge plan FILE whole, then run it"},
 };
 
 struct EnvironmentRow {
