@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -175,43 +176,63 @@ std::vector<int> entryCounts(const WordIds& ids, const IdLists& lists) {
   return counts;
 }
 
-// Each entry with rare words read as the common words they were probably
+// Each entry with rare words read as the common words they may have been
 // meant to be, then looked up among the word sets of the entries as they
-// stand, and among the entries that read the same way: the words are
-// compared by edit distance only within the blocks of the vocabulary, never
-// entry by entry. The words are taken before the word table, so that a slip
-// in a company form (COMMPANY, LIMIITED) is read as the company form.
+// stand: a reading is taken when it alone finds entries (HANSIN J is HANSON J
+// when there is a HANSON J and no HANSEN J). Then the entries that read the
+// same way with their likeliest readings: two entries with slips of their
+// own. The words are compared by edit distance only within the blocks of the
+// vocabulary, never entry by entry. They are taken before the word table, so
+// that a slip in a company form (COMMPANY, LIMIITED) reads as the company form.
 void matchSlips(const Candidates& c, WordIds& ids, const KeyIndex& wordSets, std::vector<Match>& out) {
   const Vocabulary vocabulary(ids.spellings(), entryCounts(ids, c.folded));
   IdLists readAs;
   std::vector<std::uint64_t> readAsKeys;
-  std::vector<WordId> fixed, table;
+  std::vector<WordId> fixed, table, set;
+  std::vector<std::size_t> hits, found;
+  // The entries other than `i` whose word set is that of `words` read with `fixes`.
+  auto lookUp = [&](std::size_t i, Ids words, std::span<const std::pair<std::size_t, WordId>> fixes) {
+    fixed.assign(words.begin(), words.end());
+    for (const auto& [w, target] : fixes) fixed[w] = target;
+    table.clear();
+    ids.applyTable(fixed.data(), fixed.data() + fixed.size(), table);
+    set.clear();
+    appendSet(table, set);
+    hits.clear();
+    wordSets.eachWithKey(hashOf(set), [&](std::size_t j) {
+      if (j != i && std::ranges::equal(c.sets[j], set)) hits.push_back(j);
+    });
+  };
   for (std::size_t i = 0; i < c.folded.size(); ++i) {
     const Ids words = c.folded[i];
-    std::vector<std::pair<std::size_t, WordId>> fixes;
-    for (std::size_t w = 0; w < words.size(); ++w)
-      if (auto target = vocabulary.slipTarget(static_cast<int>(words[w]), hasContextBeside(ids, c.words[i], words[w])))
-        fixes.emplace_back(w, static_cast<WordId>(*target));
-    // The set of the words with the fixes given, looked up; it stays in `set`.
-    std::vector<WordId> set;
-    auto lookUp = [&](std::span<const std::pair<std::size_t, WordId>> use) {
-      fixed.assign(words.begin(), words.end());
-      for (const auto& [w, target] : use) fixed[w] = target;
-      table.clear();
-      ids.applyTable(fixed.data(), fixed.data() + fixed.size(), table);
-      set.clear();
-      appendSet(table, set);
-      wordSets.eachWithKey(hashOf(set), [&](std::size_t j) {
-        if (j != i && std::ranges::equal(c.sets[j], set)) out.push_back({MatchKind::slips, i, j});
-      });
-    };
-    if (fixes.size() > 1)
-      for (std::size_t f = 0; f < fixes.size(); ++f) lookUp(std::span(fixes).subspan(f, 1));
-    if (fixes.empty()) {
+    std::vector<std::pair<std::size_t, WordId>> chosen;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      const auto targets = vocabulary.slipTargets(static_cast<int>(words[w]), hasContextBeside(ids, c.words[i], words[w]));
+      if (targets.empty()) continue;
+      std::optional<WordId> verified;
+      bool ambiguous = false;
+      for (int target : targets) {
+        const std::pair<std::size_t, WordId> fix{w, static_cast<WordId>(target)};
+        lookUp(i, words, std::span(&fix, 1));
+        if (hits.empty()) continue;
+        ambiguous = ambiguous || verified.has_value();
+        if (!verified) found = hits;
+        verified = fix.second;
+      }
+      if (ambiguous) continue;  // the word stays as it is
+      if (verified)
+        for (std::size_t j : found) out.push_back({MatchKind::slips, i, j});
+      chosen.emplace_back(w, verified ? *verified : static_cast<WordId>(targets.front()));
+    }
+    if (chosen.size() > 1) {
+      lookUp(i, words, chosen);
+      for (std::size_t j : hits) out.push_back({MatchKind::slips, i, j});
+    }
+    if (chosen.empty()) {
       const Ids own = c.sets[i];
       set.assign(own.begin(), own.end());
-    } else {
-      lookUp(fixes);
+    } else if (chosen.size() == 1) {
+      lookUp(i, words, chosen);
     }
     readAsKeys.push_back(hashOf(set));
     readAs.open().insert(readAs.open().end(), set.begin(), set.end());

@@ -42,7 +42,7 @@ bool isLetterWord(std::string_view word) {
 Vocabulary::Vocabulary(const std::vector<std::string>& words, std::vector<int> counts)
     : words_(words), counts_(std::move(counts)) {
   for (int id = 0; id < static_cast<int>(words_.size()); ++id) indexWord(id);
-  answers_.assign(words_.size(), {kUnknown, kUnknown});
+  answers_.assign(words_.size(), {});
   mostFrequent_ = counts_.empty() ? 0 : std::ranges::max(counts_);
   deletions_.seal();
   blocks_.seal();
@@ -102,17 +102,21 @@ void Vocabulary::twoAway(std::string_view word, int leastCount, std::vector<Cand
     });
 }
 
-std::optional<int> Vocabulary::slipTarget(int word, bool hasContext) const {
-  int& answer = answers_[static_cast<std::size_t>(word)][hasContext ? 1 : 0];
-  if (answer == kUnknown) answer = searchTarget(word, hasContext).value_or(kNone);
-  if (answer == kNone) return std::nullopt;
-  return answer;
+std::span<const int> Vocabulary::slipTargets(int word, bool hasContext) const {
+  Answer& answer = answers_[static_cast<std::size_t>(word)][hasContext ? 1 : 0];
+  if (!answer.known) {
+    answer.targets = searchTargets(word, hasContext);
+    answer.known = true;
+  }
+  return answer.targets;
 }
 
-std::optional<int> Vocabulary::searchTarget(int id, bool hasContext) const {
+std::vector<int> Vocabulary::searchTargets(int id, bool hasContext) const {
   const std::string_view word = words_[static_cast<std::size_t>(id)];
   const int own = counts_[static_cast<std::size_t>(id)];
-  if (own == 0 || !isLetterWord(word) || word.size() + 1 < kShortestSlipWord) return std::nullopt;
+  if (own == 0 || !isLetterWord(word) || word.size() + 1 < kShortestSlipWord) return {};
+  // No word is frequent enough beside a word this frequent.
+  if (own > 1 && own * kShorteningRatio > mostFrequent_) return {};
   auto countOf = [this](const Candidate& c) { return counts_[static_cast<std::size_t>(c.id)]; };
   // A slip is rare beside the word it was meant to be: found once, or far
   // less often. Both found once: only with other words in the entry to go by.
@@ -122,35 +126,25 @@ std::optional<int> Vocabulary::searchTarget(int id, bool hasContext) const {
   auto shorteningOf = [&](int other) {
     return own == 1 ? other >= 2 || hasContext : own * kShorteningRatio <= other;
   };
-  auto twoSlipsBeside = [&](int other) { return other >= 2 && slipBeside(other); };
-  // No word is frequent enough beside a word this frequent.
-  if (own > 1 && own * kShorteningRatio > mostFrequent_) return std::nullopt;
-
   std::vector<Candidate> found;
-  bool shortened = false;
-  auto tier = [&](auto search, auto keep) {
-    if (!found.empty()) return false;
-    (this->*search)(word, found);
-    std::erase_if(found, [&](const Candidate& c) { return !keep(countOf(c)); });
-    return !found.empty();
+  auto search = [&](auto how, auto keep) {
+    std::vector<Candidate> more;
+    how(more);
+    for (const Candidate& c : more)
+      if (keep(countOf(c)) && std::ranges::find(found, c.id, &Candidate::id) == found.end()) found.push_back(c);
   };
-  (void)tier(&Vocabulary::oneAway, slipBeside);
-  // A shortening is taken only when it fits one word: PENB could be any PENB...
-  shortened = tier(&Vocabulary::shortenedFrom, shorteningOf);
+  search([&](auto& out) { oneAway(word, out); }, slipBeside);
+  search([&](auto& out) { shortenedFrom(word, out); }, shorteningOf);
   const int leastForTwo = own == 1 ? 2 : own * kSlipRatio;
-  if (found.empty() && leastForTwo <= mostFrequent_) {
-    twoAway(word, leastForTwo, found);
-    std::erase_if(found, [&](const Candidate& c) { return !twoSlipsBeside(countOf(c)); });
-  }
-  std::ranges::sort(found, {}, &Candidate::id);
-  const auto [from, to] = std::ranges::unique(found, {}, &Candidate::id);
-  found.erase(from, to);
-  if (found.empty() || (shortened && found.size() > 1)) return std::nullopt;
-  // The most frequent word, when it clearly stands out: HANSIN stays itself
-  // between HANSON and HANSEN.
-  std::ranges::sort(found, std::ranges::greater{}, countOf);
-  if (found.size() > 1 && countOf(found[0]) < kClearLead * countOf(found[1])) return std::nullopt;
-  return found[0].id;
+  if (leastForTwo <= mostFrequent_)
+    search([&](auto& out) { twoAway(word, leastForTwo, out); }, [&](int other) { return slipBeside(other); });
+  // Words found more than once first, the most frequent first; words found
+  // once (taken only with context) last.
+  std::ranges::stable_sort(found, std::ranges::greater{}, countOf);
+  if (found.size() > kMostTargets) found.resize(kMostTargets);
+  std::vector<int> targets;
+  for (const Candidate& c : found) targets.push_back(c.id);
+  return targets;
 }
 
 }  // namespace palverin::suggest

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,26 +22,25 @@ inline constexpr std::size_t kShortestShortening = 4;  // HARDW for HARDWARE, no
 inline constexpr std::size_t kShortestContextWord = 3;
 inline constexpr int kSlipRatio = 20;       // a slip found more than once: 20 times rarer
 inline constexpr int kShorteningRatio = 2;  // a shortening found more than once: half as often
-inline constexpr int kClearLead = 2;        // the best of several words: twice as frequent
+inline constexpr std::size_t kMostTargets = 6;  // readings tried for one word
 
 class Vocabulary {
  public:
   // The words by id and the number of entries each occurs in.
   Vocabulary(const std::vector<std::string>& words, std::vector<int> counts);
 
-  // The word `word` is probably a slip for or a shortening of. The search
-  // goes one letter away, else to words `word` is the start of, else (for a
-  // long word, the first letter kept) two letters away. `word` must be rare
-  // beside the word found: in one entry only, or kSlipRatio times rarer
-  // (kShorteningRatio for a shortening, which clerks repeat). A word found
-  // once next to a word also found once counts only one letter away or
-  // shortened, and only when the entry has other words to go by
-  // (`hasContext`): ZYGMUND Q and ZYGMUNT Q stay apart. Of several words
-  // found, the most frequent must be kClearLead times as frequent as the next.
-  [[nodiscard]] std::optional<int> slipTarget(int word, bool hasContext) const;
+  // The words `word` may be a slip for or a shortening of, the likeliest
+  // first: one letter away, words `word` is the start of, and (for a long
+  // word, the first letter kept) two letters away. `word` must be rare beside
+  // each: in one entry only, or kSlipRatio times rarer (kShorteningRatio for a
+  // shortening, which clerks repeat). A word found once beside a word also
+  // found once counts only when the entry has other words to go by
+  // (`hasContext`): ZYGMUND Q and ZYGMUNT Q stay apart. Which reading is
+  // right, the other entries of the index decide (see suggestGroups).
+  [[nodiscard]] std::span<const int> slipTargets(int word, bool hasContext) const;
 
  private:
-  [[nodiscard]] std::optional<int> searchTarget(int word, bool hasContext) const;
+  [[nodiscard]] std::vector<int> searchTargets(int word, bool hasContext) const;
 
   struct Candidate {
     int id;
@@ -65,9 +64,12 @@ class Vocabulary {
   // words: the blocks searched for words two letters away.
   HashRuns blocks_;
   std::vector<int> sorted_;  // ids in the order of their words, for shortenings
-  // slipTarget's answers, by word id and context: kUnknown, kNone or an id.
-  static constexpr int kUnknown = -2, kNone = -1;
-  mutable std::vector<std::array<int, 2>> answers_;
+  // slipTargets' answers, by word id and context.
+  struct Answer {
+    bool known = false;
+    std::vector<int> targets;
+  };
+  mutable std::vector<std::array<Answer, 2>> answers_;
   int mostFrequent_ = 0;
 };
 

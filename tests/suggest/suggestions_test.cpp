@@ -86,9 +86,17 @@ TEST(Suggestions, MatchesEachKindAndKeepsNearMissesApart) {
       {"the same letter pairs, other initials", "N BROWN", "BROWN B", false},
       {"the same letter pairs, a name repeated", "JAMES J", "JAMES, JAMES", false},
       {"a slip in a company form", "WELLS GARAGE COMMPANY", "WELLS GARAGE", true},
-      {"a slip between two common words", "HANSIN J", "HANSON J", false},
+      {"a slip between two common words, one reading found", "HANSIN J", "HANSON J", true},
   };
   for (const Case& c : cases) EXPECT_EQ(together(c.a, c.b), c.same) << c.what << ": " << c.a << " / " << c.b;
+}
+
+TEST(Suggestions, ASlipThatReadsAsTwoEntriesJoinsNeither) {
+  std::vector<std::string> texts{"HANSIN J", "HANSON J", "HANSEN J"};
+  texts.insert(texts.end(), kBackground.begin(), kBackground.end());
+  const std::vector<IndexEntry> index = indexOf(texts);
+  for (const Group& group : suggestGroups(index, anyNumber))
+    for (std::size_t m : group.members) EXPECT_GT(m, 2u) << index[m].text;
 }
 
 TEST(Suggestions, LeavesOutBlankedEntriesLaterCopiesOfANumberAndUnusableNumbers) {
