@@ -20,7 +20,7 @@ class HashRuns {
     std::ranges::sort(pairs_);
     std::size_t runs = 0;
     for (std::size_t i = 0; i < pairs_.size(); ++i) runs += i == 0 || pairs_[i].first != pairs_[i - 1].first;
-    slots_.assign(std::bit_ceil(2 * runs + 1), Slot{});
+    slots_.assign(std::bit_ceil(runs + runs / 2 + 1), Slot{});  // at most two thirds full
     mask_ = slots_.size() - 1;
     for (std::size_t i = 0; i < pairs_.size();) {
       std::size_t end = i + 1;

@@ -43,6 +43,15 @@ std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
   return hash * 0xFF51AFD7ED558CCDULL;
 }
 
+// A value scattered over all 64 bits (the finaliser of splitmix64), so that
+// sums of scattered values tell multisets apart.
+std::uint64_t scattered(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ULL;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+  return x ^ (x >> 31);
+}
+
 std::uint64_t hashOf(Ids ids) {
   std::uint64_t hash = ids.size();
   for (WordId id : ids) hash = mixed(hash, id);
@@ -59,34 +68,24 @@ void appendSet(Ids words, std::vector<WordId>& out) {
 // The letter pairs of the words written together, so that blanks inside a
 // name do not count, each as often as it occurs (JAMES J is not JAMES JAMES);
 // then the numbers and the initials, so that texts whose numbers or initials
-// differ never share it (N BROWN is not BROWN B).
-struct PairScratch {
-  std::string together;
-  std::vector<WordId> kept;
-  std::vector<std::uint16_t> pairs;
-};
-
-std::uint64_t letterPairsKey(const WordIds& ids, Ids words, PairScratch& scratch) {
-  std::string& together = scratch.together;
-  std::vector<WordId>& kept = scratch.kept;
-  std::vector<std::uint16_t>& pairs = scratch.pairs;
-  together.clear();
-  kept.clear();
-  pairs.clear();
+// differ never share it (N BROWN is not BROWN B). A sum of the pairs' mixed
+// values: the same whatever their order, without sorting them.
+std::uint64_t letterPairsKey(const WordIds& ids, Ids words) {
+  std::uint64_t pairs = 0, kept = 0, letters = 0;
+  int previous = -1;
   for (WordId id : words) {
     const std::string& word = ids.spelling(id);
-    together += word;
-    if (ids.isNumber(id) || word.size() == 1) kept.push_back(id);
+    for (char c : word) {
+      const auto letter = static_cast<unsigned char>(c);
+      if (previous >= 0) pairs += scattered(static_cast<std::uint64_t>(previous) << 8 | letter);
+      previous = letter;
+      ++letters;
+    }
+    if (ids.isNumber(id) || word.size() == 1) kept += scattered(0x100000000ULL + id);
   }
-  for (std::size_t i = 0; i + 1 < together.size(); ++i)
-    pairs.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(together[i]) << 8 |
-                                               static_cast<unsigned char>(together[i + 1])));
-  std::ranges::sort(pairs);
-  std::ranges::sort(kept);
-  std::uint64_t hash = mixed(together.size() < 2 ? std::hash<std::string>{}(together) : 0, pairs.size());
-  for (std::uint16_t pair : pairs) hash = mixed(hash, pair);
-  for (WordId id : kept) hash = mixed(hash, 0x100000000ULL + id);
-  return hash;
+  // A text of one letter has no pair: the letter stands for itself.
+  if (letters == 1) pairs = scattered(0x200000000ULL + static_cast<std::uint64_t>(previous));
+  return mixed(mixed(pairs, kept), letters);
 }
 
 // Entries under one kind of key, sorted so that equal keys stand together;
@@ -186,8 +185,9 @@ std::vector<int> entryCounts(const WordIds& ids, const IdLists& lists) {
 // that a slip in a company form (COMMPANY, LIMIITED) reads as the company form.
 void matchSlips(const Candidates& c, WordIds& ids, const KeyIndex& wordSets, std::vector<Match>& out) {
   const Vocabulary vocabulary(ids.spellings(), entryCounts(ids, c.folded));
-  IdLists readAs;
+  IdLists readAs;  // of the entries with fixes only
   std::vector<std::uint64_t> readAsKeys;
+  std::vector<std::size_t> readAsEntry;
   std::vector<WordId> fixed, table, set;
   std::vector<std::size_t> hits, found;
   // The entries other than `i` whose word set is that of `words` read with `fixes`.
@@ -228,20 +228,19 @@ void matchSlips(const Candidates& c, WordIds& ids, const KeyIndex& wordSets, std
       lookUp(i, words, chosen);
       for (std::size_t j : hits) out.push_back({MatchKind::slips, i, j});
     }
-    if (chosen.empty()) {
-      const Ids own = c.sets[i];
-      set.assign(own.begin(), own.end());
-    } else if (chosen.size() == 1) {
-      lookUp(i, words, chosen);
-    }
+    if (chosen.empty()) continue;
+    if (chosen.size() == 1) lookUp(i, words, chosen);
+    readAsEntry.push_back(i);
     readAsKeys.push_back(hashOf(set));
     readAs.open().insert(readAs.open().end(), set.begin(), set.end());
     readAs.close();
   }
   // Two entries with slips of their own that read the same way.
+  std::vector<Match> same;
   KeyIndex(readAsKeys).matchEqual(
       MatchKind::slips, [&](std::size_t a, std::size_t b) { return std::ranges::equal(readAs[a], readAs[b]); },
-      out);
+      same);
+  for (const Match& m : same) out.push_back({m.kind, readAsEntry[m.a], readAsEntry[m.b]});
 }
 
 class Components {
@@ -276,8 +275,7 @@ std::vector<Match> allMatches(const Candidates& c, WordIds& ids) {
   wordSets.matchEqual(
       MatchKind::sameWords, [&](std::size_t a, std::size_t b) { return std::ranges::equal(c.sets[a], c.sets[b]); },
       matches);
-  PairScratch scratch;
-  for (std::size_t i = 0; i < n; ++i) keys[i] = letterPairsKey(ids, c.words[i], scratch);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = letterPairsKey(ids, c.words[i]);
   KeyIndex(keys).matchEqual(MatchKind::sameLetters, [](std::size_t, std::size_t) { return true; }, matches);
   matchSlips(c, ids, wordSets, matches);
   return matches;

@@ -1,6 +1,7 @@
 #include "suggest/vocabulary.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "suggest/edit_distance.h"
 
@@ -9,15 +10,19 @@ namespace {
 
 constexpr std::size_t kEndLength = 3;
 
-std::string headOf(std::string_view word) { return "<" + std::string(word.substr(0, kEndLength)); }
-std::string tailOf(std::string_view word) {
-  return ">" + std::string(word.substr(word.size() - kEndLength));
+// A block key: a mark saying which kind, then its letters.
+std::string blockKey(char kind, std::string_view letters) {
+  std::string key(1, kind);
+  key.append(letters);
+  return key;
 }
+std::string headOf(std::string_view word) { return blockKey('<', word.substr(0, kEndLength)); }
+std::string tailOf(std::string_view word) { return blockKey('>', word.substr(word.size() - kEndLength)); }
 // Swapped letters keep them: HRADWAER and HARDWARE share it though both ends differ.
 std::string lettersOf(std::string_view word) {
-  std::string letters(word);
-  std::ranges::sort(letters);
-  return "=" + letters;
+  std::string letters = blockKey('=', word);
+  std::ranges::sort(letters.begin() + 1, letters.end());
+  return letters;
 }
 
 template <class Visit>
@@ -33,6 +38,15 @@ void eachDeletion(std::string_view word, Visit visit) {
 
 std::uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
+// Which letters a word holds, a bit each. An edit changes at most two bits, so
+// words whose sets differ in more than 2 x d letters are more than d edits apart.
+std::uint32_t letterSetOf(std::string_view word) {
+  std::uint32_t set = 0;
+  for (char c : word)
+    if (c >= 'A' && c <= 'Z') set |= 1U << (c - 'A');
+  return set;
+}
+
 }  // namespace
 
 bool isLetterWord(std::string_view word) {
@@ -41,6 +55,8 @@ bool isLetterWord(std::string_view word) {
 
 Vocabulary::Vocabulary(const std::vector<std::string>& words, std::vector<int> counts)
     : words_(words), counts_(std::move(counts)) {
+  letterSets_.reserve(words_.size());
+  for (const std::string& word : words_) letterSets_.push_back(letterSetOf(word));
   for (int id = 0; id < static_cast<int>(words_.size()); ++id) indexWord(id);
   answers_.assign(words_.size(), {});
   mostFrequent_ = counts_.empty() ? 0 : std::ranges::max(counts_);
@@ -93,25 +109,31 @@ void Vocabulary::shortenedFrom(std::string_view word, std::vector<Candidate>& ou
 void Vocabulary::twoAway(std::string_view word, int leastCount, std::vector<Candidate>& out) const {
   if (word.size() < kShortestDoubleSlip) return;
   // Two slips and the first letter among them is more often another name.
+  const std::uint32_t letters = letterSetOf(word);
   for (const std::string& key : {headOf(word), tailOf(word), lettersOf(word)})
     eachWith(blocks_, key, [&](int id) {
       const std::string& other = words_[static_cast<std::size_t>(id)];
       if (counts_[static_cast<std::size_t>(id)] >= leastCount && other.front() == word.front() &&
-          editDistance(word, other, 2) == 2)
+          std::popcount(letters ^ letterSets_[static_cast<std::size_t>(id)]) <= 4 && editDistance(word, other, 2) == 2)
         out.push_back({id});
     });
 }
 
 std::span<const int> Vocabulary::slipTargets(int word, bool hasContext) const {
-  Answer& answer = answers_[static_cast<std::size_t>(word)][hasContext ? 1 : 0];
+  Answer& answer = answers_[static_cast<std::size_t>(word)];
   if (!answer.known) {
-    answer.targets = searchTargets(word, hasContext);
+    answer.targets = searchTargets(word);
     answer.known = true;
   }
-  return answer.targets;
+  // The words found once stand last; without context they do not count.
+  const std::span<const int> all = answer.targets;
+  if (hasContext) return all;
+  const auto once = std::ranges::find_if(all, [this](int id) { return counts_[static_cast<std::size_t>(id)] < 2; });
+  return all.first(static_cast<std::size_t>(once - all.begin()));
 }
 
-std::vector<int> Vocabulary::searchTargets(int id, bool hasContext) const {
+std::vector<int> Vocabulary::searchTargets(int id) const {
+  const bool hasContext = true;  // slipTargets drops what needs it
   const std::string_view word = words_[static_cast<std::size_t>(id)];
   const int own = counts_[static_cast<std::size_t>(id)];
   if (own == 0 || !isLetterWord(word) || word.size() + 1 < kShortestSlipWord) return {};
@@ -135,8 +157,9 @@ std::vector<int> Vocabulary::searchTargets(int id, bool hasContext) const {
   };
   search([&](auto& out) { oneAway(word, out); }, slipBeside);
   search([&](auto& out) { shortenedFrom(word, out); }, shorteningOf);
+  // Two letters away only when nothing nearer will do.
   const int leastForTwo = own == 1 ? 2 : own * kSlipRatio;
-  if (leastForTwo <= mostFrequent_)
+  if (found.empty() && leastForTwo <= mostFrequent_)
     search([&](auto& out) { twoAway(word, leastForTwo, out); }, [&](int other) { return slipBeside(other); });
   // Words found more than once first, the most frequent first; words found
   // once (taken only with context) last.

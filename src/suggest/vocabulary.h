@@ -40,7 +40,7 @@ class Vocabulary {
   [[nodiscard]] std::span<const int> slipTargets(int word, bool hasContext) const;
 
  private:
-  [[nodiscard]] std::vector<int> searchTargets(int word, bool hasContext) const;
+  [[nodiscard]] std::vector<int> searchTargets(int word) const;
 
   struct Candidate {
     int id;
@@ -58,18 +58,19 @@ class Vocabulary {
 
   const std::vector<std::string>& words_;
   std::vector<int> counts_;
+  std::vector<std::uint32_t> letterSets_;  // the letters of each word, a bit each
   // A word and each form of it with one letter deleted.
   HashRuns deletions_;
   // The first three letters, the last three and the sorted letters of long
   // words: the blocks searched for words two letters away.
   HashRuns blocks_;
   std::vector<int> sorted_;  // ids in the order of their words, for shortenings
-  // slipTargets' answers, by word id and context.
+  // searchTargets' answers, by word id.
   struct Answer {
     bool known = false;
     std::vector<int> targets;
   };
-  mutable std::vector<std::array<Answer, 2>> answers_;
+  mutable std::vector<Answer> answers_;
   int mostFrequent_ = 0;
 };
 
