@@ -62,7 +62,14 @@ UsageError usageError(const std::string& what) {
   return UsageError{"palverin: " + what + " (see palverin --help)"};
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Appended piece by piece: GCC 12's Release build takes "'" + std::string for
+// an overlapping copy (-Wrestrict) once the option table has a value name.
+std::string quoted(std::string_view text) {
+  std::string result(1, '\'');
+  result += text;
+  result += '\'';
+  return result;
+}
 
 std::string optionName(const OptionRow& row) { return "--" + std::string(row.longName); }
 
@@ -111,7 +118,10 @@ bool isOption(std::string_view argument) { return argument.size() > 1 && argumen
 std::string optionColumn(const OptionRow& row) {
   std::string column = row.shortName != '\0' ? std::string("  -") + row.shortName + ", " : "      ";
   column += optionName(row);
-  if (!row.valueName.empty()) column += " " + std::string(row.valueName);
+  if (!row.valueName.empty()) {
+    column += ' ';
+    column += row.valueName;
+  }
   return column;
 }
 
