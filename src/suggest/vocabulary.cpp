@@ -133,7 +133,6 @@ std::span<const int> Vocabulary::slipTargets(int word, bool hasContext) const {
 }
 
 std::vector<int> Vocabulary::searchTargets(int id) const {
-  const bool hasContext = true;  // slipTargets drops what needs it
   const std::string_view word = words_[static_cast<std::size_t>(id)];
   const int own = counts_[static_cast<std::size_t>(id)];
   if (own == 0 || !isLetterWord(word) || word.size() + 1 < kShortestSlipWord) return {};
@@ -141,13 +140,10 @@ std::vector<int> Vocabulary::searchTargets(int id) const {
   if (own > 1 && own * kShorteningRatio > mostFrequent_) return {};
   auto countOf = [this](const Candidate& c) { return counts_[static_cast<std::size_t>(c.id)]; };
   // A slip is rare beside the word it was meant to be: found once, or far
-  // less often. Both found once: only with other words in the entry to go by.
-  auto slipBeside = [&](int other) {
-    return own == 1 ? other >= 2 || hasContext : own * kSlipRatio <= other;
-  };
-  auto shorteningOf = [&](int other) {
-    return own == 1 ? other >= 2 || hasContext : own * kShorteningRatio <= other;
-  };
+  // less often. (A word found once beside one found once is kept here;
+  // slipTargets drops it where the entry has no other words to go by.)
+  auto slipBeside = [&](int other) { return own == 1 || own * kSlipRatio <= other; };
+  auto shorteningOf = [&](int other) { return own == 1 || own * kShorteningRatio <= other; };
   std::vector<Candidate> found;
   auto search = [&](auto how, auto keep) {
     std::vector<Candidate> more;

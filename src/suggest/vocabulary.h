@@ -2,10 +2,8 @@
 // The words of the whole index with the number of entries each occurs in, and
 // the search for the word a rare word was probably meant to be.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
