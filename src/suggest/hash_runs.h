@@ -12,6 +12,7 @@ namespace palverin::suggest {
 
 class HashRuns {
  public:
+  void reserve(std::size_t ids) { pairs_.reserve(ids); }
   void add(std::uint64_t hash, int id) { pairs_.emplace_back(hash, id); }
 
   // After the last add: the ids of one hash stand together, and a table of

@@ -26,6 +26,10 @@ using Ids = std::span<const WordId>;
 class IdLists {
  public:
   IdLists() { starts_.push_back(0); }
+  void reserve(std::size_t lists, std::size_t ids) {
+    starts_.reserve(lists + 1);
+    ids_.reserve(ids);
+  }
   std::vector<WordId>& open() { return ids_; }  // append the next list's ids, then close()
   void close() { starts_.push_back(static_cast<std::uint32_t>(ids_.size())); }
   [[nodiscard]] Ids operator[](std::size_t i) const {
@@ -136,6 +140,10 @@ struct Candidates {
 Candidates candidatesOf(const std::vector<IndexEntry>& entries,
                         const std::function<bool(std::string_view)>& usable, WordIds& ids) {
   Candidates c;
+  // Room for a few words an entry, so that the lists are not moved as they grow.
+  constexpr std::size_t kWordsAnEntry = 6;
+  c.positions.reserve(entries.size());
+  for (IdLists* lists : {&c.folded, &c.words, &c.sets}) lists->reserve(entries.size(), entries.size() * kWordsAnEntry);
   std::unordered_set<std::string_view> numbers;
   numbers.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -56,6 +56,7 @@ bool isLetterWord(std::string_view word) {
 Vocabulary::Vocabulary(const std::vector<std::string>& words, std::vector<int> counts)
     : words_(words), counts_(std::move(counts)) {
   letterSets_.reserve(words_.size());
+  deletions_.reserve(words_.size() * 9);  // a word and about eight deletions
   for (const std::string& word : words_) letterSets_.push_back(letterSetOf(word));
   for (int id = 0; id < static_cast<int>(words_.size()); ++id) indexWord(id);
   answers_.assign(words_.size(), {});
