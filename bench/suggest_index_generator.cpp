@@ -178,7 +178,7 @@ char besideOnKeyboard(Generator& g, char c) {
     if (at == std::string::npos) continue;
     if (at == 0) return r[1];
     if (at + 1 == r.size()) return r[at - 1];
-    return r[at + (g.chance(0.5) ? 1 : -1)];
+    return g.chance(0.5) ? r[at + 1] : r[at - 1];
   }
   return c;
 }

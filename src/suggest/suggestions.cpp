@@ -75,20 +75,21 @@ void appendSet(Ids words, std::vector<WordId>& out) {
 // differ never share it (N BROWN is not BROWN B). A sum of the pairs' mixed
 // values: the same whatever their order, without sorting them.
 std::uint64_t letterPairsKey(const WordIds& ids, Ids words) {
-  std::uint64_t pairs = 0, kept = 0, letters = 0;
-  int previous = -1;
+  constexpr std::uint64_t kKeptMark = std::uint64_t{1} << 32;  // apart from any letter pair
+  constexpr std::uint64_t kLoneMark = std::uint64_t{2} << 32;
+  std::uint64_t pairs = 0, kept = 0, letters = 0, previous = 0;
   for (WordId id : words) {
     const std::string& word = ids.spelling(id);
     for (char c : word) {
-      const auto letter = static_cast<unsigned char>(c);
-      if (previous >= 0) pairs += scattered(static_cast<std::uint64_t>(previous) << 8 | letter);
+      const std::uint64_t letter = static_cast<unsigned char>(c);
+      if (letters > 0) pairs += scattered(previous << 8 | letter);
       previous = letter;
       ++letters;
     }
-    if (ids.isNumber(id) || word.size() == 1) kept += scattered(0x100000000ULL + id);
+    if (ids.isNumber(id) || word.size() == 1) kept += scattered(kKeptMark + id);
   }
   // A text of one letter has no pair: the letter stands for itself.
-  if (letters == 1) pairs = scattered(0x200000000ULL + static_cast<std::uint64_t>(previous));
+  if (letters == 1) pairs = scattered(kLoneMark + previous);
   return mixed(mixed(pairs, kept), letters);
 }
 
