@@ -28,7 +28,7 @@ class HashRuns {
       while (end < pairs_.size() && pairs_[end].first == pairs_[i].first) ++end;
       std::size_t at = pairs_[i].first & mask_;
       while (slots_[at].count != 0) at = (at + 1) & mask_;
-      slots_[at] = {pairs_[i].first, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end - i)};
+      slots_[at] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end - i)};
       i = end;
     }
   }
@@ -37,15 +37,15 @@ class HashRuns {
   void each(std::uint64_t hash, Visit visit) const {
     if (slots_.empty()) return;
     for (std::size_t at = hash & mask_; slots_[at].count != 0; at = (at + 1) & mask_) {
-      if (slots_[at].hash != hash) continue;
+      if (pairs_[slots_[at].start].first != hash) continue;
       for (std::uint32_t i = 0; i < slots_[at].count; ++i) visit(pairs_[slots_[at].start + i].second);
       return;
     }
   }
 
  private:
+  // A run of pairs_ (whose first pair holds the hash): 8 bytes a slot.
   struct Slot {
-    std::uint64_t hash = 0;
     std::uint32_t start = 0;
     std::uint32_t count = 0;  // 0: an empty slot
   };
