@@ -11,6 +11,7 @@
 
 #include "platform/case_lookup.h"
 #include "platform/host_errors.h"
+#include "platform/unheld_files.h"
 
 namespace palverin {
 namespace {
@@ -186,8 +187,6 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
   }
   if (!where->exists) {
     if (const int error = syncDirectory(where->directory); error != 0) {
-      // A file made here and now is nobody else's: it goes with the failed opening.
-      if (how == HostOpen::CreateNew) ::unlink(where->path.c_str());
       ::close(descriptor);
       return fail(failureForErrno(rule.operation, error));
     }
@@ -265,6 +264,13 @@ Result<FileIdentity> PosixHostFiles::identityOf(const DosName& name) {
   return identityFrom(status);
 }
 
+Result<bool> PosixHostFiles::isLink(const DosName& name) {
+  auto where = hostPathOf(name);
+  if (!where) return fail(where.error());
+  struct stat status {};
+  return where->exists && ::lstat(where->path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 Result<void> PosixHostFiles::remove(const DosName& name) {
   auto where = hostPathOf(name);
   if (!where) return fail(where.error());
@@ -295,6 +301,14 @@ Result<void> PosixHostFiles::lockDirectoryOf(const DosName& name) {
   auto where = hostPathOf(name);
   if (!where) return fail(where.error());
   return locks_->lock(where->directory);
+}
+
+Result<void> PosixHostFiles::removeUnheldFiles(const DosName& name,
+                                               bool (*matches)(std::string_view)) {
+  auto where = hostPathOf(name);
+  if (!where) return fail(where.error());
+  removeUnheldEntries(where->directory, matches);
+  return {};
 }
 
 }  // namespace palverin
