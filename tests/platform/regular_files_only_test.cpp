@@ -88,6 +88,14 @@ TEST_F(RegularFilesOnlyTest, EveryOpeningRefusesWhatIsNotARegularFile) {
   }
 }
 
+// A dangling link is the entry of its name, not a reason to take another
+// entry that matches without regard to case.
+TEST_F(RegularFilesOnlyTest, ADanglingLinkIsTheEntryOfItsName) {
+  fs::create_symlink(dir.path("MISSING"), dir.path("led00123.dat"));
+  dir.write("Led00123.dat", "another file\r\n");
+  EXPECT_EQ(files.openForReading("led00123.dat").error(), PathFileAccessError);
+}
+
 TEST_F(RegularFilesOnlyTest, TheDirectoriesAboveTheFileMayBeLinks) {
   dir.write("VOLUME/LEDGERS/LED00123.DAT", "kept elsewhere\r\n");
   fs::create_directory_symlink(dir.path("VOLUME/LEDGERS"), dir.path("LEDGERS"));
