@@ -66,22 +66,32 @@ Result<void> copyBytes(HostFiles& host, int from, int to) {
 }
 
 // Writes the temporary file completely and durably, and puts it in the place
-// of the destination. It stays open, and so held, until it has been renamed:
-// a copy starting meanwhile never takes it for a stale one.
-Result<void> replaceThroughTemporary(HostFiles& host, PermissionBits& permissions, int source,
-                                     const Temporary& temporary, const DosName& destination,
-                                     std::optional<HostHandle>& existing) {
-  HostHandle written(host, temporary.file);
-  PALVERIN_TRY(copyBytes(host, source, written.handle()));
-  PALVERIN_TRY(host.sync(written.handle()));
+// of the destination.
+Result<void> fillAndRename(HostFiles& host, PermissionBits& permissions, int source, int written,
+                           const Temporary& temporary, const DosName& destination,
+                           std::optional<HostHandle>& existing) {
+  PALVERIN_TRY(copyBytes(host, source, written));
+  PALVERIN_TRY(host.sync(written));
   if (existing) {
     PALVERIN_TRY(permissions.copy(destination, temporary.name));
     (void)existing->close();  // opened only to learn whether it may be written
   }
-  PALVERIN_TRY(host.rename(temporary.name, destination));
-  // The bytes are on the disk and in place: what closing says changes nothing.
+  return host.rename(temporary.name, destination);
+}
+
+// The temporary stays open, and so held, until it has been renamed or removed:
+// a copy starting meanwhile never takes it for a stale one, nor reuses its name
+// before this one has removed it.
+Result<void> replaceThroughTemporary(HostFiles& host, PermissionBits& permissions, int source,
+                                     const Temporary& temporary, const DosName& destination,
+                                     std::optional<HostHandle>& existing) {
+  HostHandle written(host, temporary.file);
+  auto replaced = fillAndRename(host, permissions, source, written.handle(), temporary,
+                                destination, existing);
+  if (!replaced) (void)host.remove(temporary.name);
+  // The bytes are on the disk and in place, or gone: what closing says changes nothing.
   (void)written.close();
-  return {};
+  return replaced;
 }
 
 // Opens the existing destination, only to learn whether it may be written;
@@ -130,10 +140,8 @@ CopyResult copyFile(HostFiles& host, PermissionBits& permissions, const DosName&
   }
   if (auto replaced = replaceThroughTemporary(host, permissions, from.handle(), *temporary,
                                               destination, to);
-      !replaced) {
-    (void)host.remove(temporary->name);
+      !replaced)
     return other(replaced.error());
-  }
   return {};
 }
 
