@@ -57,8 +57,12 @@ class HostFiles {
   // Does a file of that name exist? (A missing directory is no failure: false.)
   [[nodiscard]] virtual Result<bool> exists(const DosName& name) = 0;
   [[nodiscard]] virtual Result<FileIdentity> identityOf(const DosName& name) = 0;
-  // Is the name's entry a symbolic link? (No opening follows one; a rename replaces it.)
-  [[nodiscard]] virtual Result<bool> isLink(const DosName& name) = 0;
+  // Is the name's entry a symbolic link? (No opening follows one; a rename
+  // replaces it.) A host without links has none.
+  [[nodiscard]] virtual Result<bool> isLink(const DosName& name) {
+    (void)name;
+    return false;
+  }
   // Deletes exactly that one file: FileNotFound, PathFileAccessError (read-only), ...
   [[nodiscard]] virtual Result<void> remove(const DosName& name) = 0;
   // Puts `from` in the place of `to` in one step (both in the same directory).
