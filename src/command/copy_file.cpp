@@ -57,23 +57,22 @@ Result<Temporary> createTemporaryBeside(HostFiles& host, const DosName& destinat
 Result<void> copyBytes(HostFiles& host, int from, int to) {
   std::vector<char> block(kBlockSize);
   for (std::uint64_t offset = 0;;) {
-    auto got = host.readAt(from, offset, block);
-    if (!got) return fail(got.error());
-    if (*got == 0) return {};
-    PALVERIN_TRY(host.writeAt(to, offset, std::span<const char>(block.data(), *got)));
-    offset += *got;
+    PALVERIN_TRY_ASSIGN(auto got, host.readAt(from, offset, block));
+    if (got == 0) return {};
+    PALVERIN_TRY(host.writeAt(to, offset, std::span<const char>(block.data(), got)));
+    offset += got;
   }
 }
 
 // Writes the temporary file completely and durably, and puts it in the place
 // of the destination.
-Result<void> fillAndRename(HostFiles& host, PermissionBits& permissions, int source, int written,
+Result<void> fillAndRename(HostFiles& host, int source, int written,
                            const Temporary& temporary, const DosName& destination,
                            std::optional<HostHandle>& existing) {
   PALVERIN_TRY(copyBytes(host, source, written));
   PALVERIN_TRY(host.sync(written));
   if (existing) {
-    PALVERIN_TRY(permissions.copy(destination, temporary.name));
+    PALVERIN_TRY(host.copyPermissions(destination, temporary.name));
     (void)existing->close();  // opened only to learn whether it may be written
   }
   return host.rename(temporary.name, destination);
@@ -82,11 +81,11 @@ Result<void> fillAndRename(HostFiles& host, PermissionBits& permissions, int sou
 // The temporary stays open, and so held, until it has been renamed or removed:
 // a copy starting meanwhile never takes it for a stale one, nor reuses its name
 // before this one has removed it.
-Result<void> replaceThroughTemporary(HostFiles& host, PermissionBits& permissions, int source,
+Result<void> replaceThroughTemporary(HostFiles& host, int source,
                                      const Temporary& temporary, const DosName& destination,
                                      std::optional<HostHandle>& existing) {
   HostHandle written(host, temporary.file);
-  auto replaced = fillAndRename(host, permissions, source, written.handle(), temporary,
+  auto replaced = fillAndRename(host, source, written.handle(), temporary,
                                 destination, existing);
   if (!replaced) (void)host.remove(temporary.name);
   // The bytes are on the disk and in place, or gone: what closing says changes nothing.
@@ -110,8 +109,7 @@ CopyResult openReplaceable(HostFiles& host, const DosName& destination,
 
 }  // namespace
 
-CopyResult copyFile(HostFiles& host, PermissionBits& permissions, const DosName& source,
-                    const DosName& destination) {
+CopyResult copyFile(HostFiles& host, const DosName& source, const DosName& destination) {
   if (source == destination) return problem(CopyProblem::OntoItself, FailureKind::IllegalFunctionCall);
 
   auto opened = host.open(source, HostOpen::Read);
@@ -138,7 +136,7 @@ CopyResult copyFile(HostFiles& host, PermissionBits& permissions, const DosName&
     removeStaleTemporaries(host, destination);  // one made before its opening failed
     return other(temporary.error());
   }
-  if (auto replaced = replaceThroughTemporary(host, permissions, from.handle(), *temporary,
+  if (auto replaced = replaceThroughTemporary(host, from.handle(), *temporary,
                                               destination, to);
       !replaced)
     return other(replaced.error());

@@ -13,6 +13,7 @@
 #include "files/dos_name.h"
 #include "platform/host_file_system.h"
 #include "support/ledger_dir.h"
+#include "support/open_files.h"
 
 namespace palverin::testing {
 namespace {
