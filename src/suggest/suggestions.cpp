@@ -5,9 +5,10 @@
 #include <numeric>
 #include <optional>
 #include <span>
-#include <unordered_map>
-#include <unordered_set>
 
+#include "suggest/radix_sort.h"
+#include "suggest/text_hash.h"
+#include "suggest/text_table.h"
 #include "suggest/vocabulary.h"
 #include "suggest/word_ids.h"
 
@@ -45,15 +46,6 @@ class IdLists {
 std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
   hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
   return hash * 0xFF51AFD7ED558CCDULL;
-}
-
-// A value scattered over all 64 bits (the finaliser of splitmix64), so that
-// sums of scattered values tell multisets apart.
-std::uint64_t scattered(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ULL;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-  return x ^ (x >> 31);
 }
 
 std::uint64_t hashOf(Ids ids) {
@@ -100,7 +92,7 @@ class KeyIndex {
   explicit KeyIndex(const std::vector<std::uint64_t>& keys) {
     order_.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) order_.push_back({keys[i], i});
-    std::ranges::sort(order_);
+    sortByKey(order_);
   }
 
   // Every entry joins the first entry before it that has its key.
@@ -139,17 +131,17 @@ struct Candidates {
 };
 
 Candidates candidatesOf(const std::vector<IndexEntry>& entries,
-                        const std::function<bool(std::string_view)>& usable, WordIds& ids) {
+                        UsableNumber usable, WordIds& ids) {
   Candidates c;
   // Room for a few words an entry, so that the lists are not moved as they grow.
   constexpr std::size_t kWordsAnEntry = 6;
   c.positions.reserve(entries.size());
   for (IdLists* lists : {&c.folded, &c.words, &c.sets}) lists->reserve(entries.size(), entries.size() * kWordsAnEntry);
-  std::unordered_set<std::string_view> numbers;
+  TextTable numbers;
   numbers.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const IndexEntry& entry = entries[i];
-    if (!numbers.insert(entry.number).second) continue;  // a merge blanks only the first
+    if (!numbers.intern(entry.number).added) continue;  // a merge blanks only the first
     if (isBlanked(entry) || !usable(entry.number)) continue;
     std::vector<WordId>& folded = c.folded.open();
     const std::size_t start = folded.size();
@@ -293,7 +285,7 @@ std::vector<Match> allMatches(const Candidates& c, WordIds& ids) {
 }  // namespace
 
 std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
-                                 const std::function<bool(std::string_view)>& usable) {
+                                 UsableNumber usable) {
   WordIds ids;
   const Candidates c = candidatesOf(entries, usable, ids);
   std::vector<Match> matches = allMatches(c, ids);
@@ -310,13 +302,16 @@ std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
     if (components.join(m.a, m.b)) kindOf[components.root(m.a)] = std::max({a, b, m.kind});
   }
 
-  std::unordered_map<std::size_t, std::size_t> groupOf;
+  constexpr std::size_t kNoGroup = SIZE_MAX;
+  std::vector<std::size_t> groupOf(n, kNoGroup);  // by root
   std::vector<Group> groups;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t root = components.root(i);
-    auto [at, added] = groupOf.try_emplace(root, groups.size());
-    if (added) groups.push_back({kindOf[root], {}});
-    groups[at->second].members.push_back(c.positions[i]);
+    if (groupOf[root] == kNoGroup) {
+      groupOf[root] = groups.size();
+      groups.push_back({kindOf[root], {}});
+    }
+    groups[groupOf[root]].members.push_back(c.positions[i]);
   }
   std::erase_if(groups, [](const Group& g) { return g.members.size() < 2; });
   for (Group& g : groups)
