@@ -302,18 +302,22 @@ std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
     if (components.join(m.a, m.b)) kindOf[components.root(m.a)] = std::max({a, b, m.kind});
   }
 
+  // Only parts of two entries or more become groups (most entries stand alone).
+  std::vector<std::size_t> sizeOf(n, 0);  // by root
+  for (std::size_t i = 0; i < n; ++i) ++sizeOf[components.root(i)];
   constexpr std::size_t kNoGroup = SIZE_MAX;
   std::vector<std::size_t> groupOf(n, kNoGroup);  // by root
   std::vector<Group> groups;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t root = components.root(i);
+    if (sizeOf[root] < 2) continue;
     if (groupOf[root] == kNoGroup) {
       groupOf[root] = groups.size();
       groups.push_back({kindOf[root], {}});
+      groups.back().members.reserve(sizeOf[root]);
     }
     groups[groupOf[root]].members.push_back(c.positions[i]);
   }
-  std::erase_if(groups, [](const Group& g) { return g.members.size() < 2; });
   for (Group& g : groups)
     std::ranges::sort(g.members, {}, [&](std::size_t p) -> std::string_view { return entries[p].number; });
   std::ranges::sort(groups, [&](const Group& x, const Group& y) {
