@@ -13,6 +13,16 @@ constexpr int kLongestWord = 40;
 }  // namespace
 
 int editDistance(std::string_view a, std::string_view b, int limit) {
+  // A common start and end change no distance: the table covers only the
+  // letters between them (the words compared mostly share their first letters).
+  while (!a.empty() && !b.empty() && a.front() == b.front()) {
+    a.remove_prefix(1);
+    b.remove_prefix(1);
+  }
+  while (!a.empty() && !b.empty() && a.back() == b.back()) {
+    a.remove_suffix(1);
+    b.remove_suffix(1);
+  }
   const int n = static_cast<int>(a.size());
   const int m = static_cast<int>(b.size());
   if (std::abs(n - m) > limit) return limit + 1;
