@@ -8,11 +8,14 @@
 namespace palverin::suggest {
 namespace {
 
-// Cut from the line as read; a short line is padded with blanks.
+// Cut from the line as read; a short line is padded with blanks. Each
+// column made at its full width and filled once: no string grows.
 IndexEntry entryOf(std::string_view line) {
-  IndexEntry entry{std::string(line.substr(0, kNumberColumns)), std::string(line.substr(std::min(line.size(), kNumberColumns), kTextColumns))};
-  entry.number.resize(kNumberColumns, ' ');
-  entry.text.resize(kTextColumns, ' ');
+  IndexEntry entry{std::string(kNumberColumns, ' '), std::string(kTextColumns, ' ')};
+  const std::string_view number = line.substr(0, kNumberColumns);
+  const std::string_view text = line.substr(number.size(), kTextColumns);
+  number.copy(entry.number.data(), number.size());
+  text.copy(entry.text.data(), text.size());
   return entry;
 }
 
