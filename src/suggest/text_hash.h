@@ -4,6 +4,7 @@
 // shared by two texts only costs a comparison.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace palverin::suggest {
@@ -17,10 +18,20 @@ namespace palverin::suggest {
   return x ^ (x >> 31);
 }
 
-// FNV-1a over the bytes, then scattered.
-[[nodiscard]] constexpr std::uint64_t textHash(std::string_view text) {
-  std::uint64_t hash = 0xCBF29CE484222325ULL;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+// Eight bytes at a time, each group mixed in by a multiplication, then
+// scattered.
+[[nodiscard]] inline std::uint64_t textHash(std::string_view text) {
+  constexpr std::size_t kGroup = sizeof(std::uint64_t);
+  auto mixedIn = [](std::uint64_t hash, const char* bytes, std::size_t count) {
+    std::uint64_t group = 0;
+    std::memcpy(&group, bytes, count);
+    hash = (hash ^ group) * 0x9E3779B97F4A7C15ULL;
+    return hash ^ (hash >> 32);
+  };
+  std::uint64_t hash = text.size();
+  std::size_t at = 0;
+  for (; at + kGroup <= text.size(); at += kGroup) hash = mixedIn(hash, text.data() + at, kGroup);
+  if (at < text.size()) hash = mixedIn(hash, text.data() + at, text.size() - at);
   return scattered(hash);
 }
 
