@@ -1,18 +1,23 @@
 #pragma once
-// Word ids filed under the hashes of keys, found in one bucket: the
-// deletions and blocks of the vocabulary that distances are computed within.
+// Ids filed under the hashes of keys, found in one bucket: the deletions and
+// blocks of the vocabulary that distances are computed within, and the
+// entries of one key of suggestions.
 
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace palverin::suggest {
 
+template <class Id>
 class HashRuns {
  public:
+  using Pair = std::pair<std::uint64_t, Id>;
+
   void reserve(std::size_t ids) { pairs_.reserve(ids); }
-  void add(std::uint64_t hash, int id) { pairs_.emplace_back(hash, id); }
+  void add(std::uint64_t hash, Id id) { pairs_.emplace_back(hash, id); }
 
   // After the last add: the pairs filed by bucket (a counting sort, so the
   // ids of one hash keep the order they were added in), and where each
@@ -36,8 +41,15 @@ class HashRuns {
       if (pairs_[i].first == hash) visit(pairs_[i].second);
   }
 
+  // Each bucket that holds pairs, in the order they were added.
+  template <class Visit>
+  void eachBucket(Visit visit) const {
+    for (std::size_t b = 0; b + 1 < starts_.size(); ++b)
+      if (starts_[b + 1] > starts_[b])
+        visit(std::span<const Pair>(pairs_).subspan(starts_[b], starts_[b + 1] - starts_[b]));
+  }
+
  private:
-  using Pair = std::pair<std::uint64_t, int>;
   [[nodiscard]] std::size_t bucketOf(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & mask_; }
 
   std::vector<Pair> pairs_;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "suggest/radix_sort.h"
+#include "suggest/hash_runs.h"
 #include "suggest/text_hash.h"
 #include "suggest/text_table.h"
 #include "suggest/vocabulary.h"
@@ -85,41 +85,37 @@ std::uint64_t letterPairsKey(const WordIds& ids, Ids words) {
   return mixed(mixed(pairs, kept), letters);
 }
 
-// Entries under one kind of key, sorted so that equal keys stand together;
-// `same` tells two entries of one hash apart where that matters.
+// Entries under one kind of key, filed so that equal keys share a bucket
+// (by the key scattered: a one-to-one mix, so equal scatterings are equal
+// keys); `same` tells two entries of one key apart where that matters.
 class KeyIndex {
  public:
   explicit KeyIndex(const std::vector<std::uint64_t>& keys) {
-    order_.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) order_.push_back({keys[i], i});
-    sortByKey(order_);
+    entries_.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) entries_.add(scattered(keys[i]), i);
+    entries_.seal();
   }
 
   // Every entry joins the first entry before it that has its key.
   template <class Same>
   void matchEqual(MatchKind kind, Same same, std::vector<Match>& out) const {
-    for (std::size_t at = 0; at < order_.size();) {
-      std::size_t end = at + 1;
-      while (end < order_.size() && order_[end].first == order_[at].first) ++end;
-      for (std::size_t i = at + 1; i < end; ++i)
-        for (std::size_t j = at; j < i; ++j)
-          if (same(order_[j].second, order_[i].second)) {
-            out.push_back({kind, order_[j].second, order_[i].second});
+    entries_.eachBucket([&](std::span<const HashRuns<std::size_t>::Pair> bucket) {
+      for (std::size_t i = 1; i < bucket.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+          if (bucket[j].first == bucket[i].first && same(bucket[j].second, bucket[i].second)) {
+            out.push_back({kind, bucket[j].second, bucket[i].second});
             break;
           }
-      at = end;
-    }
+    });
   }
 
   template <class Visit>
   void eachWithKey(std::uint64_t key, Visit visit) const {
-    auto at = std::ranges::lower_bound(order_, key, {}, &Keyed::first);
-    for (; at != order_.end() && at->first == key; ++at) visit(at->second);
+    entries_.each(scattered(key), visit);
   }
 
  private:
-  using Keyed = std::pair<std::uint64_t, std::size_t>;
-  std::vector<Keyed> order_;
+  HashRuns<std::size_t> entries_;
 };
 
 // The entries matching takes part in (positions in the index) and their words.

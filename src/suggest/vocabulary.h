@@ -55,10 +55,10 @@ class Vocabulary {
   // Word ids by the hash of a key (a hash shared by two keys only adds a
   // candidate that the distance then drops).
   // A word and each form of it with one letter deleted.
-  HashRuns deletions_;
+  HashRuns<int> deletions_;
   // The first three letters, the last three and the sorted letters of long
   // words: the blocks searched for words two letters away.
-  HashRuns blocks_;
+  HashRuns<int> blocks_;
   std::vector<int> sorted_;  // ids in the order of their words, for shortenings
   // searchTargets' answers, by word id.
   struct Answer {
