@@ -53,6 +53,14 @@ std::uint32_t letterSetOf(std::string_view word) {
   return set;
 }
 
+// The first eight bytes, the first one highest, zeros after a shorter word.
+std::uint64_t headNumber(std::string_view word) {
+  std::uint64_t number = 0;
+  for (std::size_t i = 0; i < sizeof number; ++i)
+    number = number << 8 | (i < word.size() ? static_cast<unsigned char>(word[i]) : 0U);
+  return number;
+}
+
 }  // namespace
 
 bool isLetterWord(std::string_view word) {
@@ -70,7 +78,20 @@ Vocabulary::Vocabulary(const std::vector<std::string>& words, std::vector<int> c
   mostFrequent_ = counts_.empty() ? 0 : std::ranges::max(counts_);
   deletions_.seal();
   blocks_.seal();
-  std::ranges::sort(sorted_, {}, [this](int id) -> std::string_view { return words_[static_cast<std::size_t>(id)]; });
+  sortByWord(sorted_);
+}
+
+// Ids in the order of their words: by the first eight letters read as one
+// number (the letters' order, a shorter word first), then by the rest.
+void Vocabulary::sortByWord(std::vector<int>& ids) const {
+  std::vector<std::pair<std::uint64_t, int>> keyed;
+  keyed.reserve(ids.size());
+  for (int id : ids) keyed.emplace_back(headNumber(words_[static_cast<std::size_t>(id)]), id);
+  std::ranges::sort(keyed, [this](const auto& x, const auto& y) {
+    if (x.first != y.first) return x.first < y.first;
+    return words_[static_cast<std::size_t>(x.second)] < words_[static_cast<std::size_t>(y.second)];
+  });
+  for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = keyed[i].second;
 }
 
 void Vocabulary::indexWord(int id) {
@@ -152,9 +173,11 @@ std::vector<int> Vocabulary::searchTargets(int id) const {
   // slipTargets drops it where the entry has no other words to go by.)
   auto slipBeside = [&](int other) { return own == 1 || own * kSlipRatio <= other; };
   auto shorteningOf = [&](int other) { return own == 1 || own * kShorteningRatio <= other; };
-  std::vector<Candidate> found;
+  std::vector<Candidate>& found = found_;
+  found.clear();
   auto search = [&](auto how, auto keep) {
-    std::vector<Candidate> more;
+    std::vector<Candidate>& more = more_;
+    more.clear();
     how(more);
     for (const Candidate& c : more)
       if (keep(countOf(c)) && std::ranges::find(found, c.id, &Candidate::id) == found.end()) found.push_back(c);
@@ -167,9 +190,12 @@ std::vector<int> Vocabulary::searchTargets(int id) const {
     search([&](auto& out) { twoAway(word, leastForTwo, out); }, [&](int other) { return slipBeside(other); });
   // Words found more than once first, the most frequent first; words found
   // once (taken only with context) last.
-  std::ranges::stable_sort(found, std::ranges::greater{}, countOf);
+  // (An insertion sort: a word has a few candidates, and it keeps ties in order.)
+  for (std::size_t i = 1; i < found.size(); ++i)
+    for (std::size_t j = i; j > 0 && countOf(found[j - 1]) < countOf(found[j]); --j) std::swap(found[j - 1], found[j]);
   if (found.size() > kMostTargets) found.resize(kMostTargets);
   std::vector<int> targets;
+  targets.reserve(found.size());
   for (const Candidate& c : found) targets.push_back(c.id);
   return targets;
 }

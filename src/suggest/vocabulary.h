@@ -44,6 +44,7 @@ class Vocabulary {
     int id;
   };
   void indexWord(int id);
+  void sortByWord(std::vector<int>& ids) const;
   void oneAway(std::string_view word, std::vector<Candidate>& out) const;
   void shortenedFrom(std::string_view word, std::vector<Candidate>& out) const;
   // Only words found at least `leastCount` times: the others could not be kept.
@@ -69,6 +70,9 @@ class Vocabulary {
   // twoAway's marks of the words measured for the word at hand.
   mutable std::vector<std::uint32_t> seen_;
   mutable std::uint32_t stamp_ = 0;
+  // searchTargets' lists, kept from word to word.
+  mutable std::vector<Candidate> found_;
+  mutable std::vector<Candidate> more_;
   int mostFrequent_ = 0;
 };
 
