@@ -14,6 +14,7 @@ constexpr std::string_view kAutowrapOff = "\x1b[?7l";
 constexpr std::string_view kAutowrapOn = "\x1b[?7h";
 constexpr std::string_view kResetAttributes = "\x1b[0m";
 constexpr std::string_view kClearTerminal = "\x1b[H\x1b[2J";
+constexpr std::string_view kEraseLine = "\x1b[2K";
 constexpr std::string_view kBell = "\a";
 // Attributes, autowrap and cursor back; the scroll region reset between a
 // cursor save and restore, since resetting it moves the cursor home.
@@ -91,6 +92,15 @@ void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) cons
 void TerminalRenderer::draw(const Screen& screen) {
   held_.reset();
   std::string rows;
+  if (!drawnBefore_) {
+    // The first clear of a run blanks rows 1 to 24 only: what the shell left
+    // on row 25 stays, so the terminal then shows a blank screen but for a
+    // row that the program never writes.
+    drawnBefore_ = true;
+    rows += sgrFor(kNormalAttribute);
+    for (int row = 1; row < Screen::kRows; ++row) rows.append(moveTo(row, 1)).append(kEraseLine);
+    shadow_.emplace();
+  }
   appendRows(screen, rows);
   const int cursorRow = clampRow(screen.cursorRow);
   const int cursorColumn = clampColumn(screen.cursorColumn);

@@ -7,7 +7,8 @@
 // Bursts of changes are drawn at most once per frame interval; `present` draws
 // at once and puts the terminal's cursor where the console's cursor is.
 // Autowrap is off while a frame is drawn, so the last cell of row 25 never
-// scrolls the terminal.
+// scrolls the terminal. The first frame blanks rows 1 to 24 and leaves row 25
+// as the terminal had it, as the first clear of a run does.
 
 #include <chrono>
 #include <functional>
@@ -56,6 +57,7 @@ class TerminalRenderer final : public Renderer {
   std::optional<Screen> shadow_;   // what the terminal shows now
   std::optional<Screen> held_;     // changed but not drawn yet
   std::optional<Clock::time_point> lastFrame_;
+  bool drawnBefore_ = false;  // the terminal still shows what was there before the run
 };
 
 // No controlling terminal: the screen lives in the model only.

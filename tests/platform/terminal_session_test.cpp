@@ -81,7 +81,8 @@ TEST(TerminalSession, DrawsInRawModeAndLeavesTheScreenWithTheCursorBelowIt) {
   });
   EXPECT_EQ(result, "terminal raw canonical");
   const std::string bytes = pty.screenBytes();
-  EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);  // rows 1 to 24 blanked, not the terminal
+  EXPECT_NE(bytes.find("\x1b[24;1H\x1b[2K"), std::string::npos);
   EXPECT_NE(bytes.find("Q"), std::string::npos);
   EXPECT_EQ(bytes.find("\x1b[?1049h"), std::string::npos);  // never the alternate screen
   const std::string ending = "\x1b[0m\x1b[?7h\x1b[?25h\x1b" "7\x1b[r\x1b" "8\x1b[25;1H\r\n";
