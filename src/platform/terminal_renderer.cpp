@@ -44,6 +44,7 @@ TerminalRenderer::TerminalRenderer(TerminalOutput& output, Now now)
     : output_(output), now_(std::move(now)) {}
 
 void TerminalRenderer::changed(const Screen& screen) {
+  if (frameHook_) frameHook_();
   if (lastFrame_ && now_() - *lastFrame_ < kFrameInterval) {
     held_ = screen;
     return;
@@ -51,7 +52,10 @@ void TerminalRenderer::changed(const Screen& screen) {
   draw(screen);
 }
 
-void TerminalRenderer::present(const Screen& screen) { draw(screen); }
+void TerminalRenderer::present(const Screen& screen) {
+  if (frameHook_) frameHook_();
+  draw(screen);
+}
 
 void TerminalRenderer::beep() { output_.write(kBell); }
 
@@ -60,10 +64,20 @@ void TerminalRenderer::flush() {
 }
 
 void TerminalRenderer::repaint() {
-  if (!shadow_) return;
+  if (!shadow_ || !screenFits_) return;  // too small: `resized` repaints later
   const Screen latest = held_ ? *held_ : *shadow_;
   shadow_.reset();
   draw(latest);
+}
+
+void TerminalRenderer::resized(bool screenFits) {
+  screenFits_ = screenFits;
+  if (!screenFits_) return;
+  // A terminal may wrap, cut or scroll its lines on a resize: draw it all.
+  if (drawnBefore_)
+    repaint();
+  else
+    flush();
 }
 
 void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) const {
@@ -90,6 +104,10 @@ void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) cons
 }
 
 void TerminalRenderer::draw(const Screen& screen) {
+  if (!screenFits_) {
+    held_ = screen;  // drawn once the terminal is large enough again
+    return;
+  }
   held_.reset();
   std::string rows;
   if (!drawnBefore_) {

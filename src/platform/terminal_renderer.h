@@ -38,6 +38,13 @@ class TerminalRenderer final : public Renderer {
   // and continued): clears it and draws the latest screen whole. Nothing when
   // text written past the renderer stands there, which a redraw would wipe.
   void repaint();
+  // The terminal has changed size. While it is smaller than the screen no
+  // frame is drawn (the latest screen is kept); once it holds the screen
+  // again, that is drawn whole, as after `repaint`.
+  void resized(bool screenFits);
+  // Called before each frame is considered: where a change of the terminal's
+  // size is looked at while the program writes and reads no key.
+  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   // The terminal no longer shows what the shadow says (text was written past
   // the renderer): the next frame clears it and draws every row.
   void invalidate() { shadow_.reset(); }
@@ -58,6 +65,8 @@ class TerminalRenderer final : public Renderer {
   std::optional<Screen> held_;     // changed but not drawn yet
   std::optional<Clock::time_point> lastFrame_;
   bool drawnBefore_ = false;  // the terminal still shows what was there before the run
+  bool screenFits_ = true;
+  std::function<void()> frameHook_;
 };
 
 // No controlling terminal: the screen lives in the model only.

@@ -37,4 +37,23 @@ status=$(e2e_wait_exit 10) || exit 1
 [ "$(e2e_cursor)" = "25 1" ] || e2e_fail "the cursor stands at $(e2e_cursor) after the exit, not 25 1"
 e2e_stop
 
+# --- a terminal made too small and large again ------------------------------
+dir=$(ledger_dir resize)
+e2e_start "$dir"
+e2e_wait_for "$printer_prompt" 20
+e2e_keys Escape
+e2e_wait_for "$base_prompt"
+e2e_screen >"$E2E_SCRATCH/before-resize"
+e2e_tmux resize-window -t e2e -x 60 -y 20
+sleep 0.3
+# Typed while too small: nothing is drawn; the entry still takes the keys.
+e2e_type "12"
+sleep 0.3
+e2e_tmux resize-window -t e2e -x 80 -y 25
+e2e_wait_for "$base_prompt""12"
+sed "7s/\$/ 12/" "$E2E_SCRATCH/before-resize" | e2e_expect_screen - "the whole screen again after the resize"
+[ "$(e2e_cursor)" = "7 $((${#base_prompt} + 3))" ] || e2e_fail "the cursor stands at $(e2e_cursor) after the resize"
+e2e_pane_dead && e2e_fail "the program ended on a resize"
+e2e_stop
+
 e2e_pass

@@ -188,5 +188,48 @@ TEST_F(RendererTest, RepaintClearsTheTerminalAndDrawsTheLatestScreenWhole) {
   EXPECT_TRUE(sink.frames.empty());
 }
 
+TEST_F(RendererTest, WhileTheTerminalIsTooSmallNothingIsDrawnThenTheLatestScreenWhole) {
+  put(2, 1, "BEFORE");
+  settle();
+  renderer.resized(false);
+  put(2, 1, "DURING");
+  renderer.changed(screen);
+  now += 1s;
+  put(3, 1, "LATER");
+  screen.cursorRow = 3;
+  screen.cursorColumn = 6;
+  renderer.present(screen);
+  renderer.flush();
+  renderer.repaint();  // a continue after a stop while small
+  EXPECT_TRUE(sink.frames.empty());
+
+  renderer.resized(true);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  const std::string& frame = sink.frames[0];
+  EXPECT_NE(frame.find("\x1b[H\x1b[2J"), std::string::npos) << frame;
+  EXPECT_NE(frame.find("DURING"), std::string::npos);
+  EXPECT_NE(frame.find("LATER"), std::string::npos);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_NE(frame.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
+  EXPECT_NE(frame.find("\x1b[3;6H\x1b[?25h"), std::string::npos);
+
+  // A resize between two sizes that hold the screen draws it whole too.
+  sink.frames.clear();
+  renderer.resized(true);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  EXPECT_NE(sink.frames[0].find("\x1b[2J"), std::string::npos);
+}
+
+TEST_F(RendererTest, ATerminalTooSmallBeforeTheFirstFrameGetsTheFirstFrameOnceLargeEnough) {
+  renderer.resized(false);
+  put(1, 1, "FIRST");
+  renderer.present(screen);
+  EXPECT_TRUE(sink.frames.empty());
+  renderer.resized(true);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  EXPECT_NE(sink.frames[0].find("\x1b[24;1H\x1b[2K"), std::string::npos);
+  EXPECT_NE(sink.frames[0].find("FIRST"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace palverin

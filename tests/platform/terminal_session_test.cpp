@@ -90,6 +90,31 @@ TEST(TerminalSession, DrawsInRawModeAndLeavesTheScreenWithTheCursorBelowIt) {
   EXPECT_EQ(bytes.substr(bytes.size() - ending.size()), ending);
 }
 
+TEST(TerminalSession, ATerminalMadeTooSmallGetsNothingUntilItHoldsTheScreenAgain) {
+  testing::PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  inChild(&pty, [&pty] {
+    auto session = TerminalSession::open();
+    if (!session) return std::string("failed");
+    Screen screen;
+    screen.at(1, 1).code = 'A';
+    (*session)->renderer().present(screen);
+    pty.resize(60, 20);  // the terminal's process group gets SIGWINCH
+    screen.at(2, 1).code = 'S';
+    (*session)->renderer().present(screen);
+    pty.resize(80, 25);
+    screen.at(3, 1).code = 'G';
+    (*session)->renderer().present(screen);
+    return std::string();
+  });
+  const std::string bytes = pty.screenBytes();
+  const auto redraw = bytes.find("\x1b[2J");
+  ASSERT_NE(redraw, std::string::npos) << "drawn whole once large enough again";
+  EXPECT_EQ(bytes.find('S'), bytes.find('S', redraw)) << "nothing drawn while too small";
+  EXPECT_NE(bytes.find('S', redraw), std::string::npos);
+  EXPECT_NE(bytes.find('G', redraw), std::string::npos);
+}
+
 TEST(TerminalSession, StandardOutputTextFollowsTheScreenAndKeepsTheCursor) {
   testing::PtyPair pty;
   ASSERT_TRUE(pty.ok());
