@@ -38,6 +38,8 @@ int startAndRun() {
   const auto port = configuredPrinter();
   PrinterStream printer(*port);
   Console console(session.keys(), session.renderer(), session.clock());
+  // The screen shows all that was listed before the printer is waited for.
+  port->setWaitHook([&console] { console.present(); });
 
   const int status = runProgram(RunDevices{console, files, runner, printer, session.streams()});
   session.finish();
