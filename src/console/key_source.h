@@ -2,6 +2,7 @@
 // The keyboard as the console sees it: a type-ahead queue and the break request.
 
 #include <optional>
+#include <string>
 
 #include "common/failure.h"
 #include "console/key.h"
@@ -29,6 +30,11 @@ class KeySource {
   // The break request came from the host (SIGTERM, SIGHUP), not the operator:
   // the break ending then skips the key wait and exits with a failure status.
   [[nodiscard]] virtual bool terminationRequested() const { return false; }
+
+  // Why the keys stopped coming when reading them failed (the run then ends as
+  // when the host asks for the end), as a line for standard error; empty
+  // otherwise.
+  [[nodiscard]] virtual std::string readFailure() const { return {}; }
 };
 
 }  // namespace palverin

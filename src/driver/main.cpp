@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "console/console.h"
 #include "driver/fatal_report.h"
@@ -43,6 +44,8 @@ int startAndRun() {
 
   const int status = runProgram(RunDevices{console, files, runner, printer, session.streams()});
   session.finish();
+  // Below the screen that was left: why the run ended without the keys.
+  if (const std::string why = session.keys().readFailure(); !why.empty()) std::fputs(why.c_str(), stderr);
   return status;
 }
 

@@ -66,4 +66,16 @@ heading="This listing is for LEDGER.SRT on "
 [ "$(head -c ${#heading} "$printer" 2>/dev/null)" = "$heading" ] ||
   fail "the printer output does not begin with the heading: $(head -c 80 "$printer" | cat -v)"
 
+# Keys that cannot be read (standard input a directory: EISDIR) are no end of
+# the input: the run ends as after a break, status 1, and standard error says why.
+dir="$scratch/unreadable"
+cp -r "$examples" "$dir"
+(cd "$dir" && PALVERIN_PRINTER="$printer" timeout 20 setsid -w "$program" \
+  <"$dir" >"$scratch/stdout" 2>"$scratch/stderr")
+status=$?
+[ "$status" = 1 ] || fail "unreadable keys: exit status $status, not 1"
+[ "$(cat "$scratch/stdout")" = "*Break*" ] || fail "unreadable keys: standard output holds: $(cat -v "$scratch/stdout")"
+expected="palverin: the keys cannot be read from standard input: Is a directory"
+[ "$(cat "$scratch/stderr")" = "$expected" ] || fail "unreadable keys: standard error holds: $(cat "$scratch/stderr")"
+
 echo "PASS: headless_test"
