@@ -1,11 +1,15 @@
-// The program entry point: the host's pieces wired to the run. No arguments are taken.
+// The program entry point: the command line read first, then the host's
+// pieces wired to the run.
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "driver/fatal_report.h"
+#include "driver/options.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "listing/printer_stream.h"
@@ -49,6 +53,35 @@ int startAndRun() {
   return status;
 }
 
+int printed(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? palverin::kExitFailure
+                                                                           : palverin::kExitSuccess;
+}
+
+// One handler per action of the option table.
+int perform(const palverin::Invocation& invocation) {
+  using palverin::Action;
+  switch (invocation.action) {
+    case Action::run:
+      return startAndRun();
+    case Action::help:
+      return printed(palverin::usageText());
+    case Action::version:
+      return printed(palverin::versionText());
+  }
+  return palverin::kExitFailure;
+}
+
 }  // namespace
 
-int main() { return startAndRun(); }
+int main(int argc, char** argv) {
+  // Before anything else: an option the program does not take touches no file
+  // and needs no terminal.
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const palverin::ParsedCommandLine parsed = palverin::parseCommandLine(arguments);
+  if (!parsed) {
+    std::fprintf(stderr, "%s\n", parsed.error().message.c_str());
+    return palverin::kExitUsage;
+  }
+  return perform(*parsed);
+}

@@ -75,7 +75,7 @@ Result<std::optional<Key>> StdinKeySource::pollKey() {
         break;
       case Fill::empty:
       case Fill::interrupted:
-        return std::optional<Key>{};
+        return std::nullopt;
     }
   }
 }
