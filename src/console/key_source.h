@@ -25,6 +25,11 @@ class KeySource {
   // Throws away every key typed so far.
   virtual void discardTypeAhead() = 0;
 
+  // Reads what has been typed so far into the type-ahead queue, without
+  // waiting or taking a key: for a wait that reads no key itself (a running
+  // command), so that a break key typed meanwhile raises the break request.
+  virtual void gatherTypeAhead() {}
+
   [[nodiscard]] virtual bool breakPending() const = 0;
 
   // The break request came from the host (SIGTERM, SIGHUP), not the operator:

@@ -39,7 +39,8 @@ int startAndRun() {
   auto host = PosixHostFiles::fromEnvironment();
   if (!host) return reportStartupFailure(session.streams(), kInitializationFailure);
   FileTable files(*host);
-  ProcessRunner runner;
+  // A break key typed while a command runs ends the command.
+  ProcessRunner runner([&keys = session.keys()] { keys.gatherTypeAhead(); });
   const auto port = configuredPrinter();
   PrinterStream printer(*port);
   Console console(session.keys(), session.renderer(), session.clock());

@@ -24,6 +24,7 @@ class TtyKeySource final : public KeySource {
   [[nodiscard]] Result<Key> nextKey(bool stopOnBreak) override;
   [[nodiscard]] Result<std::optional<Key>> pollKey() override;
   void discardTypeAhead() override;
+  void gatherTypeAhead() override { collect(Wait::none); }
   [[nodiscard]] bool breakPending() const override;
   [[nodiscard]] bool terminationRequested() const override;
   [[nodiscard]] std::string readFailure() const override { return readFailure_; }

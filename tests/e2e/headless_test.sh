@@ -78,4 +78,35 @@ status=$?
 expected="palverin: the keys cannot be read from standard input: Is a directory"
 [ "$(cat "$scratch/stderr")" = "$expected" ] || fail "unreadable keys: standard error holds: $(cat "$scratch/stderr")"
 
+# A hung interpreter with no terminal at all: SIGINT (a break, status 0) and
+# SIGTERM (status 1) end it and the helper it started, and the run after it.
+cat >"$scratch/hang.sh" <<'EOF'
+#!/bin/sh
+sh -c 'echo $$ >"$1/helper.pid"; exec sleep 600' helper "$PWD" &
+echo $$ >"$PWD/leader.pid"
+exec sleep 600
+EOF
+chmod +x "$scratch/hang.sh"
+for signal in INT:0 TERM:1; do
+  name=${signal%:*}
+  dir="$scratch/hang-$name"
+  cp -r "$examples" "$dir"
+  (cd "$dir" && COMSPEC="$scratch/hang.sh" timeout 20 setsid -w "$program" \
+    <"$scratch/keys" >"$scratch/stdout" 2>"$scratch/stderr") &
+  runner=$!
+  for _ in $(seq 50); do [ -s "$dir/leader.pid" ] && [ -s "$dir/helper.pid" ] && break; sleep 0.1; done
+  [ -s "$dir/leader.pid" ] || fail "hung interpreter: it never started"
+  kill -"$name" "$(ps -o ppid= -p "$(cat "$dir/leader.pid")")"
+  wait $runner
+  status=$?
+  [ "$status" = "${signal#*:}" ] || fail "hung interpreter, SIG$name: exit status $status, not ${signal#*:}"
+  [ "$(cat "$scratch/stdout")" = "*Break*" ] || fail "hung interpreter, SIG$name: standard output: $(cat -v "$scratch/stdout")"
+  for pid in $(cat "$dir/leader.pid" "$dir/helper.pid"); do
+    if kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; then
+      kill -KILL "$pid"
+      fail "hung interpreter, SIG$name: process $pid lived on"
+    fi
+  done
+done
+
 echo "PASS: headless_test"

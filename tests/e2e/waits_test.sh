@@ -30,4 +30,54 @@ last=$(e2e_screen | grep -v '^$' | tail -n 1)
 exec 3<&-
 e2e_stop
 
+# --- a hung interpreter ------------------------------------------------------
+# It starts a helper of its own, and both write their process ids.
+hang="$E2E_SCRATCH/hang.sh"
+cat >"$hang" <<'EOF'
+#!/bin/sh
+sh -c 'echo $$ >"$1/helper.pid"; exec sleep 600' helper "$PWD" &
+echo $$ >"$PWD/leader.pid"
+exec sleep 600
+EOF
+chmod +x "$hang"
+
+gone() {
+  ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" | cut -c1)" = Z ]
+}
+
+# The break key, SIGTERM or SIGHUP while the sort hangs: "*Break*" and the
+# ending after a break; the interpreter and its helper are gone.
+hung_command() {
+  local how="$1" expected_status="$2" dir status pid tries=50
+  dir=$(e2e_scratch_dir "hang-$how")
+  : >"$dir/LEDGER.DAT"
+  printf '00101SMITH, JOHN\r\n' >"$dir/LEDGER.NDX"
+  e2e_start "$dir" COMSPEC="$hang"
+  e2e_wait_for "SORTING THE FILE FOR CHECKING PURPOSES..." 10
+  while [ $tries -gt 0 ] && ! { [ -s "$dir/helper.pid" ] && [ -s "$dir/leader.pid" ]; }; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  case "$how" in
+    key) e2e_keys C-M-c ;;
+    *) kill -"$how" "$(e2e_program_pid)" ;;
+  esac
+  if [ "$how" = key ]; then
+    e2e_wait_for "Hit any key to return to system" 5
+    sleep 0.3
+    e2e_keys x
+  fi
+  status=$(e2e_wait_exit 5) || exit 1
+  [ "$status" = "$expected_status" ] || e2e_fail "hung interpreter, $how: exit status $status, not $expected_status"
+  [ "$(e2e_final_screen | sed -n 5p)" = "*Break*" ] || e2e_fail "hung interpreter, $how: no *Break* below the sorting text"
+  for pid in $(cat "$dir/leader.pid" "$dir/helper.pid"); do
+    gone "$pid" || e2e_fail "hung interpreter, $how: process $pid lives on"
+  done
+  e2e_stop
+}
+
+hung_command key 0
+hung_command TERM 1
+hung_command HUP 1
+
 e2e_pass
