@@ -1,7 +1,7 @@
 #!/bin/bash
 # The terminal around the screen: what the shell left on row 25 stays there,
-# Esc typed ahead with a key after it, Ctrl+Z as a key, and a terminal made
-# too small and then large again.
+# Esc typed ahead with a key after it, Ctrl+Z as a key, and
+# a terminal made too small and then large again.
 #
 # usage: terminal_test.sh BUILD_DIR
 
@@ -35,6 +35,30 @@ status=$(e2e_wait_exit 10) || exit 1
 [ "$status" = 0 ] || e2e_fail "row 25 run: exit status $status"
 # At the exit the cursor goes to row 25, column 1, where the shell writes next.
 [ "$(e2e_cursor)" = "25 1" ] || e2e_fail "the cursor stands at $(e2e_cursor) after the exit, not 25 1"
+e2e_stop
+
+# --- Esc typed ahead with a key right after it: Esc, then that key ----------
+dir=$(ledger_dir esc-ahead)
+e2e_start "$dir"
+e2e_wait_for "$printer_prompt" 20
+e2e_keys Escape 1
+e2e_wait_for "$base_prompt" 10
+e2e_wait_for "$base_prompt""1" 5
+if e2e_screen | grep -qF "NOTE: File length"; then e2e_fail "Esc then 1 did not skip the listing"; fi
+e2e_stop
+
+# --- Ctrl+Z is the key of code 26, taken by the line entry ------------------
+# (Whether kill -TSTP stops the program cannot be seen here: the pane's
+# process group has no parent in its session, so the kernel drops stops.)
+dir=$(ledger_dir ctrl-z)
+e2e_start "$dir"
+e2e_wait_for "$printer_prompt" 20
+e2e_keys Escape
+e2e_wait_for "$base_prompt"
+e2e_keys C-z
+e2e_wait_for "$base_prompt"$'\u2192' 5  # code 26 shows as its code page 437 glyph
+e2e_type "5"
+e2e_wait_for "$base_prompt"$'\u2192'"5" 5
 e2e_stop
 
 # --- a terminal made too small and large again ------------------------------
