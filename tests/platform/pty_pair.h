@@ -12,7 +12,8 @@
 #include <csignal>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
+
+#include "support/child_process.h"
 
 namespace palverin::testing {
 
@@ -74,33 +75,16 @@ struct PtyPair {
 // terminal, which is its controlling terminal, with SIGTTIN ignored: every
 // read of the terminal there fails with EIO. Returns what `body` returned.
 inline std::string inBackgroundGroup(const PtyPair& pty, const std::function<std::string(int)>& body) {
-  int report[2];
-  if (pipe(report) != 0) return "pipe failed";
-  const pid_t leader = fork();
-  if (leader == 0) {
-    ::close(report[0]);
+  return inChildProcess([&] {
     setsid();
     const int terminal = ::open(ptsname(pty.master), O_RDWR);  // the controlling terminal
-    const pid_t member = fork();
-    if (member == 0) {
+    return inChildProcess([&] {
       setpgid(0, 0);  // a group of its own, not the terminal's foreground group
       std::signal(SIGTTIN, SIG_IGN);
       pty.type("k");  // a key waiting, so that the terminal is read at all
-      const std::string result = body(terminal);
-      [[maybe_unused]] auto written = ::write(report[1], result.data(), result.size());
-      _exit(0);
-    }
-    waitpid(member, nullptr, 0);
-    _exit(0);
-  }
-  ::close(report[1]);
-  std::string result;
-  char buffer[512];
-  ssize_t got;
-  while ((got = ::read(report[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(got));
-  ::close(report[0]);
-  waitpid(leader, nullptr, 0);
-  return result;
+      return body(terminal);
+    });
+  });
 }
 
 }  // namespace palverin::testing

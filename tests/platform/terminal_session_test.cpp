@@ -16,30 +16,15 @@ namespace {
 // terminal becomes its controlling terminal and its standard input and
 // output. Returns what `body` returned.
 std::string inChild(const testing::PtyPair* pty, const std::function<std::string()>& body) {
-  int report[2];
-  if (pipe(report) != 0) return "pipe failed";
-  const pid_t child = fork();
-  if (child == 0) {
-    ::close(report[0]);
+  return testing::inChildProcess([&] {
     setsid();
     if (pty != nullptr) {
       const int fd = ::open(ptsname(pty->master), O_RDWR);  // becomes the controlling terminal
       dup2(fd, 0);
       dup2(fd, 1);
     }
-    const std::string result = body();
-    [[maybe_unused]] auto written = ::write(report[1], result.data(), result.size());
-    _exit(0);
-  }
-  ::close(report[1]);
-  std::string result;
-  char buffer[512];
-  ssize_t got;
-  while ((got = ::read(report[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(got));
-  ::close(report[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return result;
+    return body();
+  });
 }
 
 bool canonical(int fd) {
