@@ -123,25 +123,25 @@ class ChildGroup {
   }
 
   // SIGTERM to the whole group (with SIGCONT, so that a stopped member takes
-  // it), SIGKILL to whatever is left of it after the grace time; the
-  // interpreter reaped.
+  // it); SIGKILL to whatever is left of it once the interpreter has ended, or
+  // after the grace time if it has not; the interpreter reaped. (What is left
+  // may be a zombie that nobody reaps, which looks alive from here: hence no
+  // waiting for the group to empty.)
   void end() {
     ::kill(-leader_, SIGTERM);
     ::kill(-leader_, SIGCONT);
     const auto deadline = std::chrono::steady_clock::now() + kGraceBeforeKill;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (leaderEnded() && ::kill(-leader_, 0) != 0) return;
-      pollfd entry{endFd(), POLLIN, 0};
-      ::poll(&entry, entry.fd >= 0 ? 1 : 0, kGraceStep);
-    }
+    while (!leaderEnded() && std::chrono::steady_clock::now() < deadline) waitABit();
     ::kill(-leader_, SIGKILL);
-    while (!leaderEnded()) {
-      pollfd entry{endFd(), POLLIN, 0};
-      ::poll(&entry, entry.fd >= 0 ? 1 : 0, kGraceStep);
-    }
+    while (!leaderEnded()) waitABit();
   }
 
  private:
+  void waitABit() const {
+    pollfd entry{endFd(), POLLIN, 0};
+    ::poll(&entry, entry.fd >= 0 ? 1 : 0, kGraceStep);
+  }
+
   pid_t leader_;
   int endFd_;
   std::optional<int> status_;

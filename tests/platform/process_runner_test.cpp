@@ -221,14 +221,15 @@ pid_t pidIn(const TempDir& dir, const char* name) {
 }
 
 // An interpreter that hangs, with a process of its own in the background:
-// both write their process ids, and $TRAP says what SIGTERM does to them.
+// both write their process ids, and $TRAP says what SIGTERM does to them
+// ("-" its default, "" nothing: an ignored signal stays ignored across exec).
 constexpr std::string_view kHanging =
     "#!/bin/sh\n"
     "d=$(dirname \"$0\")\n"
     "trap \"$TRAP\" TERM\n"
     "sh -c 'echo $$ > \"$1/helper.pid\"; exec sleep 600' helper \"$d\" &\n"
     "echo $$ > \"$d/leader.pid\"\n"
-    "while :; do sleep 1; done\n";
+    "exec sleep 600\n";
 
 struct HangCase {
   const char* what;
@@ -239,7 +240,7 @@ struct HangCase {
 TEST(ProcessRunnerTest, ABreakEndsAHungInterpreterAndAllItStartedThenReapsIt) {
   using namespace std::chrono_literals;
   const HangCase cases[] = {
-      {"SIGTERM ends it", "exit 1", 0ms, 1500ms},
+      {"SIGTERM ends it", "-", 0ms, 1500ms},
       {"SIGTERM ignored: SIGKILL 2 s later", "", 1900ms, 3500ms},
   };
   for (const HangCase& c : cases) {
