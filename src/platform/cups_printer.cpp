@@ -65,18 +65,16 @@ bool loadCups(void* library, CupsCalls& cups) {
 
 CupsPrinter::CupsPrinter(std::string queue) : configured_(std::move(queue)) {}
 
-CupsPrinter::~CupsPrinter() {
-  abandonJob();
-  if (library_ != nullptr) dlclose(library_);
-}
+CupsPrinter::~CupsPrinter() { abandonJob(); }
 
+// The library stays loaded until the process ends, as a linked one would: it
+// keeps state of its own (and of the libraries it brings) for every thread.
 Result<void> CupsPrinter::loaded() {
   if (library_ != nullptr) return {};
-  library_ = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library_ != nullptr && loadCups(library_, cups_)) return {};
-  if (library_ != nullptr) dlclose(library_);
-  library_ = nullptr;
-  return fail(FailureKind::DeviceUnavailable);
+  void* library = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr || !loadCups(library, cups_)) return fail(FailureKind::DeviceUnavailable);
+  library_ = library;
+  return {};
 }
 
 Result<void> CupsPrinter::open() {
