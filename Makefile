@@ -4,8 +4,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # The project's own builds treat warnings as errors; plain cmake does not.
 WERROR ?= ON
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build test demo bench test-sanitize test-release clean
+.PHONY: all setup build test demo bench test-sanitize test-release fuzz fuzz-smoke clean
 
 all: build
 
@@ -25,6 +27,16 @@ test-sanitize:
 test-release:
 	@$(MAKE) --no-print-directory test BUILD=build-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release"
 
+# The fuzz targets of fuzz/, built with clang and libFuzzer; fuzz-smoke runs
+# each for FUZZ_SECONDS from its seed corpus.
+fuzz:
+	@scripts/setup.sh fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-19 -DPALVERIN_FUZZ=ON -DPALVERIN_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz-smoke: fuzz
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 demo: build
 	@scripts/demo.sh $(BUILD)
 
@@ -32,4 +44,4 @@ bench: build
 	@bench/run.sh $(BUILD)
 
 clean:
-	rm -rf build build-sanitize build-release
+	rm -rf build build-sanitize build-release build-fuzz

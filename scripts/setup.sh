@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that the build and the tests need are there:
 # installs the missing ones when run as root, names them otherwise.
+#   scripts/setup.sh        the build and the tests
+#   scripts/setup.sh fuzz   and clang 19 with libFuzzer, for the fuzz targets
 set -euo pipefail
 
 needed=(g++ cmake make libgtest-dev libgmock-dev tmux)
+case "${1:-}" in
+  "") ;;
+  # -fsanitize=fuzzer takes its runtime from libclang-rt-19-dev.
+  fuzz) needed+=(clang-19 libclang-rt-19-dev libfuzzer-19-dev) ;;
+  *) echo "usage: scripts/setup.sh [fuzz]" >&2; exit 2 ;;
+esac
 missing=()
 for package in "${needed[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
