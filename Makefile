@@ -7,7 +7,7 @@ WERROR ?= ON
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build test demo bench test-sanitize test-release fuzz fuzz-smoke clean
+.PHONY: all setup build test demo bench test-sanitize test-release fuzz fuzz-smoke lint clean
 
 all: build
 
@@ -36,6 +36,12 @@ fuzz:
 
 fuzz-smoke: fuzz
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# clang-tidy-19 over src/ with the checks of .clang-tidy.
+lint:
+	@scripts/setup.sh lint
+	@cmake -S . -B $(BUILD) -DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@scripts/lint.sh $(BUILD)
 
 demo: build
 	@scripts/demo.sh $(BUILD)

@@ -3,6 +3,7 @@
 # installs the missing ones when run as root, names them otherwise.
 #   scripts/setup.sh        the build and the tests
 #   scripts/setup.sh fuzz   and clang 19 with libFuzzer, for the fuzz targets
+#   scripts/setup.sh lint   and clang-tidy 19, for make lint
 set -euo pipefail
 
 needed=(g++ cmake make libgtest-dev libgmock-dev tmux)
@@ -10,7 +11,9 @@ case "${1:-}" in
   "") ;;
   # -fsanitize=fuzzer takes its runtime from libclang-rt-19-dev.
   fuzz) needed+=(clang-19 libclang-rt-19-dev libfuzzer-19-dev) ;;
-  *) echo "usage: scripts/setup.sh [fuzz]" >&2; exit 2 ;;
+  # clang-tidy 14 cannot read g++ 12's <expected>; 19 can.
+  lint) needed+=(clang-tidy-19) ;;
+  *) echo "usage: scripts/setup.sh [fuzz|lint]" >&2; exit 2 ;;
 esac
 missing=()
 for package in "${needed[@]}"; do

@@ -18,12 +18,12 @@ struct Screen {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
-  std::array<Cell, kRows * kColumns> cells{};
+  std::array<Cell, std::size_t{kRows} * kColumns> cells{};
   int cursorRow = 1;     // 1-based; where the visible cursor stands
   int cursorColumn = 1;  // 1 to 80 (a pending wrap shows in column 80)
 
   Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
-  const Cell& at(int row, int column) const {
+  [[nodiscard]] const Cell& at(int row, int column) const {
     return cells[(row - 1) * kColumns + (column - 1)];
   }
 };
