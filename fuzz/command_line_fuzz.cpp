@@ -13,7 +13,6 @@
 #include "command/byte_stream.h"
 #include "command/command_parse.h"
 #include "command/interpreter.h"
-#include "command/permission_bits.h"
 #include "fuzz_check.h"
 #include "support/memory_host_files.h"
 
@@ -43,11 +42,6 @@ class StringOutput final : public command::ByteOutput {
     return {};
   }
   std::string text;
-};
-
-class NoPermissionBits final : public command::PermissionBits {
- public:
-  Result<void> copy(const DosName&, const DosName&) override { return {}; }
 };
 
 std::string render(const command::ParsedCommand& command) {
@@ -109,11 +103,10 @@ void runsInMemory(std::string_view line, std::string_view standardInput) {
   host.write("D:\\OTHER.TXT", "on another drive\r\n");
   const std::map<std::string, std::string> before = host.contents();
 
-  NoPermissionBits permissions;
   StringInput in(standardInput);
   StringOutput out;
   StringOutput err;
-  const int status = command::interpretCommandLine(line, {in, out, err}, {host, permissions});
+  const int status = command::interpretCommandLine(line, {in, out, err}, host);
 
   check(status == 0 || hasMessage(static_cast<std::uint16_t>(status)), "the status is 0 or a failure number");
   check(host.openHandles() == 0, "nothing is left open");

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "files/dos_name.h"
-#include "files/file_table.h"
+#include "files/file_names.h"
 #include "fuzz_check.h"
 
 namespace palverin::fuzzing {

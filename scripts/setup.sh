@@ -6,7 +6,9 @@
 #   scripts/setup.sh lint   and clang-tidy 19, for make lint
 set -euo pipefail
 
-needed=(g++ cmake make libgtest-dev libgmock-dev tmux)
+# cups: the spooler the printer tests start a server of their own from;
+# libcups2-dev: its client library, for printing the listing to a queue.
+needed=(g++ cmake make libgtest-dev libgmock-dev tmux cups libcups2-dev)
 case "${1:-}" in
   "") ;;
   # -fsanitize=fuzzer takes its runtime from libclang-rt-19-dev.

@@ -1,16 +1,21 @@
-// The program entry point: the host's pieces wired to the run. No arguments are taken.
+// The program entry point: the command line read first, then the host's
+// pieces wired to the run.
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "driver/fatal_report.h"
+#include "driver/options.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "listing/printer_stream.h"
 #include "platform/host_file_system.h"
 #include "platform/posix_standard_streams.h"
-#include "platform/printer_port.h"
+#include "platform/printer_target.h"
 #include "platform/process_runner.h"
 #include "platform/terminal_session.h"
 
@@ -35,8 +40,8 @@ int startAndRun() {
   if (!host) return reportStartupFailure(session.streams(), kInitializationFailure);
   FileTable files(*host);
   ProcessRunner runner;
-  PrinterPort port(configuredPrinterPath());
-  PrinterStream printer(port);
+  const auto port = configuredPrinter();
+  PrinterStream printer(*port);
   Console console(session.keys(), session.renderer(), session.clock());
 
   const int status = runProgram(RunDevices{console, files, runner, printer, session.streams()});
@@ -44,6 +49,35 @@ int startAndRun() {
   return status;
 }
 
+int printed(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? palverin::kExitFailure
+                                                                           : palverin::kExitSuccess;
+}
+
+// One handler per action of the option table.
+int perform(const palverin::Invocation& invocation) {
+  using palverin::Action;
+  switch (invocation.action) {
+    case Action::run:
+      return startAndRun();
+    case Action::help:
+      return printed(palverin::usageText());
+    case Action::version:
+      return printed(palverin::versionText());
+  }
+  return palverin::kExitFailure;
+}
+
 }  // namespace
 
-int main() { return startAndRun(); }
+int main(int argc, char** argv) {
+  // Before anything else: an option the program does not take touches no file
+  // and needs no terminal.
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const palverin::ParsedCommandLine parsed = palverin::parseCommandLine(arguments);
+  if (!parsed) {
+    std::fprintf(stderr, "%s\n", parsed.error().message.c_str());
+    return palverin::kExitUsage;
+  }
+  return perform(*parsed);
+}

@@ -60,11 +60,6 @@ constexpr Mapping kFlushing[] = {{ENOSPC, DiskFull}, {EDQUOT, DiskFull}};
 
 constexpr Mapping kRead[] = {{EISDIR, PathFileAccessError}, {EBADF, PathFileAccessError}};
 
-constexpr Mapping kTruncate[] = {
-    {EFBIG, DiskFull}, {EACCES, PathFileAccessError}, {EPERM, PathFileAccessError},
-    {EBADF, PathFileAccessError}, {EINVAL, PathFileAccessError},
-};
-
 constexpr Mapping kRemove[] = {
     {ENOENT, FileNotFound},        {ENOTDIR, PathNotFound},       {ENAMETOOLONG, PathNotFound},
     {EACCES, PathFileAccessError}, {EPERM, PathFileAccessError},  {EISDIR, PathFileAccessError},
@@ -96,7 +91,6 @@ constexpr OperationTable kTables[] = {
     {HostOperation::Sync, kFlushing, DeviceIoError},
     {HostOperation::Close, kFlushing, DeviceIoError},
     {HostOperation::Status, {}, DeviceIoError},
-    {HostOperation::Truncate, kTruncate, DeviceIoError},
     {HostOperation::Remove, kRemove, PathFileAccessError},
     {HostOperation::Rename, kRename, PathFileAccessError},
     {HostOperation::LockDirectory, kLockDirectory, DeviceIoError},

@@ -14,7 +14,6 @@ enum class HostOperation {
   Sync,
   Close,
   Status,           // length, identity
-  Truncate,
   Remove,
   Rename,
   LockDirectory,

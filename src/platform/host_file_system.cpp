@@ -117,18 +117,17 @@ Result<PosixHostFiles::HostPath> PosixHostFiles::hostPathOf(const DosName& name)
 }
 
 Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
-  auto where = hostPathOf(name);
-  if (!where) return fail(where.error());
+  PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
   const OpenRule rule = ruleFor(how);
-  if (!where->exists && !rule.creates) return fail(FailureKind::FileNotFound);
+  if (!where.exists && !rule.creates) return fail(FailureKind::FileNotFound);
   // Any entry of that name, whatever its case, is there already: nothing is
   // emptied or followed, and no second name differing only in case is made.
-  if (where->exists && how == HostOpen::CreateNew) return fail(FailureKind::FileAlreadyExists);
+  if (where.exists && how == HostOpen::CreateNew) return fail(FailureKind::FileAlreadyExists);
 
   bool writable = rule.writes;
   int flags = rule.flags;
   struct stat status {};
-  if (where->exists && ::stat(where->path.c_str(), &status) == 0) {
+  if (where.exists && ::stat(where.path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
     // DOS's read-only attribute: judged from the mode, so root is held to it too.
     if (writable && (status.st_mode & kAnyWriteBit) == 0) {
@@ -137,19 +136,19 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
       flags = O_RDONLY;
     }
   }
-  int descriptor = openRetrying(where->path, flags);
-  if (descriptor < 0 && how == HostOpen::RecordAccess && where->exists &&
+  int descriptor = openRetrying(where.path, flags);
+  if (descriptor < 0 && how == HostOpen::RecordAccess && where.exists &&
       (errno == EACCES || errno == EPERM || errno == EROFS)) {
     writable = false;
-    descriptor = openRetrying(where->path, O_RDONLY);
+    descriptor = openRetrying(where.path, O_RDONLY);
   }
   if (descriptor < 0) return fail(failureForErrno(rule.operation, errno));
   if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
     ::close(descriptor);
     return fail(FailureKind::PathFileAccessError);
   }
-  if (!where->exists) {
-    if (const int error = syncDirectory(where->directory); error != 0) {
+  if (!where.exists) {
+    if (const int error = syncDirectory(where.directory); error != 0) {
       ::close(descriptor);
       return fail(failureForErrno(rule.operation, error));
     }
@@ -189,12 +188,6 @@ Result<std::uint64_t> PosixHostFiles::length(int handle) {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
-Result<void> PosixHostFiles::truncate(int handle, std::uint64_t newLength) {
-  if (::ftruncate(handle, static_cast<off_t>(newLength)) != 0)
-    return fail(failureForErrno(HostOperation::Truncate, errno));
-  return {};
-}
-
 Result<void> PosixHostFiles::sync(int handle) {
   // EINVAL: a file that cannot be synchronised (a device, say) has nothing to wait for.
   if (::fsync(handle) != 0 && errno != EINVAL) return fail(failureForErrno(HostOperation::Sync, errno));
@@ -220,43 +213,49 @@ Result<bool> PosixHostFiles::exists(const DosName& name) {
 }
 
 Result<FileIdentity> PosixHostFiles::identityOf(const DosName& name) {
-  auto where = hostPathOf(name);
-  if (!where) return fail(where.error());
+  PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
   struct stat status {};
-  if (!where->exists || ::stat(where->path.c_str(), &status) != 0) return fail(FailureKind::FileNotFound);
+  if (!where.exists || ::stat(where.path.c_str(), &status) != 0) return fail(FailureKind::FileNotFound);
   return identityFrom(status);
 }
 
 Result<void> PosixHostFiles::remove(const DosName& name) {
-  auto where = hostPathOf(name);
-  if (!where) return fail(where.error());
-  if (!where->exists) return fail(FailureKind::FileNotFound);
+  PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
+  if (!where.exists) return fail(FailureKind::FileNotFound);
   struct stat status {};
-  if (::lstat(where->path.c_str(), &status) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  if (::lstat(where.path.c_str(), &status) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
   if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
   if (!S_ISLNK(status.st_mode) && (status.st_mode & kAnyWriteBit) == 0)
     return fail(FailureKind::PathFileAccessError);
-  if (::unlink(where->path.c_str()) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  if (::unlink(where.path.c_str()) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
   return {};
 }
 
 Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
-  auto source = hostPathOf(from);
-  if (!source) return fail(source.error());
-  if (!source->exists) return fail(FailureKind::FileNotFound);
-  auto target = hostPathOf(to);
-  if (!target) return fail(target.error());
-  if (::rename(source->path.c_str(), target->path.c_str()) != 0)
+  PALVERIN_TRY_ASSIGN(auto source, hostPathOf(from));
+  if (!source.exists) return fail(FailureKind::FileNotFound);
+  PALVERIN_TRY_ASSIGN(auto target, hostPathOf(to));
+  if (::rename(source.path.c_str(), target.path.c_str()) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
-  if (const int error = syncDirectory(target->directory); error != 0)
+  if (const int error = syncDirectory(target.directory); error != 0)
     return fail(failureForErrno(HostOperation::Rename, error));
   return {};
 }
 
 Result<void> PosixHostFiles::lockDirectoryOf(const DosName& name) {
-  auto where = hostPathOf(name);
-  if (!where) return fail(where.error());
-  return locks_->lock(where->directory);
+  PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
+  return locks_->lock(where.directory);
+}
+
+Result<void> PosixHostFiles::copyPermissions(const DosName& from, const DosName& to) {
+  PALVERIN_TRY_ASSIGN(const HostPath source, hostPathOf(from));
+  PALVERIN_TRY_ASSIGN(const HostPath target, hostPathOf(to));
+  struct stat status {};
+  if (::stat(source.path.c_str(), &status) != 0)
+    return fail(failureForErrno(HostOperation::Status, errno));
+  if (::chmod(target.path.c_str(), status.st_mode & 07777) != 0)
+    return fail(failureForErrno(HostOperation::Status, errno));
+  return {};
 }
 
 }  // namespace palverin

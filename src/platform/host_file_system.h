@@ -27,7 +27,6 @@ class PosixHostFiles final : public HostFiles {
   Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override;
   Result<void> writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) override;
   Result<std::uint64_t> length(int handle) override;
-  Result<void> truncate(int handle, std::uint64_t length) override;
   Result<void> sync(int handle) override;
   Result<void> close(int handle) override;
   Result<FileIdentity> identity(int handle) override;
@@ -36,6 +35,7 @@ class PosixHostFiles final : public HostFiles {
   Result<void> remove(const DosName& name) override;
   Result<void> rename(const DosName& from, const DosName& to) override;
   Result<void> lockDirectoryOf(const DosName& name) override;
+  Result<void> copyPermissions(const DosName& from, const DosName& to) override;
 
   // Where a name lives on the host: its directory, which exists, and the
   // path of the file in it (the existing entry, or the upper-case name).

@@ -19,8 +19,8 @@
 namespace palverin::testing {
 
 enum class HostCall {
-  Open, ReadAt, WriteAt, Length, Truncate, Sync, Close, Identity,
-  Exists, IdentityOf, Remove, Rename, LockDirectory,
+  Open, ReadAt, WriteAt, Length, Sync, Close, Identity,
+  Exists, IdentityOf, Remove, Rename, LockDirectory, CopyPermissions,
 };
 
 class FailingHostFiles final : public HostFiles {
@@ -84,10 +84,6 @@ class FailingHostFiles final : public HostFiles {
     if (auto rule = check(HostCall::Length, nameOf(handle))) return fail(rule->kind);
     return inner_.length(handle);
   }
-  Result<void> truncate(int handle, std::uint64_t newLength) override {
-    if (auto rule = check(HostCall::Truncate, nameOf(handle))) return fail(rule->kind);
-    return inner_.truncate(handle, newLength);
-  }
   Result<void> sync(int handle) override {
     if (auto rule = check(HostCall::Sync, nameOf(handle))) return fail(rule->kind);
     return inner_.sync(handle);
@@ -123,6 +119,10 @@ class FailingHostFiles final : public HostFiles {
   Result<void> lockDirectoryOf(const DosName& name) override {
     if (auto rule = check(HostCall::LockDirectory, name.text())) return fail(rule->kind);
     return inner_.lockDirectoryOf(name);
+  }
+  Result<void> copyPermissions(const DosName& from, const DosName& to) override {
+    if (auto rule = check(HostCall::CopyPermissions, to.text())) return fail(rule->kind);
+    return inner_.copyPermissions(from, to);
   }
 
  private:

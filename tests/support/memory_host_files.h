@@ -127,13 +127,6 @@ class MemoryHostFiles final : public HostFiles {
     return (*file)->bytes.size();
   }
 
-  Result<void> truncate(int handle, std::uint64_t newLength) override {
-    auto file = fileOf(handle);
-    if (!file) return fail(file.error());
-    (*file)->bytes.resize(newLength, '\0');
-    return {};
-  }
-
   Result<void> sync(int handle) override { return fileOf(handle) ? Result<void>{} : fail(FailureKind::InternalError); }
 
   Result<void> close(int handle) override {
@@ -178,6 +171,16 @@ class MemoryHostFiles final : public HostFiles {
   }
 
   Result<void> lockDirectoryOf(const DosName&) override { return {}; }
+
+  // The read-only attribute is the only permission bit kept here.
+  Result<void> copyPermissions(const DosName& from, const DosName& to) override {
+    auto source = existing(from);
+    if (!source) return fail(source.error());
+    auto target = existing(to);
+    if (!target) return fail(target.error());
+    (*target)->second->readOnly = (*source)->second->readOnly;
+    return {};
+  }
 
  private:
   struct Handle {
