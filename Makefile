@@ -2,12 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 # The project's own builds treat warnings as errors; plain cmake does not.
 WERROR ?= ON
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build test demo bench test-sanitize test-release fuzz fuzz-smoke lint clean
+.PHONY: all setup build test demo bench test-sanitize test-release fuzz fuzz-smoke lint install package clean
 
 all: build
 
@@ -15,8 +16,7 @@ setup:
 	@scripts/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) -DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@CMAKE_FLAGS="-DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -31,8 +31,7 @@ test-release:
 # each for FUZZ_SECONDS from its seed corpus.
 fuzz:
 	@scripts/setup.sh fuzz
-	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-19 -DPALVERIN_FUZZ=ON -DPALVERIN_WERROR=$(WERROR) >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++-19 -DPALVERIN_FUZZ=ON -DPALVERIN_WERROR=$(WERROR)" scripts/build.sh $(FUZZ_BUILD) $(JOBS)
 
 fuzz-smoke: fuzz
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
@@ -43,8 +42,17 @@ lint:
 	@cmake -S . -B $(BUILD) -DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@scripts/lint.sh $(BUILD)
 
-demo: build
+# Only the program and its interpreter, not the tests: the demo's own words alone.
+demo: setup
+	@CMAKE_FLAGS="-DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS) palverin palverin-command
 	@scripts/demo.sh $(BUILD)
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, palverin_VERSION_ARCH.deb in the build directory.
+package: build
+	@cd $(BUILD) && cpack
 
 bench: build
 	@bench/run.sh $(BUILD)

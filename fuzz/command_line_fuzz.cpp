@@ -15,34 +15,14 @@
 #include "command/interpreter.h"
 #include "fuzz_check.h"
 #include "support/memory_host_files.h"
+#include "support/string_streams.h"
 
 namespace palverin::fuzzing {
 namespace {
 
 using testing::MemoryHostFiles;
-
-class StringInput final : public command::ByteInput {
- public:
-  explicit StringInput(std::string_view bytes) : bytes_(bytes) {}
-  Result<std::size_t> read(std::span<char> buffer) override {
-    const std::size_t count = std::min(buffer.size(), bytes_.size());
-    std::copy_n(bytes_.data(), count, buffer.data());
-    bytes_.remove_prefix(count);
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-};
-
-class StringOutput final : public command::ByteOutput {
- public:
-  Result<void> write(std::string_view bytes) override {
-    text += bytes;
-    return {};
-  }
-  std::string text;
-};
+using testing::StringInput;
+using testing::StringOutput;
 
 std::string render(const command::ParsedCommand& command) {
   std::string line = command.verb;
@@ -103,7 +83,7 @@ void runsInMemory(std::string_view line, std::string_view standardInput) {
   host.write("D:\\OTHER.TXT", "on another drive\r\n");
   const std::map<std::string, std::string> before = host.contents();
 
-  StringInput in(standardInput);
+  StringInput in{std::string(standardInput)};
   StringOutput out;
   StringOutput err;
   const int status = command::interpretCommandLine(line, {in, out, err}, host);
