@@ -29,7 +29,8 @@ struct Screen {
  private:
   // Rows and columns are 1-based and inside the screen.
   [[nodiscard]] static constexpr std::size_t indexOf(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
+    return static_cast<std::size_t>(row - 1) * std::size_t{kColumns} +
+           static_cast<std::size_t>(column - 1);
   }
 };
 
