@@ -19,6 +19,10 @@ namespace {
 constexpr std::array kOptions{
     OptionRow{"help", 'h', "", Action::help, "show this text and exit"},
     OptionRow{"version", '\0', "", Action::version, "show the version and exit"},
+    OptionRow{"suggest", '\0', "", Action::suggest,
+              "print a merge plan of likely duplicates (changes no file)"},
+    OptionRow{"plan", '\0', "FILE", Action::plan,
+              "check the merge plan FILE whole, then run it"},
 };
 
 struct EnvironmentRow {

@@ -17,6 +17,8 @@ enum class Action {
   run,      // no option: the interactive run in the current directory
   help,
   version,
+  suggest,  // the merge plan of suggested duplicates on standard output
+  plan,     // a merge plan checked, then run
 };
 
 struct OptionRow {
