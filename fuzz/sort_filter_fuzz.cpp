@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/collation.h"
+#include "common/collation.h"
 #include "command/sort_filter.h"
 #include "fuzz_check.h"
 
@@ -31,7 +31,7 @@ std::vector<std::string_view> plainLines(std::string_view input) {
 std::vector<std::uint8_t> weightsOfKey(std::string_view line, std::size_t column) {
   std::vector<std::uint8_t> weights;
   for (std::size_t i = column - 1; i < line.size(); ++i)
-    weights.push_back(command::collationTable()[static_cast<std::uint8_t>(line[i])]);
+    weights.push_back(collationTable()[static_cast<std::uint8_t>(line[i])]);
   return weights;
 }
 

@@ -163,6 +163,7 @@ std::vector<int> Vocabulary::searchTargets(int id) const {
   std::ranges::stable_sort(found, std::ranges::greater{}, countOf);
   if (found.size() > kMostTargets) found.resize(kMostTargets);
   std::vector<int> targets;
+  targets.reserve(found.size());
   for (const Candidate& c : found) targets.push_back(c.id);
   return targets;
 }
