@@ -75,7 +75,7 @@ constexpr Mapping kRename[] = {
     {ENOENT, FileNotFound},        {ENOTDIR, PathNotFound},       {ENAMETOOLONG, PathNotFound},
     {EACCES, PathFileAccessError}, {EPERM, PathFileAccessError},  {EISDIR, PathFileAccessError},
     {EBUSY, PermissionDenied},     {EXDEV, RenameAcrossDisks},    {ENOSPC, TooManyFiles},
-    {EDQUOT, TooManyFiles},
+    {EDQUOT, TooManyFiles},        {EEXIST, FileAlreadyExists},
 };
 
 constexpr Mapping kLockDirectory[] = {

@@ -1,6 +1,8 @@
 #include "platform/host_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,6 +253,61 @@ Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
   if (const int error = syncDirectory(target->directory); error != 0)
     return fail(failureForErrno(HostOperation::Rename, error));
   return {};
+}
+
+Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
+  auto source = hostPathOf(from);
+  if (!source) return fail(source.error());
+  if (!source->exists) return fail(FailureKind::FileNotFound);
+  // The deletion's refusals: a directory, or a file marked read-only, stays.
+  struct stat status {};
+  if (::lstat(source->path.c_str(), &status) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
+  if (!S_ISLNK(status.st_mode) && (status.st_mode & kAnyWriteBit) == 0)
+    return fail(FailureKind::PathFileAccessError);
+  auto target = hostPathOf(to);
+  if (!target) return fail(target.error());
+  if (target->exists) return fail(FailureKind::FileAlreadyExists);
+  // Never over a file that appeared in the meantime.
+  if (::renameat2(AT_FDCWD, source->path.c_str(), AT_FDCWD, target->path.c_str(), RENAME_NOREPLACE) != 0)
+    return fail(failureForErrno(HostOperation::Rename, errno));
+  return {};
+}
+
+Result<void> PosixHostFiles::syncDirectoryOf(const DosName& name) {
+  auto where = hostPathOf(name);
+  if (!where) return fail(where.error());
+  if (const int error = syncDirectory(where->directory); error != 0)
+    return fail(failureForErrno(HostOperation::Sync, error));
+  return {};
+}
+
+Result<void> PosixHostFiles::makeDirectory(const DosName& name) {
+  auto where = hostPathOf(name);
+  if (!where) return fail(where.error());
+  if (where->exists) return isDirectory(where->path) ? Result<void>{} : fail(FailureKind::PathFileAccessError);
+  if (::mkdir(where->path.c_str(), 0777) != 0) return fail(failureForErrno(HostOperation::Rename, errno));
+  if (const int error = syncDirectory(where->directory); error != 0)
+    return fail(failureForErrno(HostOperation::Sync, error));
+  return {};
+}
+
+Result<std::vector<HostFiles::DirectoryEntry>> PosixHostFiles::listDirectory(const DosName& name) {
+  std::vector<DirectoryEntry> entries;
+  auto where = hostPathOf(name);
+  if (!where) return where.error() == FailureKind::PathNotFound ? Result<std::vector<DirectoryEntry>>(entries)
+                                                               : fail(where.error());
+  if (!where->exists || !isDirectory(where->path)) return entries;
+  DIR* directory = ::opendir(where->path.c_str());
+  if (directory == nullptr) return fail(failureForErrno(HostOperation::Status, errno));
+  while (const dirent* entry = ::readdir(directory)) {
+    struct stat status {};
+    const std::string path = joinPath(where->path, entry->d_name);
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    entries.push_back({entry->d_name, static_cast<std::uint64_t>(status.st_size)});
+  }
+  ::closedir(directory);
+  return entries;
 }
 
 Result<void> PosixHostFiles::lockDirectoryOf(const DosName& name) {

@@ -35,6 +35,10 @@ class PosixHostFiles final : public HostFiles {
   Result<FileIdentity> identityOf(const DosName& name) override;
   Result<void> remove(const DosName& name) override;
   Result<void> rename(const DosName& from, const DosName& to) override;
+  Result<void> moveFile(const DosName& from, const DosName& to) override;
+  Result<void> syncDirectoryOf(const DosName& name) override;
+  Result<void> makeDirectory(const DosName& name) override;
+  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& name) override;
   Result<void> lockDirectoryOf(const DosName& name) override;
 
   // Where a name lives on the host: its directory, which exists, and the

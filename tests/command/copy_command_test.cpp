@@ -43,6 +43,10 @@ class TemporaryNamesLookFree final : public HostFiles {
   Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
   Result<void> remove(const DosName& n) override { return inner_.remove(n); }
   Result<void> rename(const DosName& f, const DosName& t) override { return inner_.rename(f, t); }
+  Result<void> moveFile(const DosName& f, const DosName& t) override { return inner_.moveFile(f, t); }
+  Result<void> syncDirectoryOf(const DosName& n) override { return inner_.syncDirectoryOf(n); }
+  Result<void> makeDirectory(const DosName& n) override { return inner_.makeDirectory(n); }
+  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override { return inner_.listDirectory(n); }
   Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
 
  private:
