@@ -66,6 +66,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   }
 
   if (auto d = step(Step::P9OpenBaseForAppending, [&]() -> Result<void> {
+        PALVERIN_TRY(journalBeginPass());
         Result<TextFile> file = openBaseForAppending(ledger, state_.base);
         if (!file) return fail(file.error());
         state_.baseFile = *file;
@@ -76,7 +77,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
         Result<LedgerIndex> index = openLedgerIndex(files, state_.prefix);
         if (!index) return fail(index.error());
         state_.index = *index;
-        return {};
+        return journalPlanPass();
       }))
     return std::unexpected(*d);
 
@@ -86,6 +87,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   }
 
   if (auto d = step(Step::P12EndOfPass, [&]() -> Result<void> {
+        PALVERIN_TRY(journalEndPass());
         console.showLine("");
         console.showLine(kReadyText);
         Result<std::uint8_t> key = console.waitKey();
@@ -122,9 +124,10 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
 
     state_.duplicateFile = TextFile{};
     std::optional<Detour> appended;
-    if (auto failure = attempt(Step::P11dAppendDuplicateDataFile, [&] {
-          return appendDuplicateDataFile(ledger, state_.duplicate, state_.baseFile,
-                                         state_.duplicateFile);
+    if (auto failure = attempt(Step::P11dAppendDuplicateDataFile, [&]() -> Result<void> {
+          PALVERIN_TRY(appendDuplicateDataFile(ledger, state_.duplicate, state_.baseFile,
+                                               state_.duplicateFile));
+          return journalAppended();
         })) {
       // Whether the file is there decides if it may still be deleted; when
       // that cannot be told, it is taken to be there.
@@ -139,8 +142,7 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
     if (!goesOn(closed, GoOn::DuplicateClose)) return closed;
 
     if (auto d = arm(Step::P11fArmDeletion, RecoveryPoint::Deletion)) return d;
-    auto deleted = step(Step::P11gDeleteDuplicateDataFile,
-                        [&] { return deleteDuplicateDataFile(ledger, state_.duplicate); });
+    auto deleted = step(Step::P11gDeleteDuplicateDataFile, [&] { return takeOutDuplicate(); });
     if (!goesOn(deleted, GoOn::NextDuplicate)) return deleted;
   }
 
