@@ -2,8 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The project's own builds treat warnings as errors; plain cmake does not.
+WERROR ?= ON
 
-.PHONY: all setup build test demo bench test-sanitize clean
+.PHONY: all setup build test demo bench test-sanitize test-release clean
 
 all: build
 
@@ -11,7 +13,7 @@ setup:
 	@scripts/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -20,6 +22,9 @@ test: build
 test-sanitize:
 	@$(MAKE) --no-print-directory test BUILD=build-sanitize CMAKE_FLAGS="-DPALVERIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
+test-release:
+	@$(MAKE) --no-print-directory test BUILD=build-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release"
+
 demo: build
 	@scripts/demo.sh $(BUILD)
 
@@ -27,4 +32,4 @@ bench: build
 	@bench/run.sh $(BUILD)
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-release

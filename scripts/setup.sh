@@ -3,7 +3,9 @@
 # installs the missing ones when run as root, names them otherwise.
 set -euo pipefail
 
-needed=(g++ cmake make libgtest-dev libgmock-dev tmux)
+# cups: the spooler the printer tests start a server of their own from;
+# libcups2-dev: its client library, for printing the listing to a queue.
+needed=(g++ cmake make libgtest-dev libgmock-dev tmux cups libcups2-dev)
 missing=()
 for package in "${needed[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

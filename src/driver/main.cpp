@@ -1,13 +1,16 @@
-// The program entry point: the host's pieces wired to the run, or to one of
-// the journal's commands (--undo, --history, --forget), which need no terminal.
+// The program entry point: the command line read first, then the host's
+// pieces wired to the run, or to one of the journal's commands (--undo,
+// --history, --forget), which need no terminal.
 
 #include <cstdio>
 #include <memory>
-#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "driver/fatal_report.h"
+#include "driver/options.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "journal/journal_commands.h"
@@ -15,7 +18,7 @@
 #include "listing/printer_stream.h"
 #include "platform/host_file_system.h"
 #include "platform/posix_standard_streams.h"
-#include "platform/printer_port.h"
+#include "platform/printer_target.h"
 #include "platform/process_runner.h"
 #include "platform/terminal_session.h"
 
@@ -41,8 +44,8 @@ int startAndRun() {
   FileTable files(*host);
   PassJournal journal(*host);
   ProcessRunner runner;
-  PrinterPort port(configuredPrinterPath());
-  PrinterStream printer(port);
+  const auto port = configuredPrinter();
+  PrinterStream printer(*port);
   Console console(session.keys(), session.renderer(), session.clock());
 
   const int status = runProgram(RunDevices{console, files, runner, printer, session.streams(), &journal});
@@ -50,24 +53,7 @@ int startAndRun() {
   return status;
 }
 
-struct JournalOption {
-  std::string_view name;
-  palverin::JournalCommand command;
-};
-
-constexpr JournalOption kJournalOptions[] = {
-    {"--undo", palverin::JournalCommand::Undo},
-    {"--history", palverin::JournalCommand::History},
-    {"--forget", palverin::JournalCommand::Forget},
-};
-
-std::optional<palverin::JournalCommand> journalCommandOf(int argc, char** argv) {
-  if (argc != 2) return std::nullopt;
-  for (const JournalOption& option : kJournalOptions)
-    if (argv[1] == option.name) return option.command;
-  return std::nullopt;
-}
-
+// The journal's commands print to standard output, failures to standard error.
 int runJournal(palverin::JournalCommand command) {
   using namespace palverin;
   auto host = PosixHostFiles::fromEnvironment();
@@ -79,12 +65,44 @@ int runJournal(palverin::JournalCommand command) {
   const CommandResult result = runJournalCommand(command, files);
   std::fwrite(result.out.data(), 1, result.out.size(), stdout);
   std::fwrite(result.err.data(), 1, result.err.size(), stderr);
-  return result.status;
+  return std::fflush(stdout) != 0 ? kExitFailure : result.status;
+}
+
+int printed(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? palverin::kExitFailure
+                                                                           : palverin::kExitSuccess;
+}
+
+// One handler per action of the option table.
+int perform(const palverin::Invocation& invocation) {
+  using palverin::Action;
+  switch (invocation.action) {
+    case Action::run:
+      return startAndRun();
+    case Action::help:
+      return printed(palverin::usageText());
+    case Action::version:
+      return printed(palverin::versionText());
+    case Action::undo:
+      return runJournal(palverin::JournalCommand::Undo);
+    case Action::history:
+      return runJournal(palverin::JournalCommand::History);
+    case Action::forget:
+      return runJournal(palverin::JournalCommand::Forget);
+  }
+  return palverin::kExitFailure;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto command = journalCommandOf(argc, argv)) return runJournal(*command);
-  return startAndRun();
+  // Before anything else: an option the program does not take touches no file
+  // and needs no terminal.
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const palverin::ParsedCommandLine parsed = palverin::parseCommandLine(arguments);
+  if (!parsed) {
+    std::fprintf(stderr, "%s\n", parsed.error().message.c_str());
+    return palverin::kExitUsage;
+  }
+  return perform(*parsed);
 }

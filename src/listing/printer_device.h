@@ -14,7 +14,8 @@ class PrinterDevice {
   [[nodiscard]] virtual Result<void> open() = 0;
   // DeviceTimeout (not ready), OutOfPaper, DeviceFault, DeviceIoError, DeviceUnavailable.
   [[nodiscard]] virtual Result<void> send(std::uint8_t byte) = 0;
-  virtual void close() = 0;
+  // Ends what was sent, so that it prints; a spooled printer may refuse the end.
+  [[nodiscard]] virtual Result<void> close() = 0;
 };
 
 }  // namespace palverin

@@ -29,9 +29,9 @@ Result<void> PrinterStream::printLine(std::string_view text) {
 }
 
 Result<void> PrinterStream::end() {
-  if (open_) device_.close();
+  if (!open_) return {};
   open_ = false;
-  return {};
+  return device_.close();
 }
 
 Result<void> PrinterStream::sendByte(std::uint8_t byte) {

@@ -16,7 +16,7 @@ class PrinterStream final : public EndableStream {
 
   [[nodiscard]] Result<void> printText(std::string_view text);
   [[nodiscard]] Result<void> printLine(std::string_view text);
-  // Ends the stream (closeAllFiles calls it): the device is closed, nothing sent.
+  // Ends the stream (closeAllFiles calls it): the device is closed, nothing more sent.
   [[nodiscard]] Result<void> end() override;
 
  private:

@@ -97,9 +97,11 @@ std::optional<Reduced> reduce(std::string_view sequence) {
   const char final = sequence.back();
   auto [end, error] = std::from_chars(modifier.data(), modifier.data() + modifier.size(), reduced.modifier);
   if (error != std::errc{} || end != modifier.data() + modifier.size()) return std::nullopt;
-  reduced.form = sequence.substr(0, 1);
-  if (final == '~' || number != "1") reduced.form += number;
-  reduced.form += final;
+  // Built in place: assigning a substring of the input trips GCC 12's
+  // restrict check in Release builds.
+  reduced.form.assign(1, sequence.front());
+  if (final == '~' || number != "1") reduced.form.append(number);
+  reduced.form.push_back(final);
   return reduced;
 }
 

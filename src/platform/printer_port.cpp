@@ -47,8 +47,6 @@ std::string printerPathFor(const char* environmentValue) {
   return environmentValue;
 }
 
-std::string configuredPrinterPath() { return printerPathFor(std::getenv("PALVERIN_PRINTER")); }
-
 FailureKind printerFailure(int error, std::optional<std::uint8_t> status) {
   if (error == ENOSPC) return FailureKind::OutOfPaper;
   if (status) {
@@ -62,10 +60,10 @@ FailureKind printerFailure(int error, std::optional<std::uint8_t> status) {
 PrinterPort::PrinterPort(std::string path, milliseconds stallLimit)
     : path_(std::move(path)), stallLimit_(stallLimit) {}
 
-PrinterPort::~PrinterPort() { close(); }
+PrinterPort::~PrinterPort() { (void)close(); }
 
 Result<void> PrinterPort::open() {
-  close();
+  (void)close();
   struct stat info {};
   int flags = O_WRONLY | O_CLOEXEC;
   if (::stat(path_.c_str(), &info) == 0) {
@@ -113,9 +111,10 @@ Result<void> PrinterPort::send(std::uint8_t byte) {
   }
 }
 
-void PrinterPort::close() {
+Result<void> PrinterPort::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  return {};
 }
 
 long PrinterPort::writeOne(std::uint8_t byte) const {

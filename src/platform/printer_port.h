@@ -16,8 +16,6 @@ inline constexpr const char* kDefaultPrinterPath = "/dev/lp0";
 
 // The printer's host path for the value of PALVERIN_PRINTER (null or empty: the first port).
 [[nodiscard]] std::string printerPathFor(const char* environmentValue);
-// The same, read from the environment.
-[[nodiscard]] std::string configuredPrinterPath();
 
 // The failure for a write error on the printer, given the port's status byte
 // when the target has one.
@@ -35,7 +33,7 @@ class PrinterPort final : public PrinterDevice {
 
   [[nodiscard]] Result<void> open() override;
   [[nodiscard]] Result<void> send(std::uint8_t byte) override;
-  void close() override;
+  [[nodiscard]] Result<void> close() override;
 
  private:
   enum class Target { File, Device, Pipe };

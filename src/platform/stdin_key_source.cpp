@@ -68,7 +68,7 @@ Result<std::optional<Key>> StdinKeySource::pollKey() {
         break;
       case Fill::empty:
       case Fill::interrupted:
-        return std::optional<Key>{};
+        return std::nullopt;
     }
   }
 }

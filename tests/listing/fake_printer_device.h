@@ -26,9 +26,10 @@ class FakePrinterDevice final : public PrinterDevice {
     sent_.push_back(static_cast<char>(byte));
     return {};
   }
-  void close() override {
+  Result<void> close() override {
     isOpen_ = false;
     ++closes_;
+    return {};
   }
 
   void refuseOpening(FailureKind kind) { openFailure_ = kind; }

@@ -81,10 +81,10 @@ TEST_F(PrinterPortTest, AppendsToAPlainFileAcrossOpenings) {
   PrinterPort port(target);
   ASSERT_TRUE(port.open());
   ASSERT_TRUE(sendAll(port, std::string("listing\r\n\0\xFF", 11)));
-  port.close();
+  ASSERT_TRUE(port.close());
   ASSERT_TRUE(port.open());
   ASSERT_TRUE(port.send(12));
-  port.close();
+  ASSERT_TRUE(port.close());
   EXPECT_EQ(contents(target), std::string("oldlisting\r\n\0\xFF\f", 15));
 }
 
@@ -93,7 +93,7 @@ TEST_F(PrinterPortTest, CreatesAMissingFileInAnExistingDirectory) {
   PrinterPort port(target);
   ASSERT_TRUE(port.open());
   ASSERT_TRUE(sendAll(port, "x"));
-  port.close();
+  ASSERT_TRUE(port.close());
   EXPECT_EQ(contents(target), "x");
 }
 

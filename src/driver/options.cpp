@@ -1,0 +1,178 @@
+#include "driver/options.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#ifndef PALVERIN_VERSION
+#error "PALVERIN_VERSION comes from the build (project() in CMakeLists.txt)"
+#endif
+
+namespace palverin {
+namespace {
+
+// One row per option. To add one: a value in `Action` (options.h), a row here
+// (give `valueName` if it takes a value: "--name VALUE", "--name=VALUE",
+// "-x VALUE" or "-xVALUE"), its handler in the switch of main(), and its entry
+// under OPTIONS in doc/palverin.1 and in README (a test checks both).
+constexpr std::array kOptions{
+    OptionRow{"help", 'h', "", Action::help, "show this text and exit"},
+    OptionRow{"version", '\0', "", Action::version, "show the version and exit"},
+    OptionRow{"undo", '\0', "", Action::undo, "undo the newest merge pass not yet undone"},
+    OptionRow{"history", '\0', "", Action::history, "list the merge passes in the journal"},
+    OptionRow{"forget", '\0', "", Action::forget, "remove the journal and the files kept for undo"},
+};
+
+struct EnvironmentRow {
+  std::string_view name;
+  std::string_view help;
+};
+
+// The settings --help names; the manual page says more of each.
+constexpr std::array kEnvironment{
+    EnvironmentRow{"COMSPEC", "the command interpreter that runs the sort and the copies\n"
+                              "(default: the bundled palverin-command)"},
+    EnvironmentRow{"PALVERIN_PRINTER", "the printer: cups:QUEUE, or a device, file or FIFO\n"
+                                       "(default: /dev/lp0)"},
+    EnvironmentRow{"PALVERIN_DRIVE_x", "the host directory that is the root of DOS drive x:\n"
+                                       "(default: C: is /, other drives unmapped)"},
+};
+
+constexpr std::string_view kAbout =
+    "Usage: palverin [OPTION]\n"
+    "\n"
+    "Repairs a ledger index in which one account has come to be filed under\n"
+    "several ledger numbers: pads and sorts the index, prints a sorted listing,\n"
+    "then, pass by pass, merges the duplicates' data files into a base ledger's\n"
+    "file and blanks the duplicates' index entries.\n"
+    "\n"
+    "Run it without options in the ledger directory, at a terminal of at least\n"
+    "80 x 25. The first line of LEDGER.DAT there is the directory prefix of the\n"
+    "ledger files (LEDGER.DAT is created empty, meaning this directory, when\n"
+    "missing). Keys may come from a file: palverin < KEYS.\n";
+
+constexpr std::string_view kClosing =
+    "The break key is Ctrl+Alt+C (or SIGINT); Ctrl+C breaks inside a line entry.\n"
+    "The manual: man palverin\n";
+
+constexpr std::size_t kHelpColumn = 22;
+
+UsageError usageError(const std::string& what) {
+  return UsageError{"palverin: " + what + " (see palverin --help)"};
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string optionName(const OptionRow& row) { return "--" + std::string(row.longName); }
+
+const OptionRow* findLong(std::span<const OptionRow> table, std::string_view name) {
+  const auto row = std::ranges::find(table, name, &OptionRow::longName);
+  return row == table.end() ? nullptr : &*row;
+}
+
+const OptionRow* findShort(std::span<const OptionRow> table, char name) {
+  const auto row = std::ranges::find(table, name, &OptionRow::shortName);
+  return name == '\0' || row == table.end() ? nullptr : &*row;
+}
+
+struct Found {
+  const OptionRow* row;
+  std::optional<std::string> value;
+};
+
+// One option at `arguments[at]`, and its value, which may take the next
+// argument; `at` is left on the last argument used.
+std::expected<Found, UsageError> readOption(std::span<const OptionRow> table,
+                                            std::span<const std::string_view> arguments,
+                                            std::size_t& at) {
+  const std::string_view argument = arguments[at];
+  const bool isLong = argument.starts_with("--");
+  const std::size_t equals = isLong ? argument.find('=') : std::string_view::npos;
+  const std::string_view spelled = argument.substr(0, equals);
+  const OptionRow* row = isLong ? findLong(table, spelled.substr(2)) : findShort(table, argument[1]);
+  if (row == nullptr || (!isLong && row->valueName.empty() && argument.size() > 2))
+    return std::unexpected(usageError("unknown option " + quoted(spelled)));
+  if (row->valueName.empty()) {
+    if (equals != std::string_view::npos)
+      return std::unexpected(usageError("option " + quoted(spelled) + " takes no value"));
+    return Found{row, std::nullopt};
+  }
+  if (equals != std::string_view::npos) return Found{row, std::string(argument.substr(equals + 1))};
+  if (!isLong && argument.size() > 2) return Found{row, std::string(argument.substr(2))};
+  if (at + 1 == arguments.size())
+    return std::unexpected(
+        usageError("option " + quoted(spelled) + " needs a " + std::string(row->valueName)));
+  return Found{row, std::string(arguments[++at])};
+}
+
+bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+std::string optionColumn(const OptionRow& row) {
+  std::string column = row.shortName != '\0' ? std::string("  -") + row.shortName + ", " : "      ";
+  column += optionName(row);
+  if (!row.valueName.empty()) column += " " + std::string(row.valueName);
+  return column;
+}
+
+// `left` padded to the help column (or on a line of its own when longer),
+// then each line of `help` in that column.
+std::string helpEntry(std::string_view left, std::string_view help) {
+  std::string entry(left);
+  if (entry.size() + 1 >= kHelpColumn) entry += '\n' + std::string(kHelpColumn, ' ');
+  else entry.resize(kHelpColumn, ' ');
+  for (const char c : help) {
+    entry += c;
+    if (c == '\n') entry.append(kHelpColumn, ' ');
+  }
+  return entry + '\n';
+}
+
+}  // namespace
+
+std::span<const OptionRow> optionTable() { return kOptions; }
+
+ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments) {
+  return parseCommandLine(kOptions, arguments);
+}
+
+ParsedCommandLine parseCommandLine(std::span<const OptionRow> table,
+                                   std::span<const std::string_view> arguments) {
+  Invocation invocation;
+  const OptionRow* chosen = nullptr;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument = arguments[at];
+    if (argument == "--") {
+      // The usual end of the options; the program takes no other argument.
+      if (at + 1 < arguments.size())
+        return std::unexpected(usageError("unexpected argument " + quoted(arguments[at + 1])));
+      break;
+    }
+    if (!isOption(argument))
+      return std::unexpected(usageError("unexpected argument " + quoted(argument)));
+    auto found = readOption(table, arguments, at);
+    if (!found) return std::unexpected(found.error());
+    if (chosen != nullptr)
+      return std::unexpected(usageError("options " + quoted(optionName(*chosen)) + " and " +
+                                        quoted(optionName(*found->row)) +
+                                        " cannot be used together"));
+    chosen = found->row;
+    invocation = Invocation{chosen->action, std::move(found->value)};
+  }
+  return invocation;
+}
+
+std::string usageText() {
+  std::string text(kAbout);
+  text += "\nOptions:\n";
+  for (const OptionRow& row : kOptions) text += helpEntry(optionColumn(row), row.help);
+  text += "\nEnvironment:\n";
+  for (const EnvironmentRow& row : kEnvironment)
+    text += helpEntry("  " + std::string(row.name), row.help);
+  text += '\n';
+  text += kClosing;
+  return text;
+}
+
+std::string versionText() { return std::string("palverin ") + PALVERIN_VERSION + "\n"; }
+
+}  // namespace palverin

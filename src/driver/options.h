@@ -1,0 +1,63 @@
+#pragma once
+// The command line: a table of options, one row each, and the parser over it.
+// Without arguments the program runs as it always has; every option is an
+// action of its own, and at most one is given.
+
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace palverin {
+
+// What the command line asks for. Each action has one row in the option table
+// and one handler in main(); the compiler's switch warning points at a missing one.
+enum class Action {
+  run,      // no option: the interactive run in the current directory
+  help,
+  version,
+  undo,     // the journal's commands: no terminal, the ledger directory's lock
+  history,
+  forget,
+};
+
+struct OptionRow {
+  std::string_view longName;   // without the leading "--"
+  char shortName;              // '\0' when there is none
+  std::string_view valueName;  // empty when the option takes no value
+  Action action;
+  std::string_view help;       // one line for --help
+};
+
+// The option table, in the order --help lists it.
+[[nodiscard]] std::span<const OptionRow> optionTable();
+
+struct Invocation {
+  Action action = Action::run;
+  std::optional<std::string> value;  // the option's value, for an option that takes one
+};
+
+// A command line that asks for nothing the program knows: one line naming the
+// offending argument and pointing at --help, no line end.
+struct UsageError {
+  std::string message;
+};
+
+using ParsedCommandLine = std::expected<Invocation, UsageError>;
+
+// `arguments` are the ones after the program name; read against the option table.
+[[nodiscard]] ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+// The same against another table.
+[[nodiscard]] ParsedCommandLine parseCommandLine(std::span<const OptionRow> table,
+                                                 std::span<const std::string_view> arguments);
+
+// The text --help prints, and the one --version prints; both end in a line end.
+[[nodiscard]] std::string usageText();
+[[nodiscard]] std::string versionText();
+
+// The exit status of a command line the program does not take.
+inline constexpr int kExitUsage = 2;
+
+}  // namespace palverin

@@ -1,0 +1,39 @@
+#pragma once
+// The printer as a queue of the print spooler: each opening of the printer
+// stream is one raw job whose bytes go to the spooler as they are produced.
+
+#include <string>
+
+#include "common/failure.h"
+#include "listing/printer_device.h"
+
+namespace palverin {
+
+class CupsPrinter final : public PrinterDevice {
+ public:
+  // An empty queue name means the spooler's default destination.
+  explicit CupsPrinter(std::string queue);
+  ~CupsPrinter() override;
+  CupsPrinter(const CupsPrinter&) = delete;
+  CupsPrinter& operator=(const CupsPrinter&) = delete;
+
+  // Finds the queue and reads its state; no job is made yet.
+  [[nodiscard]] Result<void> open() override;
+  [[nodiscard]] Result<void> send(std::uint8_t byte) override;
+  // Ends the job, so that it prints now; a job of paper movement only is never sent.
+  [[nodiscard]] Result<void> close() override;
+
+ private:
+  [[nodiscard]] Result<void> startJob();
+  [[nodiscard]] Result<void> flush();
+  [[nodiscard]] FailureKind failureNow(FailureKind otherwise) const;
+  void abandonJob();
+
+  std::string configured_;
+  std::string queue_;  // the destination found at open()
+  std::string held_;   // bytes not yet handed to the spooler
+  int job_ = 0;        // 0: no job yet
+  bool open_ = false;
+};
+
+}  // namespace palverin

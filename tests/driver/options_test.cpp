@@ -1,0 +1,110 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace palverin {
+namespace {
+
+struct Case {
+  std::vector<std::string_view> arguments;
+  Action action;
+  std::optional<std::string> value;
+  std::string error;  // empty when the command line is taken
+};
+
+std::string shown(const std::vector<std::string_view>& arguments) {
+  std::string text;
+  for (const std::string_view argument : arguments) text += " [" + std::string(argument) + "]";
+  return text.empty() ? " (none)" : text;
+}
+
+void expectCases(std::span<const OptionRow> table, std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = parseCommandLine(table, c.arguments);
+    if (c.error.empty()) {
+      ASSERT_TRUE(parsed.has_value()) << shown(c.arguments) << ": " << parsed.error().message;
+      EXPECT_EQ(parsed->action, c.action) << shown(c.arguments);
+      EXPECT_EQ(parsed->value, c.value) << shown(c.arguments);
+    } else {
+      ASSERT_FALSE(parsed.has_value()) << shown(c.arguments);
+      EXPECT_EQ(parsed.error().message, "palverin: " + c.error + " (see palverin --help)")
+          << shown(c.arguments);
+    }
+  }
+}
+
+TEST(CommandLine, TakesTheProgramsOptionsAndNothingElse) {
+  const Case cases[] = {
+      {{}, Action::run, {}, ""},
+      {{"--"}, Action::run, {}, ""},
+      {{"--help"}, Action::help, {}, ""},
+      {{"-h"}, Action::help, {}, ""},
+      {{"--version"}, Action::version, {}, ""},
+      {{"--bogus"}, Action::run, {}, "unknown option '--bogus'"},
+      {{"--bogus=3"}, Action::run, {}, "unknown option '--bogus'"},
+      {{"--vers"}, Action::run, {}, "unknown option '--vers'"},
+      {{"--HELP"}, Action::run, {}, "unknown option '--HELP'"},
+      {{"-x"}, Action::run, {}, "unknown option '-x'"},
+      {{"-hh"}, Action::run, {}, "unknown option '-hh'"},
+      {{"---help"}, Action::run, {}, "unknown option '---help'"},
+      {{"--help=yes"}, Action::run, {}, "option '--help' takes no value"},
+      {{"LEDGER.DAT"}, Action::run, {}, "unexpected argument 'LEDGER.DAT'"},
+      {{"-"}, Action::run, {}, "unexpected argument '-'"},
+      {{""}, Action::run, {}, "unexpected argument ''"},
+      {{"--", "--help"}, Action::run, {}, "unexpected argument '--help'"},
+      {{"--help", "stray"}, Action::run, {}, "unexpected argument 'stray'"},
+      {{"stray", "--bogus"}, Action::run, {}, "unexpected argument 'stray'"},
+      {{"--help", "--version"}, Action::run, {},
+       "options '--help' and '--version' cannot be used together"},
+      {{"-h", "--help"}, Action::run, {}, "options '--help' and '--help' cannot be used together"},
+  };
+  expectCases(optionTable(), cases);
+}
+
+TEST(CommandLine, ReadsAnOptionsValueInEveryUsualSpelling) {
+  const std::array table{
+      OptionRow{"plan", 'p', "FILE", Action::version, "a value"},
+      OptionRow{"help", 'h', "", Action::help, "no value"},
+  };
+  const Case cases[] = {
+      {{"--plan", "a.txt"}, Action::version, "a.txt", ""},
+      {{"--plan=a.txt"}, Action::version, "a.txt", ""},
+      {{"--plan="}, Action::version, "", ""},
+      {{"--plan=x=y"}, Action::version, "x=y", ""},
+      {{"-p", "a.txt"}, Action::version, "a.txt", ""},
+      {{"-pa.txt"}, Action::version, "a.txt", ""},
+      {{"--plan", "--help"}, Action::version, "--help", ""},  // the value, as given
+      {{"--plan"}, Action::run, {}, "option '--plan' needs a FILE"},
+      {{"-p"}, Action::run, {}, "option '-p' needs a FILE"},
+      {{"--plan", "a", "b"}, Action::run, {}, "unexpected argument 'b'"},
+      {{"--plan", "a", "-h"}, Action::run, {},
+       "options '--plan' and '--help' cannot be used together"},
+  };
+  expectCases(table, cases);
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndSettingWithinEightyColumns) {
+  const std::string text = usageText();
+  for (const OptionRow& row : optionTable()) {
+    EXPECT_NE(text.find("--" + std::string(row.longName)), std::string::npos) << row.longName;
+    EXPECT_NE(text.find(row.help), std::string::npos) << row.longName;
+  }
+  for (const std::string_view setting :
+       {"COMSPEC", "PALVERIN_PRINTER", "PALVERIN_DRIVE_x", "LEDGER.DAT", "Ctrl+Alt+C", "man palverin"})
+    EXPECT_NE(text.find(setting), std::string::npos) << setting;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80U) << line;
+  EXPECT_TRUE(text.ends_with("\n"));
+}
+
+TEST(CommandLine, VersionIsTheProgramNameAndTheBuildsVersion) {
+  EXPECT_EQ(versionText(), std::string("palverin ") + PALVERIN_TEST_VERSION + "\n");
+}
+
+}  // namespace
+}  // namespace palverin
