@@ -80,7 +80,7 @@ Result<void> PassJournal::beginPass(std::string_view prefix, std::string_view ba
   passOpen_ = true;
   appendedUpTo_ = pass_.baseLength;
   headLines_ = 0;
-  movedCount_ = 0;
+  moved_.clear();
   return {};
 }
 
@@ -144,17 +144,17 @@ Result<void> PassJournal::moveAside(FileTable& files, std::string_view number) {
   const auto move = std::ranges::find(pass_.moves, number, &Move::number);
   // Only a file the journal holds may leave the ledger set: one that was not
   // there when the pass was planned (or was moved already) is left alone.
-  if (move == pass_.moves.end() || move->position == 0) return fail(FailureKind::FileNotFound);
+  if (move == pass_.moves.end() || std::ranges::find(moved_, number) != moved_.end())
+    return fail(FailureKind::FileNotFound);
   PALVERIN_TRY(files.moveFile(*name, inFolder(prefix_, move->folderFile)));
-  move->position = 0;
-  ++movedCount_;
+  moved_.emplace_back(number);
   return {};
 }
 
 Result<void> PassJournal::endPass() {
   if (!passOpen_) return {};
   passOpen_ = false;
-  if (movedCount_ > 0) {
+  if (!moved_.empty()) {
     Result<DosName> ledgerDirectory = nameOf(indexFileName(prefix_));
     Result<DosName> folder = nameOf(inFolder(prefix_, "X.DAT"));
     if (!ledgerDirectory || !folder) return fail(FailureKind::BadFileName);

@@ -57,7 +57,7 @@ class PassJournal {
   PassEntry pass_;
   std::uint64_t appendedUpTo_ = 0;  // summed up to here, from the base's old end on
   std::uint64_t headLines_ = 0;
-  std::size_t movedCount_ = 0;
+  std::vector<std::string> moved_;  // the duplicates this pass has moved so far
 };
 
 }  // namespace palverin

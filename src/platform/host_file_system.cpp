@@ -71,6 +71,16 @@ int syncDirectory(const std::string& path) {
   return error == EINVAL ? 0 : error;
 }
 
+// What the deletion of a file refuses: a directory, and a file marked read-only.
+Result<void> refuseAsDeletion(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
+  if (!S_ISLNK(status.st_mode) && (status.st_mode & kAnyWriteBit) == 0)
+    return fail(FailureKind::PathFileAccessError);
+  return {};
+}
+
 // The part as written, when it still spells the canonical part (a name whose
 // parts were changed after it was made keeps no stale written form).
 std::string_view writtenPart(const DosName& name, std::size_t index, std::string_view canonical) {
@@ -233,11 +243,7 @@ Result<void> PosixHostFiles::remove(const DosName& name) {
   auto where = hostPathOf(name);
   if (!where) return fail(where.error());
   if (!where->exists) return fail(FailureKind::FileNotFound);
-  struct stat status {};
-  if (::lstat(where->path.c_str(), &status) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
-  if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
-  if (!S_ISLNK(status.st_mode) && (status.st_mode & kAnyWriteBit) == 0)
-    return fail(FailureKind::PathFileAccessError);
+  PALVERIN_TRY(refuseAsDeletion(where->path));
   if (::unlink(where->path.c_str()) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
   return {};
 }
@@ -259,12 +265,8 @@ Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
   auto source = hostPathOf(from);
   if (!source) return fail(source.error());
   if (!source->exists) return fail(FailureKind::FileNotFound);
-  // The deletion's refusals: a directory, or a file marked read-only, stays.
-  struct stat status {};
-  if (::lstat(source->path.c_str(), &status) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
-  if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
-  if (!S_ISLNK(status.st_mode) && (status.st_mode & kAnyWriteBit) == 0)
-    return fail(FailureKind::PathFileAccessError);
+  // Taken out of the ledger set as a deletion would take it, with its refusals.
+  PALVERIN_TRY(refuseAsDeletion(source->path));
   auto target = hostPathOf(to);
   if (!target) return fail(target.error());
   if (target->exists) return fail(FailureKind::FileAlreadyExists);

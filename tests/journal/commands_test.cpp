@@ -12,9 +12,7 @@ using testing::JournalRig;
 
 TEST(JournalCommands, HistoryListsEachPassAndForgetFreesTheSpace) {
   JournalRig rig;
-  rig.write("LED00123.DAT", "BASE\r\n");
-  rig.write("LED00456.DAT", "FOUR\r\nFIVE\r\n");
-  rig.write("LED00789.DAT", "SEVEN\r\n");
+  rig.writeDataFiles("BASE\r\n", "FOUR\r\nFIVE\r\n", "SEVEN\r\n");
   rig.prepare();
   EXPECT_EQ(rig.history().out,
             "No merge passes recorded in LEDGER.JNL.\nLEDGER.UND holds 0 files, 0 bytes; LEDGER.JNL is 0 bytes.\n");

@@ -34,6 +34,12 @@ struct JournalRig : RunRig {
     PassJournal journal(host);
     return runProgram(RunDevices{console, files, runner ? *runner : commands, printer, out, &journal});
   }
+  // The base and two duplicates with data files.
+  void writeDataFiles(std::string_view base, std::string_view four, std::string_view seven) {
+    write("LED00123.DAT", base);
+    write("LED00456.DAT", four);
+    write("LED00789.DAT", seven);
+  }
   // A run that only prepares the index: afterwards the directory is as any
   // merge finds it.
   void prepare() { ASSERT_EQ(runPasses({}), 0); }

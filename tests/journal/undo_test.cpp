@@ -129,9 +129,7 @@ TEST(Undo, RefusesAndChangesNothingWhenAFileIsNotAsThePassLeftIt) {
   };
   for (const Tampering& t : kTamperings) {
     JournalRig rig;
-    rig.write("LED00123.DAT", "BASE\r\n");
-    rig.write("LED00456.DAT", "FOUR FIVE SIX\r\n");
-    rig.write("LED00789.DAT", "SEVEN EIGHT NINE\r\n");
+    rig.writeDataFiles("BASE\r\n", "FOUR FIVE SIX\r\n", "SEVEN EIGHT NINE\r\n");
     rig.prepare();
     ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
     t.change(rig);
@@ -151,9 +149,7 @@ TEST(Undo, RefusesAndChangesNothingWhenAFileIsNotAsThePassLeftIt) {
 
 TEST(Undo, GoesBackPassByPassToTheStart) {
   JournalRig rig;
-  rig.write("LED00123.DAT", "ONE TWO THREE\r\n\x1A");
-  rig.write("LED00456.DAT", "FOUR\r\n");
-  rig.write("LED00789.DAT", "SEVEN\r\n");
+  rig.writeDataFiles("ONE TWO THREE\r\n\x1A", "FOUR\r\n", "SEVEN\r\n");
   rig.write("LED00790.DAT", "SEVEN NINETY\r\n");
   rig.prepare();
   std::vector<std::map<std::string, std::string>> states{rig.ledgerFiles()};
@@ -177,9 +173,7 @@ TEST(Undo, AnUndoCutShortFinishesWhenRunAgain) {
   };
   for (const auto& [call, nth] : kCuts) {
     JournalRig rig;
-    rig.write("LED00123.DAT", "BASE\r\n\x1A" "TAIL");
-    rig.write("LED00456.DAT", "FOUR\r\n");
-    rig.write("LED00789.DAT", "SEVEN\r\n");
+    rig.writeDataFiles("BASE\r\n\x1A" "TAIL", "FOUR\r\n", "SEVEN\r\n");
     rig.prepare();
     const auto before = rig.ledgerFiles();
     ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
@@ -198,9 +192,7 @@ TEST(Undo, AnUndoCutShortFinishesWhenRunAgain) {
 
 TEST(Undo, ATornLastRecordIsLeftOutAndCutOffByTheNextPass) {
   JournalRig rig;
-  rig.write("LED00123.DAT", "BASE\r\n");
-  rig.write("LED00456.DAT", "FOUR\r\n");
-  rig.write("LED00789.DAT", "SEVEN\r\n");
+  rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
   rig.prepare();
   ASSERT_EQ(rig.runPasses({"123 456"}), 0);
   const auto afterFirst = rig.ledgerFiles();
