@@ -22,10 +22,9 @@ Result<std::string> readAll(ByteInput& input) {
   std::size_t filled = 0;
   for (;;) {
     if (bytes.size() == filled) bytes.resize(filled + std::max(kBlockSize, filled));
-    auto got = input.read(std::span<char>(bytes.data() + filled, bytes.size() - filled));
-    if (!got) return fail(got.error());
-    if (*got == 0) break;
-    filled += *got;
+    PALVERIN_TRY_ASSIGN(auto got, input.read(std::span<char>(bytes.data() + filled, bytes.size() - filled)));
+    if (got == 0) break;
+    filled += got;
   }
   bytes.resize(filled);
   return bytes;

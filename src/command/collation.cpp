@@ -42,8 +42,6 @@ const std::array<std::uint8_t, 256> kTable = buildTable();
 
 }  // namespace
 
-std::uint8_t collationWeight(std::uint8_t byte) { return kTable[byte]; }
-
 const std::array<std::uint8_t, 256>& collationTable() { return kTable; }
 
 }  // namespace palverin::command

@@ -7,11 +7,9 @@
 
 namespace palverin::command {
 
-// The weight a byte sorts by: a-z as A-Z, accented letters as their base
-// letter, a few symbols as their plain form, every other byte as itself.
-[[nodiscard]] std::uint8_t collationWeight(std::uint8_t byte);
-
-// The weights of all 256 bytes, for loops that weigh many bytes.
+// The weight each byte sorts by, indexed by the byte: a-z as A-Z, accented
+// letters as their base letter, a few symbols as their plain form, every other
+// byte as itself.
 [[nodiscard]] const std::array<std::uint8_t, 256>& collationTable();
 
 }  // namespace palverin::command

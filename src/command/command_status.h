@@ -8,6 +8,7 @@
 
 #include "command/byte_stream.h"
 #include "common/failure.h"
+#include "files/dos_name.h"
 
 namespace palverin::command {
 
@@ -23,12 +24,11 @@ inline void tell(ByteOutput& stream, std::string_view line) {
   (void)stream.write(text);
 }
 
-// Upper-case letters a-z for comparing switches and command words.
+// Switches and command words compare under the names' case rule (a-z only).
 [[nodiscard]] inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
+    if (upperCaseLetter(a[i]) != upperCaseLetter(b[i])) return false;
   }
   return true;
 }

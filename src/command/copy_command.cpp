@@ -50,8 +50,7 @@ int failed(ByteOutput& out, const CopyFailure& failure, std::string_view sourceT
 
 }  // namespace
 
-int runCopy(const std::vector<std::string>& arguments, CommandStreams streams, HostFiles& host,
-            PermissionBits& permissions) {
+int runCopy(const std::vector<std::string>& arguments, CommandStreams streams, HostFiles& host) {
   std::vector<std::string_view> names;
   for (const std::string& word : arguments)
     if (!isSwitch(word)) names.push_back(word);
@@ -71,7 +70,7 @@ int runCopy(const std::vector<std::string>& arguments, CommandStreams streams, H
   if (!destination)
     return failed(streams.out, {CopyProblem::Other, destination.error()}, names[0]);
 
-  if (auto copied = copyFile(host, permissions, *source, *destination); !copied)
+  if (auto copied = copyFile(host, *source, *destination); !copied)
     return failed(streams.out, copied.error(), names[0]);
   tell(streams.out, kOneCopied);
   return kSuccess;

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "command/byte_stream.h"
-#include "command/permission_bits.h"
 #include "files/host_files.h"
 
 namespace palverin::command {
 
 [[nodiscard]] int runCopy(const std::vector<std::string>& arguments, CommandStreams streams,
-                          HostFiles& host, PermissionBits& permissions);
+                          HostFiles& host);
 
 }  // namespace palverin::command

@@ -43,11 +43,10 @@ Result<Temporary> createTemporaryBeside(HostFiles& host, const DosName& destinat
 Result<void> copyBytes(HostFiles& host, int from, int to) {
   std::vector<char> block(kBlockSize);
   for (std::uint64_t offset = 0;;) {
-    auto got = host.readAt(from, offset, block);
-    if (!got) return fail(got.error());
-    if (*got == 0) return {};
-    PALVERIN_TRY(host.writeAt(to, offset, std::span<const char>(block.data(), *got)));
-    offset += *got;
+    PALVERIN_TRY_ASSIGN(auto got, host.readAt(from, offset, block));
+    if (got == 0) return {};
+    PALVERIN_TRY(host.writeAt(to, offset, std::span<const char>(block.data(), got)));
+    offset += got;
   }
 }
 
@@ -61,8 +60,7 @@ Result<void> writeTemporary(HostFiles& host, int source, HostFile temporary) {
 
 }  // namespace
 
-CopyResult copyFile(HostFiles& host, PermissionBits& permissions, const DosName& source,
-                    const DosName& destination) {
+CopyResult copyFile(HostFiles& host, const DosName& source, const DosName& destination) {
   if (source == destination) return problem(CopyProblem::OntoItself, FailureKind::IllegalFunctionCall);
 
   auto opened = host.open(source, HostOpen::Read);
@@ -90,7 +88,7 @@ CopyResult copyFile(HostFiles& host, PermissionBits& permissions, const DosName&
   auto temporary = createTemporaryBeside(host, destination);
   if (!temporary) return other(temporary.error());
   auto written = writeTemporary(host, from.handle(), temporary->file);
-  if (written && to) written = permissions.copy(destination, temporary->name);
+  if (written && to) written = host.copyPermissions(destination, temporary->name);
   if (!written) {
     (void)host.remove(temporary->name);
     return other(written.error());

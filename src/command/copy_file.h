@@ -7,7 +7,6 @@
 
 #include "common/failure.h"
 #include "files/dos_name.h"
-#include "command/permission_bits.h"
 #include "files/host_files.h"
 
 namespace palverin::command {
@@ -24,8 +23,7 @@ struct CopyFailure {
   FailureKind kind;
 };
 
-[[nodiscard]] std::expected<void, CopyFailure> copyFile(HostFiles& host, PermissionBits& permissions,
-                                                         const DosName& source,
+[[nodiscard]] std::expected<void, CopyFailure> copyFile(HostFiles& host, const DosName& source,
                                                          const DosName& destination);
 
 }  // namespace palverin::command

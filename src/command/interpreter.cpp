@@ -11,16 +11,16 @@
 namespace palverin::command {
 namespace {
 
-using CommandFunction = int (*)(const std::vector<std::string>&, CommandStreams, CommandHost);
+using CommandFunction = int (*)(const std::vector<std::string>&, CommandStreams, HostFiles&);
 
 int sortCommand(const std::vector<std::string>& arguments, CommandStreams streams,
-                CommandHost host) {
-  return runSort(arguments, streams, host.files);
+                HostFiles& host) {
+  return runSort(arguments, streams, host);
 }
 
 int copyCommand(const std::vector<std::string>& arguments, CommandStreams streams,
-                CommandHost host) {
-  return runCopy(arguments, streams, host.files, host.permissions);
+                HostFiles& host) {
+  return runCopy(arguments, streams, host);
 }
 
 struct Command {
@@ -41,7 +41,7 @@ CommandFunction find(std::string_view word) {
 
 }  // namespace
 
-int interpretCommandLine(std::string_view commandLine, CommandStreams standard, CommandHost host) {
+int interpretCommandLine(std::string_view commandLine, CommandStreams standard, HostFiles& host) {
   auto parsed = parseCommandLine(commandLine);
   if (!parsed) {
     tell(standard.err, "Syntax error");
@@ -54,7 +54,7 @@ int interpretCommandLine(std::string_view commandLine, CommandStreams standard, 
     return statusOf(FailureKind::IllegalFunctionCall);
   }
 
-  RedirectedStreams redirected(host.files, standard);
+  RedirectedStreams redirected(host, standard);
   if (auto opened = redirected.open(*parsed); !opened) return statusOf(opened.error());
   int status = run(parsed->arguments, redirected.streams(), host);
   if (auto closed = redirected.close(); !closed && status == kSuccess) {

@@ -5,20 +5,13 @@
 #include <string_view>
 
 #include "command/byte_stream.h"
-#include "command/permission_bits.h"
 #include "files/host_files.h"
 
 namespace palverin::command {
 
-// The host services the commands work with.
-struct CommandHost {
-  HostFiles& files;
-  PermissionBits& permissions;
-};
-
 // The text after "/C". Returns 0 or the number of the failure kind that says
 // what went wrong (53 source missing, 61 disk full, 64 bad name ...).
 [[nodiscard]] int interpretCommandLine(std::string_view commandLine, CommandStreams standard,
-                                       CommandHost host);
+                                       HostFiles& host);
 
 }  // namespace palverin::command

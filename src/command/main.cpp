@@ -8,7 +8,6 @@
 #include "command/command_status.h"
 #include "command/interpreter.h"
 #include "platform/host_file_system.h"
-#include "platform/permission_bits.h"
 
 namespace {
 
@@ -46,6 +45,5 @@ int main(int argc, char** argv) {
     command::tell(err, std::string(failureMessage(host.error())));
     return command::statusOf(host.error());
   }
-  PosixPermissionBits permissions(*host);
-  return command::interpretCommandLine(*tail, streams, {*host, permissions});
+  return command::interpretCommandLine(*tail, streams, *host);
 }

@@ -46,13 +46,11 @@ std::optional<SortRequest> readArguments(const std::vector<std::string>& argumen
 }
 
 Result<std::string> readNamedFile(HostFiles& host, const std::string& name) {
-  auto canonical = canonicalName(name);
-  if (!canonical) return fail(canonical.error());
-  auto file = host.open(*canonical, HostOpen::Read);
-  if (!file) return fail(file.error());
-  HostFileInput input(host, file->handle);
+  PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
+  PALVERIN_TRY_ASSIGN(auto file, host.open(canonical, HostOpen::Read));
+  HostFileInput input(host, file.handle);
   auto bytes = readAll(input);
-  (void)host.close(file->handle);  // read only: nothing is lost on a failed close
+  (void)host.close(file.handle);  // read only: nothing is lost on a failed close
   return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <string_view>
+#include <utility>
 
 namespace palverin {
 
@@ -72,3 +73,16 @@ using Result = std::expected<T, FailureKind>;
     if (auto palverin_try_result_ = (expr); !palverin_try_result_) \
       return ::palverin::fail(palverin_try_result_.error()); \
   } while (false)
+
+// Declares `declaration` (or assigns an existing variable) from the value of
+// `expr`, or passes its failure up to the caller:
+//   PALVERIN_TRY_ASSIGN(auto file, files.openForReading(name));
+//   PALVERIN_TRY_ASSIGN(state.prefix, readDirectoryPrefix(files));
+#define PALVERIN_TRY_ASSIGN(declaration, expr) \
+  PALVERIN_TRY_ASSIGN_WITH_(PALVERIN_TRY_JOIN_(palverin_try_value_, __LINE__), declaration, expr)
+#define PALVERIN_TRY_ASSIGN_WITH_(temporary, declaration, expr)   \
+  auto temporary = (expr);                                     \
+  if (!temporary) return ::palverin::fail(temporary.error()); \
+  declaration = std::move(*temporary)
+#define PALVERIN_TRY_JOIN_(a, b) PALVERIN_TRY_JOIN_EXPANDED_(a, b)
+#define PALVERIN_TRY_JOIN_EXPANDED_(a, b) a##b

@@ -173,17 +173,15 @@ void Console::present() {
 Result<std::uint8_t> Console::waitKey() {
   present();
   // A break request does not end the wait: the flow acts on it afterwards.
-  auto key = keys_.nextKey(false);
-  if (!key) return fail(key.error());
-  return key->extended ? std::uint8_t{0} : key->code;
+  PALVERIN_TRY_ASSIGN(auto key, keys_.nextKey(false));
+  return key.extended ? std::uint8_t{0} : key.code;
 }
 
 Result<std::string> Console::pollKey() {
-  auto key = keys_.pollKey();
-  if (!key) return fail(key.error());
-  if (!*key) return std::string{};
-  if ((*key)->extended) return std::string{'\0', static_cast<char>((*key)->code)};
-  return std::string(1, static_cast<char>((*key)->code));
+  PALVERIN_TRY_ASSIGN(auto key, keys_.pollKey());
+  if (!key) return std::string{};
+  if (key->extended) return std::string{'\0', static_cast<char>(key->code)};
+  return std::string(1, static_cast<char>(key->code));
 }
 
 }  // namespace palverin

@@ -61,8 +61,7 @@ int runJournal(palverin::JournalCommand command) {
     std::fputs("palverin: the current directory cannot be found\n", stderr);
     return kExitFailure;
   }
-  FileTable files(*host);
-  const CommandResult result = runJournalCommand(command, files);
+  const CommandResult result = runJournalCommand(command, *host);
   std::fwrite(result.out.data(), 1, result.out.size(), stdout);
   std::fwrite(result.err.data(), 1, result.err.size(), stderr);
   return std::fflush(stdout) != 0 ? kExitFailure : result.status;

@@ -26,7 +26,7 @@ constexpr std::string_view kReadyText = "READY FOR NEXT CONCATENATION. HIT ANY K
 std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   Console& console = d_.console;
   FileTable& files = d_.files;
-  const LedgerFiles ledger{console, files, state_.prefix, steps_};
+  const LedgerFiles ledger{console, files, steps_};
 
   if (clearWindow) {
     if (auto d = step(Step::P1ClearWindow, [&]() -> Result<void> {
@@ -38,11 +38,10 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
 
   // P2 and P3: the entry marks its own prompts.
   bool quit = false;
-  if (auto d = step(Step::P2BaseEntry, [&]() -> Result<void> {
-        Result<std::optional<MergeRequest>> request = collectMergeRequest(console, steps_);
-        if (!request) return fail(request.error());
-        quit = !request->has_value();
-        if (!quit) state_.request = std::move(**request);
+  if (auto d = stage([&]() -> Result<void> {
+        PALVERIN_TRY_ASSIGN(std::optional<MergeRequest> request, collectMergeRequest(console, steps_));
+        quit = !request.has_value();
+        if (!quit) state_.request = std::move(*request);
         return {};
       }))
     return std::unexpected(*d);
@@ -52,13 +51,15 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
     return std::unexpected(*d);
   if (auto d = step(Step::P5NormaliseBase, [&]() -> Result<void> {
         state_.base = normaliseLedgerNumber(state_.request.base);
+        state_.baseDataFile = DataFile(state_.prefix, state_.base);
         return {};
       }))
     return std::unexpected(*d);
   if (auto d = arm(Step::P6ArmBaseFile, RecoveryPoint::BaseFile)) return std::unexpected(*d);
 
   // P7 and P8; a failure of either goes on at the append step.
-  auto shown = step(Step::P7ShowBaseDataFile, [&] { return showBaseDataFile(ledger, state_.base); });
+  auto shown =
+      step(Step::P7ShowBaseDataFile, [&] { return showBaseDataFile(ledger, state_.baseDataFile); });
   if (!goesOn(shown, GoOn::AppendStep)) return std::unexpected(*shown);
   if (!shown) {
     auto closed = step(Step::P8CloseAll, [&] { return files.closeAllFiles(); });
@@ -67,16 +68,12 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
 
   if (auto d = step(Step::P9OpenBaseForAppending, [&]() -> Result<void> {
         PALVERIN_TRY(journalBeginPass());
-        Result<TextFile> file = openBaseForAppending(ledger, state_.base);
-        if (!file) return fail(file.error());
-        state_.baseFile = *file;
+        PALVERIN_TRY_ASSIGN(state_.baseFile, openBaseForAppending(ledger, state_.baseDataFile));
         return {};
       }))
     return std::unexpected(*d);
   if (auto d = step(Step::P10OpenLedgerIndex, [&]() -> Result<void> {
-        Result<LedgerIndex> index = openLedgerIndex(files, state_.prefix);
-        if (!index) return fail(index.error());
-        state_.index = *index;
+        PALVERIN_TRY_ASSIGN(state_.index, openLedgerIndex(files, state_.prefix));
         return journalPlanPass();
       }))
     return std::unexpected(*d);
@@ -90,8 +87,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
         PALVERIN_TRY(journalEndPass());
         console.showLine("");
         console.showLine(kReadyText);
-        Result<std::uint8_t> key = console.waitKey();
-        if (!key) return fail(key.error());
+        PALVERIN_TRY(console.waitKey());
         return {};
       }))
     return std::unexpected(*d);
@@ -100,7 +96,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
 
 std::optional<Detour> RunFlow::mergeDuplicate() {
   FileTable& files = d_.files;
-  const LedgerFiles ledger{d_.console, files, state_.prefix, steps_};
+  const LedgerFiles ledger{d_.console, files, steps_};
 
   // P11a, with the decision whether the duplicate names the base's own data
   // file: such a duplicate is passed over whole, or its file would be read
@@ -109,9 +105,9 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
   if (auto d = step(Step::P11aNormaliseDuplicate, [&]() -> Result<void> {
         state_.duplicate =
             normaliseLedgerNumber(state_.request.duplicates[state_.currentDuplicate]);
-        Result<bool> same = isBaseDataFile(ledger, state_.base, state_.duplicate);
-        if (!same) return fail(same.error());
-        baseItself = *same;
+        state_.duplicateDataFile = DataFile(state_.prefix, state_.duplicate);
+        PALVERIN_TRY_ASSIGN(baseItself,
+                            isBaseDataFile(ledger, state_.baseDataFile, state_.duplicateDataFile));
         return {};
       }))
     return d;
@@ -125,13 +121,13 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
     state_.duplicateFile = TextFile{};
     std::optional<Detour> appended;
     if (auto failure = attempt(Step::P11dAppendDuplicateDataFile, [&]() -> Result<void> {
-          PALVERIN_TRY(appendDuplicateDataFile(ledger, state_.duplicate, state_.baseFile,
+          PALVERIN_TRY(appendDuplicateDataFile(ledger, state_.duplicateDataFile, state_.baseFile,
                                                state_.duplicateFile));
           return journalAppended();
         })) {
       // Whether the file is there decides if it may still be deleted; when
       // that cannot be told, it is taken to be there.
-      const Result<bool> absent = duplicateDataFileAbsent(ledger, state_.duplicate);
+      const Result<bool> absent = duplicateDataFileAbsent(ledger, state_.duplicateDataFile);
       failure->dataFileAbsent = absent.value_or(false);
       appended = routed(*failure);
     }

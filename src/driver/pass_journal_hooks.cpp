@@ -19,13 +19,13 @@ Result<void> RunFlow::journalBeginPass() {
 
 Result<void> RunFlow::journalPlanPass() {
   if (d_.journal == nullptr) return {};
-  const LedgerFiles ledger{d_.console, d_.files, state_.prefix, steps_};
+  const LedgerFiles ledger{d_.console, d_.files, steps_};
   std::vector<Blanking> blankings;
   std::vector<PlannedMove> moves;
   std::set<std::string> seen;
   for (std::size_t i = 0; i < state_.request.duplicates.size(); ++i) {
     const std::string number = normaliseLedgerNumber(state_.request.duplicates[i]);
-    Result<bool> baseItself = isBaseDataFile(ledger, state_.base, number);
+    Result<bool> baseItself = isBaseDataFile(ledger, state_.baseDataFile, DataFile(state_.prefix, number));
     if (!baseItself) return fail(baseItself.error());
     if (*baseItself || !seen.insert(number).second) continue;  // passed over, or found already
     moves.push_back({i + 1, number});
@@ -45,7 +45,7 @@ Result<void> RunFlow::journalAppended() {
 
 Result<void> RunFlow::takeOutDuplicate() {
   if (d_.journal == nullptr) {
-    return deleteDuplicateDataFile(LedgerFiles{d_.console, d_.files, state_.prefix, steps_}, state_.duplicate);
+    return deleteDuplicateDataFile(LedgerFiles{d_.console, d_.files, steps_}, state_.duplicateDataFile);
   }
   return d_.journal->moveAside(d_.files, state_.duplicate);
 }

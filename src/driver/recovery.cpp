@@ -50,9 +50,8 @@ constexpr std::array kRecoveryPoints{
     Cover{RecoveryPoint::DuplicateFile, only(P11dAppendDuplicateDataFile),     When::FilePresent, GoOn::Termination},
     Cover{RecoveryPoint::DuplicateFile, only(P11eCloseDuplicateDataFile),      When::Always,      GoOn::DuplicateClose},
     Cover{RecoveryPoint::Deletion,      only(P11gDeleteDuplicateDataFile),     When::Always,      GoOn::NextDuplicate},
-    Cover{RecoveryPoint::Termination,   {P11aNormaliseDuplicate, P11bBlankIndexEntry}, When::Always, GoOn::Termination},
-    Cover{RecoveryPoint::Termination,   only(P12EndOfPass),                    When::Always,      GoOn::Termination},
-    Cover{RecoveryPoint::Termination,   {P1ClearWindow, P5NormaliseBase},      When::Always,      GoOn::Termination},
+    // Termination (armed at P11h) covers nothing of its own: what follows it
+    // goes to termination by the rows below.
 };
 
 // Failures outside those stretches.
@@ -71,8 +70,8 @@ constexpr std::array kOutsideStretches{
     //      steps                                     armed           on a failure
     Outside{{ClearScreen, P5NormaliseBase},           Armed::Nothing, GoOn::FatalReport},     // steps 1 to 5, P1 to P5 of the first pass
     Outside{only(P9OpenBaseForAppending),             Armed::Any,     GoOn::BaseEntryAgain},  // never the failing open again
-    Outside{{P10OpenLedgerIndex, P11bBlankIndexEntry}, Armed::Any,    GoOn::Termination},     // up to the first duplicate's P11b
-    Outside{only(P12EndOfPass),                       Armed::Any,     GoOn::Termination},     // a pass with no duplicates
+    Outside{{P10OpenLedgerIndex, P11bBlankIndexEntry}, Armed::Any,    GoOn::Termination},     // up to each duplicate's P11b
+    Outside{only(P12EndOfPass),                       Armed::Any,     GoOn::Termination},     // the end of any pass
     Outside{{P1ClearWindow, P5NormaliseBase},         Armed::Any,     GoOn::Termination},     // the next pass, or the base asked again
     Outside{{T1TerminationTexts, EndingCloseAll},     Armed::Any,     GoOn::FatalReport},     // the closing at T3 included
 };

@@ -4,7 +4,7 @@
 
 #include "driver/run_flow.h"
 #include "files/config_read.h"
-#include "files/dos_name.h"
+#include "files/file_names.h"
 #include "files/prepare_index.h"
 #include "listing/listing.h"
 #include "merge/number_entry.h"
@@ -19,9 +19,7 @@ constexpr std::string_view kRunAgainText =
 // Keeps a second copy of the program out of the ledger directory for the rest
 // of the run; the directory is that of the index, whose name must keep the rules.
 Result<void> lockLedgerDirectory(FileTable& files, std::string_view prefix) {
-  const Result<DosName> index = canonicalName(fileNameFor(prefix, "LEDGER.NDX"));
-  if (!index) return fail(index.error());
-  return files.host().lockDirectoryOf(*index);
+  return files.lockDirectoryOf(fileNameFor(prefix, "LEDGER.NDX"));
 }
 
 }  // namespace
@@ -58,21 +56,17 @@ std::optional<Detour> RunFlow::runStages() {
       }))
     return d;
   if (auto d = step(Step::ConfigurationRead, [&]() -> Result<void> {
-        Result<std::string> prefix = readDirectoryPrefix(files);
-        if (!prefix) return fail(prefix.error());
-        state_.prefix = std::move(*prefix);
+        PALVERIN_TRY_ASSIGN(state_.prefix, readDirectoryPrefix(files));
         return {};
       }))
     return d;
   if (auto d = step(Step::LockLedgerDirectory,
                     [&] { return lockLedgerDirectory(files, state_.prefix); }))
     return d;
-  if (auto d = step(Step::PrepareTitle, [&] {
-        return prepareIndex(state_.prefix, console, files, d_.runner, steps_);
-      }))
+  // Index preparation and the listing mark their own steps.
+  if (auto d = stage([&] { return prepareIndex(state_.prefix, console, files, d_.runner, steps_); }))
     return d;
-  if (auto d = step(Step::ListingPrompt,
-                    [&] { return printListing(state_.prefix, console, files, d_.printer, steps_); }))
+  if (auto d = stage([&] { return printListing(state_.prefix, console, files, d_.printer, steps_); }))
     return d;
   return step(Step::InstructionBlock, [&] { return showInstructionBlock(console); });
 }
@@ -89,8 +83,7 @@ int RunFlow::terminate() {
       }))
     return end(*d);
   if (auto d = step(Step::T2KeyWait, [&]() -> Result<void> {
-        Result<std::uint8_t> key = console.waitKey();
-        if (!key) return fail(key.error());
+        PALVERIN_TRY(console.waitKey());
         return {};
       }))
     return end(*d);

@@ -66,6 +66,12 @@ class RunFlow {
     if (auto failure = attempt(step, operation)) return routed(*failure);
     return std::nullopt;
   }
+  // A stage that marks its own steps, its first one included.
+  template <class Operation>
+  [[nodiscard]] std::optional<Detour> stage(Operation&& operation) {
+    if (Result<void> done = operation(); !done) return routed({done.error(), steps_.current()});
+    return std::nullopt;
+  }
   // An arming step: only a break request can stop it.
   [[nodiscard]] std::optional<Detour> arm(Step step, RecoveryPoint point);
 

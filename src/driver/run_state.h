@@ -8,8 +8,9 @@
 #include "common/failure.h"
 #include "driver/recovery.h"
 #include "files/file_table.h"
+#include "merge/data_file_merge.h"
 #include "merge/ledger_index.h"
-#include "merge/ledger_number.h"
+#include "merge/number_entry.h"
 
 namespace palverin {
 
@@ -20,10 +21,12 @@ struct RunState {
   std::size_t currentDuplicate = 0;                   // position in request.duplicates
   TextFile baseFile;                                  // open for appending from P9
   LedgerIndex index;                                  // open from P10
-  // The numbers as the pass uses them (normalised at P5 and P11a), and the
-  // duplicate's data file, open only from P11d to P11e.
+  // The numbers as the pass uses them (normalised at P5 and P11a), their data
+  // files' names, and the duplicate's data file, open only from P11d to P11e.
   std::string base;
+  DataFile baseDataFile;
   std::string duplicate;
+  DataFile duplicateDataFile;
   TextFile duplicateFile;
   // The failure the run is ending for, once one goes on at T1: the run then
   // never exits 0.

@@ -11,18 +11,16 @@ constexpr std::uint32_t kShortestUsedLength = 2;
 Result<std::string> readDirectoryPrefix(FileTable& files) {
   // Opened as a record file first only to learn its length; a missing file is
   // created empty, and stays.
-  auto probe = files.openRecordFileShared(kConfigurationFile, 1);
-  if (!probe) return fail(probe.error());
-  auto length = files.fileLength(*probe);
-  auto closed = files.closeFile(*probe);
+  PALVERIN_TRY_ASSIGN(auto probe, files.openRecordFileShared(kConfigurationFile, 1));
+  auto length = files.fileLength(probe);
+  auto closed = files.closeFile(probe);
   if (!length) return fail(length.error());
   if (!closed) return fail(closed.error());
   if (*length < kShortestUsedLength) return std::string{};
 
-  auto text = files.openForReadingShared(kConfigurationFile);
-  if (!text) return fail(text.error());
-  auto line = files.readLine(*text);
-  auto closedText = files.closeFile(*text);
+  PALVERIN_TRY_ASSIGN(auto text, files.openForReadingShared(kConfigurationFile));
+  auto line = files.readLine(text);
+  auto closedText = files.closeFile(text);
   if (!line) return fail(line.error());
   if (!closedText) return fail(closedText.error());
   return line;

@@ -90,12 +90,11 @@ Result<DosName> canonicalName(std::string_view name) {
   for (const std::string& part : written) {
     if (holdsRefusedByte(part)) return fail(FailureKind::BadFileName);
   }
-  auto file = fileNamePart(written.back());
-  if (!file) return fail(file.error());
-  written.back() = *file;
+  PALVERIN_TRY_ASSIGN(auto file, fileNamePart(written.back()));
+  written.back() = file;
 
   for (std::size_t i = 0; i + 1 < written.size(); ++i) result.directories.push_back(upperCaseLetters(written[i]));
-  result.file = upperCaseLetters(*file);
+  result.file = upperCaseLetters(file);
   result.writtenParts = std::move(written);
   if (result.text().size() > kMaxNameLength) return fail(FailureKind::BadFileName);
   return result;

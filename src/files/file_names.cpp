@@ -1,6 +1,6 @@
-#include <string_view>
+#include "files/file_names.h"
 
-#include "files/file_table.h"
+#include <string_view>
 
 namespace palverin {
 

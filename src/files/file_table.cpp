@@ -1,10 +1,10 @@
 #include "files/file_table.h"
 
-#include "files/open_slot.h"
+#include "files/open_file.h"
 
 namespace palverin {
 
-FileTable::FileTable(HostFiles& host) : host_(host), slots_(std::make_unique<Open[]>(kMaxOpenFiles)) {}
+FileTable::FileTable(HostFiles& host) : host_(host), slots_(std::make_unique<OpenFile[]>(kMaxOpenFiles)) {}
 
 FileTable::~FileTable() {
   // Whatever is still open keeps the bytes that can still be written.
@@ -13,9 +13,9 @@ FileTable::~FileTable() {
   }
 }
 
-FileTable::Open* FileTable::slotOf(int slot, std::uint32_t generation) const {
+OpenFile* FileTable::slotOf(int slot, std::uint32_t generation) const {
   if (slot < 0 || slot >= kMaxOpenFiles) return nullptr;
-  Open& open = slots_[slot];
+  OpenFile& open = slots_[slot];
   if (open.mode == OpenMode::Closed || open.generation != generation) return nullptr;
   return &open;
 }
@@ -30,7 +30,7 @@ Result<int> FileTable::freeSlot(FailureKind whenFull) const {
 Result<void> FileTable::refuseIfOpen(const DosName& name) {
   auto identity = host_.identityOf(name);  // a missing file is open under its name only
   for (int i = 0; i < kMaxOpenFiles; ++i) {
-    const Open& open = slots_[i];
+    const OpenFile& open = slots_[i];
     if (open.mode == OpenMode::Closed) continue;
     if (open.name == name || (identity && open.identity == *identity))
       return fail(FailureKind::FileAlreadyOpen);
@@ -38,36 +38,36 @@ Result<void> FileTable::refuseIfOpen(const DosName& name) {
   return {};
 }
 
-Result<TextFile> FileTable::openText(std::string_view name, HostOpen how, OpenMode mode) {
-  auto canonical = canonicalName(name);
-  if (!canonical) return fail(canonical.error());
-  const bool writes = mode != OpenMode::Reading;
-  if (writes) PALVERIN_TRY(refuseIfOpen(*canonical));
-  const FailureKind whenFull = mode == OpenMode::Writing   ? FailureKind::TooManyFiles
-                               : mode == OpenMode::Reading ? FailureKind::FileNotFound
-                                                           : FailureKind::PathFileAccessError;
-  auto slot = freeSlot(whenFull);
-  if (!slot) return fail(slot.error());
-
-  auto host = host_.open(*canonical, how);
-  if (!host) return fail(host.error());
-  auto identity = host_.identity(host->handle);
+Result<int> FileTable::openSlot(DosName name, HostOpen how, OpenMode mode, FailureKind whenFull) {
+  PALVERIN_TRY_ASSIGN(const int slot, freeSlot(whenFull));
+  PALVERIN_TRY_ASSIGN(const HostFile host, host_.open(name, how));
+  auto identity = host_.identity(host.handle);
   Result<std::uint64_t> start = std::uint64_t{0};
-  if (identity && mode == OpenMode::Appending) start = appendingStart(host_, host->handle);
+  if (identity && mode == OpenMode::Appending) start = appendingStart(host_, host.handle);
   if (!identity || !start) {
-    (void)host_.close(host->handle);
+    (void)host_.close(host.handle);
     return fail(!identity ? identity.error() : start.error());
   }
 
-  Open& open = slots_[*slot];
-  static_cast<OpenFile&>(open) = OpenFile{};
+  OpenFile& open = slots_[slot];
+  open = OpenFile{};
   open.mode = mode;
   open.generation = ++generationCounter_;
-  open.name = std::move(*canonical);
+  open.name = std::move(name);
   open.identity = *identity;
-  open.host = *host;
+  open.host = host;
   open.offset = *start;
-  return TextFile{*slot, open.generation};
+  return slot;
+}
+
+Result<TextFile> FileTable::openText(std::string_view name, HostOpen how, OpenMode mode) {
+  PALVERIN_TRY_ASSIGN(DosName canonical, canonicalName(name));
+  if (mode != OpenMode::Reading) PALVERIN_TRY(refuseIfOpen(canonical));
+  const FailureKind whenFull = mode == OpenMode::Writing   ? FailureKind::TooManyFiles
+                               : mode == OpenMode::Reading ? FailureKind::FileNotFound
+                                                           : FailureKind::PathFileAccessError;
+  PALVERIN_TRY_ASSIGN(const int slot, openSlot(std::move(canonical), how, mode, whenFull));
+  return TextFile{slot, slots_[slot].generation};
 }
 
 Result<TextFile> FileTable::openForReading(std::string_view name) {
@@ -97,47 +97,32 @@ Result<RecordFile> FileTable::openRecordFileShared(std::string_view name, std::u
 
 Result<RecordFile> FileTable::openRecord(std::string_view name, std::uint16_t length, HostOpen how) {
   if (length < 1 || length > kMaxLineLength) return fail(FailureKind::BadRecordLength);
-  auto canonical = canonicalName(name);
-  if (!canonical) return fail(canonical.error());
-  auto slot = freeSlot(FailureKind::PathFileAccessError);
-  if (!slot) return fail(slot.error());
-  auto host = host_.open(*canonical, how);
-  if (!host) return fail(host.error());
-  auto identity = host_.identity(host->handle);
-  if (!identity) {
-    (void)host_.close(host->handle);
-    return fail(identity.error());
-  }
-
-  Open& open = slots_[*slot];
-  static_cast<OpenFile&>(open) = OpenFile{};
-  open.mode = OpenMode::Record;
-  open.generation = ++generationCounter_;
-  open.name = std::move(*canonical);
-  open.identity = *identity;
-  open.host = *host;
+  PALVERIN_TRY_ASSIGN(DosName canonical, canonicalName(name));
+  PALVERIN_TRY_ASSIGN(const int slot, openSlot(std::move(canonical), how, OpenMode::Record,
+                                               FailureKind::PathFileAccessError));
+  OpenFile& open = slots_[slot];
   open.record.assign(length, '\0');
-  return RecordFile{*slot, open.generation};
+  return RecordFile{slot, open.generation};
 }
 
-Result<void> FileTable::closeSlot(Open& file) {
+Result<void> FileTable::closeSlot(OpenFile& file) {
   Result<void> written;
   if (file.mode == OpenMode::Writing || file.mode == OpenMode::Appending)
     written = writeOutBuffer(host_, file);
   // Closed in any case: bytes that could not be written are given up here.
   auto closed = host_.close(file.host.handle);
-  static_cast<OpenFile&>(file) = OpenFile{};
+  file = OpenFile{};
   if (!written) return written;
   return closed;
 }
 
 Result<void> FileTable::closeFile(TextFile file) {
-  Open* open = slotOf(file.slot, file.generation);
+  OpenFile* open = slotOf(file.slot, file.generation);
   return open ? closeSlot(*open) : Result<void>{};
 }
 
 Result<void> FileTable::closeFile(RecordFile file) {
-  Open* open = slotOf(file.slot, file.generation);
+  OpenFile* open = slotOf(file.slot, file.generation);
   return open ? closeSlot(*open) : Result<void>{};
 }
 
@@ -157,21 +142,10 @@ Result<void> FileTable::closeAllFiles() {
 
 void FileTable::attachStream(EndableStream& stream) { stream_ = &stream; }
 
-bool FileTable::isOpen(TextFile file) const {
-  const Open* open = slotOf(file.slot, file.generation);
-  return open != nullptr && open->mode != OpenMode::Record;
-}
-
-bool FileTable::isOpen(RecordFile file) const {
-  const Open* open = slotOf(file.slot, file.generation);
-  return open != nullptr && open->mode == OpenMode::Record;
-}
-
 Result<void> FileTable::deleteFile(std::string_view name) {
-  auto canonical = canonicalName(name);
-  if (!canonical) return fail(canonical.error());
-  PALVERIN_TRY(refuseIfOpen(*canonical));
-  return host_.remove(*canonical);
+  PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
+  PALVERIN_TRY(refuseIfOpen(canonical));
+  return host_.remove(canonical);
 }
 
 Result<void> FileTable::moveFile(std::string_view name, std::string_view to) {
@@ -184,19 +158,21 @@ Result<void> FileTable::moveFile(std::string_view name, std::string_view to) {
 }
 
 Result<bool> FileTable::fileExists(std::string_view name) {
-  auto canonical = canonicalName(name);
-  if (!canonical) return fail(canonical.error());
-  return host_.exists(*canonical);
+  PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
+  return host_.exists(canonical);
+}
+
+Result<void> FileTable::lockDirectoryOf(std::string_view name) {
+  PALVERIN_TRY_ASSIGN(const DosName canonical, canonicalName(name));
+  return host_.lockDirectoryOf(canonical);
 }
 
 Result<bool> FileTable::sameFile(std::string_view a, std::string_view b) {
-  auto first = canonicalName(a);
-  if (!first) return fail(first.error());
-  auto second = canonicalName(b);
-  if (!second) return fail(second.error());
-  if (*first == *second) return true;
-  auto firstIdentity = host_.identityOf(*first);
-  auto secondIdentity = host_.identityOf(*second);
+  PALVERIN_TRY_ASSIGN(auto first, canonicalName(a));
+  PALVERIN_TRY_ASSIGN(auto second, canonicalName(b));
+  if (first == second) return true;
+  auto firstIdentity = host_.identityOf(first);
+  auto secondIdentity = host_.identityOf(second);
   return firstIdentity && secondIdentity && *firstIdentity == *secondIdentity;
 }
 

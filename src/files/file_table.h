@@ -35,6 +35,7 @@ class EndableStream {
 };
 
 enum class OpenMode : std::uint8_t;
+struct OpenFile;
 
 inline constexpr std::size_t kTextBufferSize = 512;
 inline constexpr std::size_t kMaxLineLength = 32767;  // what the text type holds
@@ -77,9 +78,6 @@ class FileTable {
   [[nodiscard]] Result<void> closeAllFiles();
   void attachStream(EndableStream& stream);
 
-  [[nodiscard]] bool isOpen(TextFile file) const;
-  [[nodiscard]] bool isOpen(RecordFile file) const;
-
   // Deletion of exactly one file by name: BadFileName, FileNotFound,
   // FileAlreadyOpen, PathFileAccessError.
   [[nodiscard]] Result<void> deleteFile(std::string_view name);
@@ -91,21 +89,25 @@ class FileTable {
   // Whether two names denote the same file (same canonical name, or same host file).
   [[nodiscard]] Result<bool> sameFile(std::string_view a, std::string_view b);
 
-  [[nodiscard]] HostFiles& host() { return host_; }
+  // The exclusive lock on the directory of the named file, for the rest of the
+  // process: BadFileName, PathNotFound, PermissionDenied (held by another process).
+  [[nodiscard]] Result<void> lockDirectoryOf(std::string_view name);
 
  private:
-  struct Open;
-  [[nodiscard]] Open* slotOf(int slot, std::uint32_t generation) const;
+  [[nodiscard]] OpenFile* slotOf(int slot, std::uint32_t generation) const;
   [[nodiscard]] Result<int> freeSlot(FailureKind whenFull) const;
   // FileAlreadyOpen when the file (same canonical name or same host file) is open.
   [[nodiscard]] Result<void> refuseIfOpen(const DosName& name);
+  // Opens `name` on the host into a free slot (whenFull when there is none):
+  // the one routine behind every opening, text or record.
+  [[nodiscard]] Result<int> openSlot(DosName name, HostOpen how, OpenMode mode, FailureKind whenFull);
   [[nodiscard]] Result<TextFile> openText(std::string_view name, HostOpen how, OpenMode mode);
   [[nodiscard]] Result<RecordFile> openRecord(std::string_view name, std::uint16_t length,
                                               HostOpen how);
-  [[nodiscard]] Result<void> closeSlot(Open& file);
+  [[nodiscard]] Result<void> closeSlot(OpenFile& file);
 
   HostFiles& host_;
-  std::unique_ptr<Open[]> slots_;
+  std::unique_ptr<OpenFile[]> slots_;
   EndableStream* stream_ = nullptr;
   std::uint32_t generationCounter_ = 0;  // a closed handle never matches a later opening
 };
@@ -113,13 +115,5 @@ class FileTable {
 // Where appending to the open host file starts: at the first end-of-file mark
 // among its last 128 bytes, else at its physical end.
 [[nodiscard]] Result<std::uint64_t> appendingStart(HostFiles& host, int handle);
-
-// prefix + fixed name, nothing added or trimmed.
-[[nodiscard]] std::string fileNameFor(std::string_view prefix, std::string_view fixedName);
-
-// prefix + "LED" + number + ".DAT". Refuses (BadFileName) a number holding ".",
-// "\", "/" or ":", so that it can only ever name a ledger data file.
-[[nodiscard]] Result<std::string> ledgerDataFileName(std::string_view prefix,
-                                                     std::string_view ledgerNumber);
 
 }  // namespace palverin

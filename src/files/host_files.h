@@ -49,6 +49,7 @@ class HostFiles {
   [[nodiscard]] virtual Result<void> writeAt(int handle, std::uint64_t offset,
                                              std::span<const char> bytes) = 0;
   [[nodiscard]] virtual Result<std::uint64_t> length(int handle) = 0;
+  // Cuts the file to `length` (the undo gives a base data file its old end back).
   [[nodiscard]] virtual Result<void> truncate(int handle, std::uint64_t length) = 0;
   [[nodiscard]] virtual Result<void> sync(int handle) = 0;
   [[nodiscard]] virtual Result<void> close(int handle) = 0;
@@ -79,6 +80,9 @@ class HostFiles {
   // Takes the exclusive lock on the directory that holds `name`, for the rest of
   // the process; PermissionDenied when another process holds it.
   [[nodiscard]] virtual Result<void> lockDirectoryOf(const DosName& name) = 0;
+  // Gives `to` the permission bits that `from` has (both exist), so that a file
+  // put in the place of another keeps the mode the other had.
+  [[nodiscard]] virtual Result<void> copyPermissions(const DosName& from, const DosName& to) = 0;
 };
 
 }  // namespace palverin

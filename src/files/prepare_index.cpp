@@ -3,6 +3,7 @@
 #include <string>
 
 #include "files/command_line.h"
+#include "files/file_names.h"
 
 namespace palverin {
 namespace {
@@ -39,20 +40,16 @@ FailureKind failureOfStatus(int status) {
 Result<void> writePaddedCopy(std::string_view prefix, Console& console, FileTable& files,
                              StepTrail& steps) {
   PALVERIN_TRY(steps.enter(Step::PrepareOpenIndex));
-  auto index = files.openForReading(fileNameFor(prefix, "LEDGER.NDX"));
-  if (!index) return fail(index.error());
+  PALVERIN_TRY_ASSIGN(auto index, files.openForReading(fileNameFor(prefix, "LEDGER.NDX")));
   PALVERIN_TRY(steps.enter(Step::PrepareOpenPaddedCopy));
-  auto padded = files.openForWriting(fileNameFor(prefix, "LEDGER.NEW"));
-  if (!padded) return fail(padded.error());
+  PALVERIN_TRY_ASSIGN(auto padded, files.openForWriting(fileNameFor(prefix, "LEDGER.NEW")));
   for (;;) {
-    auto end = files.atEnd(*index);
-    if (!end) return fail(end.error());
-    if (*end) return {};
+    PALVERIN_TRY_ASSIGN(auto end, files.atEnd(index));
+    if (end) return {};
     PALVERIN_TRY(steps.enter(Step::PrepareCopyLine));
-    auto line = files.readLine(*index);
-    if (!line) return fail(line.error());
-    pad(*line);
-    PALVERIN_TRY(files.writeLine(*padded, *line));
+    PALVERIN_TRY_ASSIGN(auto line, files.readLine(index));
+    pad(line);
+    PALVERIN_TRY(files.writeLine(padded, line));
     console.showText(".");
   }
 }
@@ -63,10 +60,9 @@ Result<void> runCommandLine(std::string_view commandLine, CommandRunner& runner,
                             Console& console) {
   if (commandLine.size() > kMaxCommandLineLength) return fail(FailureKind::IllegalFunctionCall);
   console.present();
-  auto outcome = runner.run(commandLine);
-  if (!outcome) return fail(outcome.error());
-  showCommandOutput(console, outcome->output);
-  if (outcome->exitStatus != 0) return fail(failureOfStatus(outcome->exitStatus));
+  PALVERIN_TRY_ASSIGN(auto outcome, runner.run(commandLine));
+  showCommandOutput(console, outcome.output);
+  if (outcome.exitStatus != 0) return fail(failureOfStatus(outcome.exitStatus));
   return {};
 }
 

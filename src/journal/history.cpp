@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "files/config_read.h"
+#include "files/file_table.h"
 #include "journal/file_probe.h"
 #include "journal/journal_commands.h"
 #include "journal/journal_names.h"
@@ -93,7 +94,8 @@ CommandResult forgetJournal(HostFiles& host, std::string_view prefix) {
           ""};
 }
 
-CommandResult runJournalCommand(JournalCommand command, FileTable& files) {
+CommandResult runJournalCommand(JournalCommand command, HostFiles& host) {
+  FileTable files(host);
   // As a run reads it, but a missing LEDGER.DAT is not created: it means here.
   std::string prefix;
   Result<bool> configured = files.fileExists("LEDGER.DAT");
@@ -103,17 +105,15 @@ CommandResult runJournalCommand(JournalCommand command, FileTable& files) {
     if (!read) return failed("LEDGER.DAT", read.error());
     prefix = std::move(*read);
   }
-  Result<DosName> index = nameOf(indexFileName(prefix));
-  if (!index) return failed(indexFileName(prefix), index.error());
-  if (Result<void> locked = files.host().lockDirectoryOf(*index); !locked) {
+  if (Result<void> locked = files.lockDirectoryOf(indexFileName(prefix)); !locked) {
     if (locked.error() == FailureKind::PermissionDenied)
       return {1, "", "palverin: a run of palverin is working in this ledger directory; nothing was changed\n"};
     return failed("the ledger directory", locked.error());
   }
   switch (command) {
-    case JournalCommand::Undo: return undoNewestPass(files.host(), prefix);
-    case JournalCommand::History: return showHistory(files.host(), prefix);
-    case JournalCommand::Forget: return forgetJournal(files.host(), prefix);
+    case JournalCommand::Undo: return undoNewestPass(host, prefix);
+    case JournalCommand::History: return showHistory(host, prefix);
+    case JournalCommand::Forget: return forgetJournal(host, prefix);
   }
   return {1, "", ""};
 }

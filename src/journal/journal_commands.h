@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/file_table.h"
+#include "files/host_files.h"
 
 namespace palverin {
 
@@ -19,7 +19,7 @@ struct CommandResult {
 
 // Reads the prefix as a run does (a missing LEDGER.DAT means the current
 // directory, and is not created), takes the run's directory lock, then works.
-[[nodiscard]] CommandResult runJournalCommand(JournalCommand command, FileTable& files);
+[[nodiscard]] CommandResult runJournalCommand(JournalCommand command, HostFiles& host);
 
 // The commands themselves, once the prefix is known and the lock held.
 // Undoes the newest pass not yet undone; checks everything before changing anything.

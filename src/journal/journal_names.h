@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/file_table.h"
+#include "files/file_names.h"
 
 namespace palverin {
 

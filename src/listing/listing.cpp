@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/file_names.h"
+
 namespace palverin {
 
 namespace {
@@ -22,17 +24,14 @@ class CharacterLoop {
   [[nodiscard]] Result<void> run() {
     for (;;) {
       PALVERIN_TRY(steps_.enter(Step::Listing170));
-      auto atEnd = files_.atEnd(file_);
-      if (!atEnd) return fail(atEnd.error());
-      if (*atEnd) return {};
+      PALVERIN_TRY_ASSIGN(auto atEnd, files_.atEnd(file_));
+      if (atEnd) return {};
 
       PALVERIN_TRY(steps_.enter(Step::Listing180));
-      auto c = files_.readChar(file_);
-      if (!c) return fail(c.error());
+      PALVERIN_TRY_ASSIGN(auto c, files_.readChar(file_));
 
-      auto stop = handle(*c);
-      if (!stop) return fail(stop.error());
-      if (*stop) return {};
+      PALVERIN_TRY_ASSIGN(auto stop, handle(c));
+      if (stop) return {};
 
       PALVERIN_TRY(steps_.enter(Step::Listing240));
       if (column_ <= kScreenWidth) continue;
@@ -62,7 +61,9 @@ class CharacterLoop {
   }
 
   [[nodiscard]] Result<bool> lookAtKeyboard() {
-    auto key = console_.pollKey();
+    // The key is looked at where it lies: GCC 12 takes a moved-out short
+    // string for uninitialised here.
+    const Result<std::string> key = console_.pollKey();
     if (!key) return fail(key.error());
     if (key->empty()) return false;
     if (*key == std::string(1, static_cast<char>(kEsc))) return true;
@@ -91,12 +92,10 @@ class CharacterLoop {
 // Step 160: opens the listing file and shows its length.
 [[nodiscard]] Result<TextFile> openListingFile(const std::string& name, Console& console,
                                                FileTable& files) {
-  auto file = files.openForReading(name);
-  if (!file) return fail(file.error());
-  auto length = files.fileLength(*file);
-  if (!length) return fail(length.error());
+  PALVERIN_TRY_ASSIGN(auto file, files.openForReading(name));
+  PALVERIN_TRY_ASSIGN(auto length, files.fileLength(file));
   console.showText("NOTE: File length is");
-  console.showNumber(static_cast<std::int32_t>(*length));
+  console.showNumber(static_cast<std::int32_t>(length));
   console.showLine(". Press any key.");
   PALVERIN_TRY(console.waitKey());
   return file;
@@ -109,18 +108,16 @@ Result<void> printListing(std::string_view prefix, Console& console, FileTable& 
   PALVERIN_TRY(steps.enter(Step::ListingPrompt));
   console.showLine("PLEASE TURN ON PRINTER FOR LIST OF SORTED FILES OR ESC TO SKIP...");
   PALVERIN_TRY(steps.enter(Step::ListingKey));
-  auto key = console.waitKey();
-  if (!key) return fail(key.error());
-  if (*key == kEsc) return {};
+  PALVERIN_TRY_ASSIGN(auto key, console.waitKey());
+  if (key == kEsc) return {};
 
   PALVERIN_TRY(steps.enter(Step::ListingHeading));
   const std::string name = fileNameFor(prefix, "LEDGER.SRT");
   PALVERIN_TRY(printHeading(name, console, printer));
 
   PALVERIN_TRY(steps.enter(Step::Listing160));
-  auto file = openListingFile(name, console, files);
-  if (!file) return fail(file.error());
-  CharacterLoop loop(console, files, printer, steps, *file);
+  PALVERIN_TRY_ASSIGN(auto file, openListingFile(name, console, files));
+  CharacterLoop loop(console, files, printer, steps, file);
   PALVERIN_TRY(loop.run());
 
   PALVERIN_TRY(steps.enter(Step::Listing270));

@@ -10,55 +10,47 @@ namespace {
 Result<void> showLines(LedgerFiles ledger, Step step, TextFile file, const TextFile* copyTo) {
   for (;;) {
     PALVERIN_TRY(ledger.steps.enter(step));
-    const Result<bool> end = ledger.files.atEnd(file);
-    if (!end) return fail(end.error());
-    if (*end) return {};
-    const Result<std::string> line = ledger.files.readLine(file);
-    if (!line) return fail(line.error());
-    ledger.console.showLine(*line);
-    if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, *line));
+    PALVERIN_TRY_ASSIGN(const bool end, ledger.files.atEnd(file));
+    if (end) return {};
+    PALVERIN_TRY_ASSIGN(const std::string line, ledger.files.readLine(file));
+    ledger.console.showLine(line);
+    if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, line));
   }
 }
 
 }  // namespace
 
-Result<void> showBaseDataFile(LedgerFiles ledger, std::string_view base) {
-  const Result<std::string> name = ledgerDataFileName(ledger.prefix, base);
-  if (!name) return fail(name.error());
-  const Result<TextFile> file = ledger.files.openForReading(*name);
-  if (!file) return fail(file.error());
-  const Result<void> shown = showLines(ledger, Step::P7ShowBaseDataFile, *file, nullptr);
-  const Result<void> closed = ledger.files.closeFile(*file);
+Result<void> showBaseDataFile(LedgerFiles ledger, const DataFile& base) {
+  PALVERIN_TRY_ASSIGN(const std::string name, base.name);
+  PALVERIN_TRY_ASSIGN(const TextFile file, ledger.files.openForReading(name));
+  const Result<void> shown = showLines(ledger, Step::P7ShowBaseDataFile, file, nullptr);
+  const Result<void> closed = ledger.files.closeFile(file);
   if (!shown) return shown;
   return closed;
 }
 
-Result<TextFile> openBaseForAppending(LedgerFiles ledger, std::string_view base) {
-  const Result<std::string> name = ledgerDataFileName(ledger.prefix, base);
-  if (!name) return fail(name.error());
-  return ledger.files.openForAppending(*name);
+Result<TextFile> openBaseForAppending(LedgerFiles ledger, const DataFile& base) {
+  PALVERIN_TRY_ASSIGN(const std::string name, base.name);
+  return ledger.files.openForAppending(name);
 }
 
-Result<void> appendDuplicateDataFile(LedgerFiles ledger, std::string_view duplicate,
+Result<void> appendDuplicateDataFile(LedgerFiles ledger, const DataFile& duplicate,
                                      TextFile baseFile, TextFile& duplicateFile) {
-  const Result<std::string> name = ledgerDataFileName(ledger.prefix, duplicate);
-  if (!name) return fail(name.error());
-  const Result<TextFile> file = ledger.files.openForReading(*name);
-  if (!file) return fail(file.error());
-  duplicateFile = *file;
+  PALVERIN_TRY_ASSIGN(const std::string name, duplicate.name);
+  PALVERIN_TRY_ASSIGN(const TextFile file, ledger.files.openForReading(name));
+  duplicateFile = file;
   PALVERIN_TRY(showLines(ledger, Step::P11dAppendDuplicateDataFile, duplicateFile, &baseFile));
   // On the disk, not just written out: the duplicate's file may be deleted next.
   return ledger.files.syncFile(baseFile);
 }
 
-Result<void> deleteDuplicateDataFile(LedgerFiles ledger, std::string_view duplicate) {
-  const Result<std::string> name = ledgerDataFileName(ledger.prefix, duplicate);
-  if (!name) return fail(name.error());
-  return ledger.files.deleteFile(*name);
+Result<void> deleteDuplicateDataFile(LedgerFiles ledger, const DataFile& duplicate) {
+  PALVERIN_TRY_ASSIGN(const std::string name, duplicate.name);
+  return ledger.files.deleteFile(name);
 }
 
-Result<bool> duplicateDataFileAbsent(LedgerFiles ledger, std::string_view duplicate) {
-  const Result<std::string> name = ledgerDataFileName(ledger.prefix, duplicate);
+Result<bool> duplicateDataFileAbsent(LedgerFiles ledger, const DataFile& duplicate) {
+  const Result<std::string>& name = duplicate.name;
   if (!name) return name.error() == FailureKind::BadFileName ? Result<bool>(true)
                                                              : fail(name.error());
   const Result<bool> exists = ledger.files.fileExists(*name);
@@ -67,13 +59,11 @@ Result<bool> duplicateDataFileAbsent(LedgerFiles ledger, std::string_view duplic
   return !*exists;
 }
 
-Result<bool> isBaseDataFile(LedgerFiles ledger, std::string_view base,
-                            std::string_view duplicate) {
-  const Result<std::string> baseName = ledgerDataFileName(ledger.prefix, base);
-  const Result<std::string> duplicateName = ledgerDataFileName(ledger.prefix, duplicate);
+Result<bool> isBaseDataFile(LedgerFiles ledger, const DataFile& base,
+                            const DataFile& duplicate) {
   // A refused name is no file at all, so it cannot be the base's.
-  if (!baseName || !duplicateName) return false;
-  const Result<bool> same = ledger.files.sameFile(*baseName, *duplicateName);
+  if (!base.name || !duplicate.name) return false;
+  const Result<bool> same = ledger.files.sameFile(*base.name, *duplicate.name);
   if (!same && same.error() == FailureKind::BadFileName) return false;
   return same;
 }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <span>
 
+#include "files/file_names.h"
+
 namespace palverin {
 namespace {
 
@@ -32,11 +34,10 @@ Result<void> checkAligned(FileTable& files, RecordFile file, std::uint32_t size)
 }
 
 Result<std::int16_t> countRecords(FileTable& files, RecordFile file) {
-  const Result<std::uint32_t> size = files.fileLength(file);
-  if (!size) return fail(size.error());
-  const std::uint32_t count = recordCountOf(*size);
+  PALVERIN_TRY_ASSIGN(const std::uint32_t size, files.fileLength(file));
+  const std::uint32_t count = recordCountOf(size);
   if (count > kMaxRecords) return fail(FailureKind::Overflow);
-  PALVERIN_TRY(checkAligned(files, file, *size));
+  PALVERIN_TRY(checkAligned(files, file, size));
   return static_cast<std::int16_t>(count);
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "merge/numeric_value.h"
+
 namespace palverin {
 namespace {
 
@@ -28,9 +30,8 @@ constexpr std::string_view kDuplicatePrompt =
 // An entry that ends the list of duplicates: empty, or of value 0.
 Result<bool> endsList(std::string_view entry) {
   if (entry.empty()) return true;
-  const Result<double> value = numericValue(entry);
-  if (!value) return fail(value.error());
-  return *value == 0.0;
+  PALVERIN_TRY_ASSIGN(const double value, numericValue(entry));
+  return value == 0.0;
 }
 
 }  // namespace
@@ -44,19 +45,16 @@ Result<void> showInstructionBlock(Console& console) {
 
 Result<std::optional<MergeRequest>> collectMergeRequest(Console& console, StepTrail& steps) {
   PALVERIN_TRY(steps.enter(Step::P2BaseEntry));
-  Result<std::string> base = console.promptLine(kBasePrompt);
-  if (!base) return fail(base.error());
-  if (base->empty()) return std::optional<MergeRequest>{};
+  PALVERIN_TRY_ASSIGN(std::string base, console.promptLine(kBasePrompt));
+  if (base.empty()) return std::optional<MergeRequest>{};
 
-  MergeRequest request{.base = std::move(*base), .duplicates = {}};
+  MergeRequest request{.base = std::move(base), .duplicates = {}};
   while (request.duplicates.size() < kMaxDuplicates) {
     PALVERIN_TRY(steps.enter(Step::P3DuplicateEntry));
-    Result<std::string> entry = console.promptLine(kDuplicatePrompt);
-    if (!entry) return fail(entry.error());
-    const Result<bool> complete = endsList(*entry);
-    if (!complete) return fail(complete.error());
-    if (*complete) break;
-    request.duplicates.push_back(std::move(*entry));
+    PALVERIN_TRY_ASSIGN(std::string entry, console.promptLine(kDuplicatePrompt));
+    PALVERIN_TRY_ASSIGN(const bool complete, endsList(entry));
+    if (complete) break;
+    request.duplicates.push_back(std::move(entry));
   }
   return std::optional<MergeRequest>{std::move(request)};
 }

@@ -1,14 +1,24 @@
 #pragma once
 // The instruction block and the entry of one merge pass's numbers.
 
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/failure.h"
 #include "console/console.h"
 #include "console/step.h"
-#include "merge/ledger_number.h"
 
 namespace palverin {
+
+// One pass's numbers, each exactly as typed.
+struct MergeRequest {
+  std::string base;                     // never empty
+  std::vector<std::string> duplicates;  // 0 to 19, in order of entry
+};
+
+inline constexpr std::size_t kMaxDuplicates = 19;
 
 // Clears the screen, shows the six instruction lines on rows 1 to 6 and makes
 // rows 7 to 23 the text window.

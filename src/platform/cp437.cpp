@@ -73,8 +73,6 @@ static_assert(kCodePoints[0x00] == U' ' && kCodePoints[0x41] == U'A' && kCodePoi
 
 }  // namespace
 
-char32_t cp437CodePoint(std::uint8_t byte) { return kCodePoints[byte]; }
-
 std::string_view cp437Glyph(std::uint8_t byte) {
   const Utf8Glyph& glyph = kGlyphs[byte];
   return {glyph.bytes.data(), glyph.length};

@@ -1,5 +1,5 @@
 #pragma once
-// The PC text screen's glyph of every byte (code page 437), as Unicode and as UTF-8.
+// The PC text screen's glyph of every byte (code page 437) as UTF-8, and back.
 
 #include <cstdint>
 #include <optional>
@@ -7,10 +7,8 @@
 
 namespace palverin {
 
-// The Unicode character shown for `byte`; 00 is drawn as a blank.
-[[nodiscard]] char32_t cp437CodePoint(std::uint8_t byte);
-
-// The same glyph encoded as UTF-8, ready for the terminal.
+// The character shown for `byte` (00 is drawn as a blank), encoded as UTF-8,
+// ready for the terminal.
 [[nodiscard]] std::string_view cp437Glyph(std::uint8_t byte);
 
 // The byte 0x80 to 0xFF whose glyph is `codePoint`, if there is one: how a

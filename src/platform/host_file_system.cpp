@@ -129,18 +129,17 @@ Result<PosixHostFiles::HostPath> PosixHostFiles::hostPathOf(const DosName& name)
 }
 
 Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
-  auto where = hostPathOf(name);
-  if (!where) return fail(where.error());
+  PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
   const OpenRule rule = ruleFor(how);
-  if (!where->exists && !rule.creates) return fail(FailureKind::FileNotFound);
+  if (!where.exists && !rule.creates) return fail(FailureKind::FileNotFound);
   // Any entry of that name, whatever its case, is there already: nothing is
   // emptied or followed, and no second name differing only in case is made.
-  if (where->exists && how == HostOpen::CreateNew) return fail(FailureKind::FileAlreadyExists);
+  if (where.exists && how == HostOpen::CreateNew) return fail(FailureKind::FileAlreadyExists);
 
   bool writable = rule.writes;
   int flags = rule.flags;
   struct stat status {};
-  if (where->exists && ::stat(where->path.c_str(), &status) == 0) {
+  if (where.exists && ::stat(where.path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
     // DOS's read-only attribute: judged from the mode, so root is held to it too.
     if (writable && (status.st_mode & kAnyWriteBit) == 0) {
@@ -149,19 +148,19 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
       flags = O_RDONLY;
     }
   }
-  int descriptor = openRetrying(where->path, flags);
-  if (descriptor < 0 && how == HostOpen::RecordAccess && where->exists &&
+  int descriptor = openRetrying(where.path, flags);
+  if (descriptor < 0 && how == HostOpen::RecordAccess && where.exists &&
       (errno == EACCES || errno == EPERM || errno == EROFS)) {
     writable = false;
-    descriptor = openRetrying(where->path, O_RDONLY);
+    descriptor = openRetrying(where.path, O_RDONLY);
   }
   if (descriptor < 0) return fail(failureForErrno(rule.operation, errno));
   if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
     ::close(descriptor);
     return fail(FailureKind::PathFileAccessError);
   }
-  if (!where->exists) {
-    if (const int error = syncDirectory(where->directory); error != 0) {
+  if (!where.exists) {
+    if (const int error = syncDirectory(where.directory); error != 0) {
       ::close(descriptor);
       return fail(failureForErrno(rule.operation, error));
     }
@@ -232,64 +231,56 @@ Result<bool> PosixHostFiles::exists(const DosName& name) {
 }
 
 Result<FileIdentity> PosixHostFiles::identityOf(const DosName& name) {
-  auto where = hostPathOf(name);
-  if (!where) return fail(where.error());
+  PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
   struct stat status {};
-  if (!where->exists || ::stat(where->path.c_str(), &status) != 0) return fail(FailureKind::FileNotFound);
+  if (!where.exists || ::stat(where.path.c_str(), &status) != 0) return fail(FailureKind::FileNotFound);
   return identityFrom(status);
 }
 
 Result<void> PosixHostFiles::remove(const DosName& name) {
-  auto where = hostPathOf(name);
-  if (!where) return fail(where.error());
-  if (!where->exists) return fail(FailureKind::FileNotFound);
-  PALVERIN_TRY(refuseAsDeletion(where->path));
-  if (::unlink(where->path.c_str()) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
+  if (!where.exists) return fail(FailureKind::FileNotFound);
+  PALVERIN_TRY(refuseAsDeletion(where.path));
+  if (::unlink(where.path.c_str()) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
   return {};
 }
 
 Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
-  auto source = hostPathOf(from);
-  if (!source) return fail(source.error());
-  if (!source->exists) return fail(FailureKind::FileNotFound);
-  auto target = hostPathOf(to);
-  if (!target) return fail(target.error());
-  if (::rename(source->path.c_str(), target->path.c_str()) != 0)
+  PALVERIN_TRY_ASSIGN(auto source, hostPathOf(from));
+  if (!source.exists) return fail(FailureKind::FileNotFound);
+  PALVERIN_TRY_ASSIGN(auto target, hostPathOf(to));
+  if (::rename(source.path.c_str(), target.path.c_str()) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
-  if (const int error = syncDirectory(target->directory); error != 0)
+  if (const int error = syncDirectory(target.directory); error != 0)
     return fail(failureForErrno(HostOperation::Rename, error));
   return {};
 }
 
 Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
-  auto source = hostPathOf(from);
-  if (!source) return fail(source.error());
-  if (!source->exists) return fail(FailureKind::FileNotFound);
+  PALVERIN_TRY_ASSIGN(const HostPath source, hostPathOf(from));
+  if (!source.exists) return fail(FailureKind::FileNotFound);
   // Taken out of the ledger set as a deletion would take it, with its refusals.
-  PALVERIN_TRY(refuseAsDeletion(source->path));
-  auto target = hostPathOf(to);
-  if (!target) return fail(target.error());
-  if (target->exists) return fail(FailureKind::FileAlreadyExists);
+  PALVERIN_TRY(refuseAsDeletion(source.path));
+  PALVERIN_TRY_ASSIGN(const HostPath target, hostPathOf(to));
+  if (target.exists) return fail(FailureKind::FileAlreadyExists);
   // Never over a file that appeared in the meantime.
-  if (::renameat2(AT_FDCWD, source->path.c_str(), AT_FDCWD, target->path.c_str(), RENAME_NOREPLACE) != 0)
+  if (::renameat2(AT_FDCWD, source.path.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
   return {};
 }
 
 Result<void> PosixHostFiles::syncDirectoryOf(const DosName& name) {
-  auto where = hostPathOf(name);
-  if (!where) return fail(where.error());
-  if (const int error = syncDirectory(where->directory); error != 0)
+  PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
+  if (const int error = syncDirectory(where.directory); error != 0)
     return fail(failureForErrno(HostOperation::Sync, error));
   return {};
 }
 
 Result<void> PosixHostFiles::makeDirectory(const DosName& name) {
-  auto where = hostPathOf(name);
-  if (!where) return fail(where.error());
-  if (where->exists) return isDirectory(where->path) ? Result<void>{} : fail(FailureKind::PathFileAccessError);
-  if (::mkdir(where->path.c_str(), 0777) != 0) return fail(failureForErrno(HostOperation::Rename, errno));
-  if (const int error = syncDirectory(where->directory); error != 0)
+  PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
+  if (where.exists) return isDirectory(where.path) ? Result<void>{} : fail(FailureKind::PathFileAccessError);
+  if (::mkdir(where.path.c_str(), 0777) != 0) return fail(failureForErrno(HostOperation::Rename, errno));
+  if (const int error = syncDirectory(where.directory); error != 0)
     return fail(failureForErrno(HostOperation::Sync, error));
   return {};
 }
@@ -313,9 +304,19 @@ Result<std::vector<HostFiles::DirectoryEntry>> PosixHostFiles::listDirectory(con
 }
 
 Result<void> PosixHostFiles::lockDirectoryOf(const DosName& name) {
-  auto where = hostPathOf(name);
-  if (!where) return fail(where.error());
-  return locks_->lock(where->directory);
+  PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
+  return locks_->lock(where.directory);
+}
+
+Result<void> PosixHostFiles::copyPermissions(const DosName& from, const DosName& to) {
+  PALVERIN_TRY_ASSIGN(const HostPath source, hostPathOf(from));
+  PALVERIN_TRY_ASSIGN(const HostPath target, hostPathOf(to));
+  struct stat status {};
+  if (::stat(source.path.c_str(), &status) != 0)
+    return fail(failureForErrno(HostOperation::Status, errno));
+  if (::chmod(target.path.c_str(), status.st_mode & 07777) != 0)
+    return fail(failureForErrno(HostOperation::Status, errno));
+  return {};
 }
 
 }  // namespace palverin

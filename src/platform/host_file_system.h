@@ -40,6 +40,7 @@ class PosixHostFiles final : public HostFiles {
   Result<void> makeDirectory(const DosName& name) override;
   Result<std::vector<DirectoryEntry>> listDirectory(const DosName& name) override;
   Result<void> lockDirectoryOf(const DosName& name) override;
+  Result<void> copyPermissions(const DosName& from, const DosName& to) override;
 
   // Where a name lives on the host: its directory, which exists, and the
   // path of the file in it (the existing entry, or the upper-case name).

@@ -38,9 +38,8 @@ Result<std::string> bundledInterpreterBeside(std::string_view executable) {
 
 Result<std::string> interpreterPath() {
   if (const char* comspec = std::getenv("COMSPEC")) return std::string(comspec);
-  auto executable = ownExecutable();
-  if (!executable) return fail(executable.error());
-  return bundledInterpreterBeside(*executable);
+  PALVERIN_TRY_ASSIGN(auto executable, ownExecutable());
+  return bundledInterpreterBeside(executable);
 }
 
 }  // namespace palverin

@@ -13,21 +13,21 @@ constexpr char kCtrlC = 0x03;
 constexpr KeyEvent kEscKey = KeyEvent::of(Key::character(27));
 
 // What the start of the held bytes decodes to.
-struct Step {
+struct Decoded {
   bool needMore = false;          // the held bytes are a prefix; wait for more
   std::size_t consumed = 0;       // bytes used up (an unknown sequence is used up too)
   std::optional<KeyEvent> event;  // nothing for an unknown or malformed sequence
 };
 
-constexpr Step needMore() { return Step{true, 0, std::nullopt}; }
-constexpr Step swallow(std::size_t n) { return Step{false, n, std::nullopt}; }
-constexpr Step emit(std::size_t n, KeyEvent e) { return Step{false, n, e}; }
+constexpr Decoded needMore() { return Decoded{true, 0, std::nullopt}; }
+constexpr Decoded swallow(std::size_t n) { return Decoded{false, n, std::nullopt}; }
+constexpr Decoded emit(std::size_t n, KeyEvent e) { return Decoded{false, n, e}; }
 
 std::uint8_t byteAt(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
 // A CSI (Esc [) or SS3 (Esc O) sequence: parameter bytes 0x30-0x3F, then
 // intermediate bytes 0x20-0x2F, then one final byte 0x40-0x7E.
-Step controlSequence(std::string_view held) {
+Decoded controlSequence(std::string_view held) {
   std::size_t i = 2;
   if (held[1] == '[' && held.size() > 2 && held[2] == '[') {
     // The Linux console's F1-F5: Esc [ [ A to E.
@@ -43,7 +43,7 @@ Step controlSequence(std::string_view held) {
   return key ? emit(i + 1, KeyEvent::of(*key)) : swallow(i + 1);
 }
 
-Step escapeSequence(std::string_view held) {
+Decoded escapeSequence(std::string_view held) {
   if (held.size() == 1) return needMore();
   const char second = held[1];
   if (second == '[' || second == 'O') return controlSequence(held);
@@ -62,7 +62,7 @@ std::size_t utf8Length(std::uint8_t lead) {
 }
 
 // A character typed in a UTF-8 terminal: its code page 437 byte, if it has one.
-Step utf8Character(std::string_view held) {
+Decoded utf8Character(std::string_view held) {
   const std::size_t length = utf8Length(byteAt(held, 0));
   if (length == 0) return swallow(1);
   char32_t codePoint = byteAt(held, 0) & (0x7F >> length);
@@ -75,7 +75,7 @@ Step utf8Character(std::string_view held) {
   return byte ? emit(length, KeyEvent::of(Key::character(*byte))) : swallow(length);
 }
 
-Step decodeOne(std::string_view held) {
+Decoded decodeOne(std::string_view held) {
   const std::uint8_t first = byteAt(held, 0);
   if (first == kEsc) return escapeSequence(held);
   if (first < 0x80) return emit(1, KeyEvent::of(plainKeyFor(first)));
@@ -83,7 +83,7 @@ Step decodeOne(std::string_view held) {
 }
 
 // The held bytes will get no continuation.
-Step decodeAtTimeout(std::string_view held) {
+Decoded decodeAtTimeout(std::string_view held) {
   if (held == std::string_view(&kEsc, 1)) return emit(1, kEscKey);
   if (held.size() == 2 && held[0] == kEsc) {  // Esc [ and Esc O alone are Alt keys
     const auto key = altKeyFor(byteAt(held, 1));
@@ -96,13 +96,13 @@ Step decodeAtTimeout(std::string_view held) {
 
 void KeyDecoder::decodeHeld(bool atTimeout, std::vector<KeyEvent>& events) {
   while (!held_.empty()) {
-    Step step = decodeOne(held_);
-    if (step.needMore) {
+    Decoded decoded = decodeOne(held_);
+    if (decoded.needMore) {
       if (!atTimeout) return;
-      step = decodeAtTimeout(held_);
+      decoded = decodeAtTimeout(held_);
     }
-    if (step.event) events.push_back(*step.event);
-    held_.erase(0, step.consumed);
+    if (decoded.event) events.push_back(*decoded.event);
+    held_.erase(0, decoded.consumed);
   }
 }
 

@@ -10,36 +10,39 @@ namespace {
 // One key with the forms terminals send for it unmodified (CSI 1;m X and
 // CSI n;m ~ modified forms are reduced to these first), and its PC scan codes
 // alone and with Shift, Ctrl and Alt. Shift on the grey cursor keys gives the
-// plain key, as on the PC.
+// plain key, as on the PC. The codes the line entry gives a meaning to go by
+// their names; the rest are the PC's numbers.
 struct SequenceRow {
   std::array<std::string_view, 4> forms;
   std::uint8_t normal, shift, ctrl, alt;
 };
 
+using namespace scan;
+
 constexpr std::array<SequenceRow, 23> kSequences = {{
-    {{"[A", "OA"}, 72, 72, 141, 152},                    // Up
-    {{"[B", "OB"}, 80, 80, 145, 160},                    // Down
-    {{"[C", "OC"}, 77, 77, 116, 157},                    // Right
-    {{"[D", "OD"}, 75, 75, 115, 155},                    // Left
-    {{"[H", "OH", "[1~", "[7~"}, 71, 71, 119, 151},      // Home: xterm, tmux, rxvt
-    {{"[F", "OF", "[4~", "[8~"}, 79, 79, 117, 159},      // End
-    {{"[2~"}, 82, 82, 146, 162},                         // Ins
-    {{"[3~"}, 83, 83, 147, 163},                         // Del
-    {{"[5~"}, 73, 73, 132, 153},                         // PgUp
-    {{"[6~"}, 81, 81, 118, 161},                         // PgDn
-    {{"OP", "[P", "[11~", "[[A"}, 59, 84, 94, 104},      // F1: xterm, modified, rxvt, Linux console
-    {{"OQ", "[Q", "[12~", "[[B"}, 60, 85, 95, 105},      // F2
-    {{"OR", "[R", "[13~", "[[C"}, 61, 86, 96, 106},      // F3
-    {{"OS", "[S", "[14~", "[[D"}, 62, 87, 97, 107},      // F4
-    {{"[15~", "[[E"}, 63, 88, 98, 108},                  // F5
-    {{"[17~"}, 64, 89, 99, 109},                         // F6
-    {{"[18~"}, 65, 90, 100, 110},                        // F7
-    {{"[19~"}, 66, 91, 101, 111},                        // F8
-    {{"[20~"}, 67, 92, 102, 112},                        // F9
-    {{"[21~"}, 68, 93, 103, 113},                        // F10
-    {{"[23~"}, 133, 135, 137, 139},                      // F11
-    {{"[24~"}, 134, 136, 138, 140},                      // F12
-    {{"[Z"}, 15, 15, 15, 15},                            // Shift+Tab
+    {{"[A", "OA"}, kUp, kUp, 141, 152},                          // Up
+    {{"[B", "OB"}, kDown, kDown, 145, 160},                      // Down
+    {{"[C", "OC"}, kRight, kRight, kCtrlRight, 157},             // Right
+    {{"[D", "OD"}, kLeft, kLeft, kCtrlLeft, 155},                // Left
+    {{"[H", "OH", "[1~", "[7~"}, kHome, kHome, kCtrlHome, 151},  // Home: xterm, tmux, rxvt
+    {{"[F", "OF", "[4~", "[8~"}, kEnd, kEnd, kCtrlEnd, 159},     // End
+    {{"[2~"}, kIns, kIns, 146, 162},                             // Ins
+    {{"[3~"}, kDel, kDel, 147, 163},                             // Del
+    {{"[5~"}, kPgUp, kPgUp, kCtrlPgUp, 153},                     // PgUp
+    {{"[6~"}, kPgDn, kPgDn, kCtrlPgDn, 161},                     // PgDn
+    {{"OP", "[P", "[11~", "[[A"}, kF1, 84, 94, 104},             // F1: xterm, modified, rxvt, Linux console
+    {{"OQ", "[Q", "[12~", "[[B"}, 60, 85, 95, 105},              // F2
+    {{"OR", "[R", "[13~", "[[C"}, 61, 86, 96, 106},              // F3
+    {{"OS", "[S", "[14~", "[[D"}, 62, 87, 97, 107},              // F4
+    {{"[15~", "[[E"}, 63, 88, 98, 108},                          // F5
+    {{"[17~"}, 64, 89, 99, 109},                                 // F6
+    {{"[18~"}, 65, 90, 100, 110},                                // F7
+    {{"[19~"}, 66, 91, 101, 111},                                // F8
+    {{"[20~"}, 67, 92, 102, 112},                                // F9
+    {{"[21~"}, kF10, 93, 103, 113},                              // F10
+    {{"[23~"}, kF11, 135, 137, 139},                             // F11
+    {{"[24~"}, kF12, 136, 138, 140},                             // F12
+    {{"[Z"}, kShiftTab, kShiftTab, kShiftTab, kShiftTab},        // Shift+Tab
 }};
 
 // Rows of the PC keyboard with the Alt scan code of their first key; the

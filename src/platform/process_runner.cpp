@@ -111,9 +111,8 @@ Result<CommandOutcome> runInterpreter(const std::string& program, std::string_vi
 }
 
 Result<CommandOutcome> ProcessRunner::run(std::string_view commandLine) {
-  auto program = interpreterPath();
-  if (!program) return fail(program.error());
-  return runInterpreter(*program, commandLine);
+  PALVERIN_TRY_ASSIGN(auto program, interpreterPath());
+  return runInterpreter(program, commandLine);
 }
 
 }  // namespace palverin

@@ -53,9 +53,6 @@ class TerminalSession {
   [[nodiscard]] Renderer& renderer() { return *renderer_; }
   [[nodiscard]] StandardStreams& streams();
   [[nodiscard]] Clock& clock() { return *clock_; }
-  [[nodiscard]] bool headless() const { return ttyFd_ < 0; }
-  // SIGTERM or SIGHUP has come (or the terminal has hung up).
-  [[nodiscard]] bool terminationRequested() const { return keys_->terminationRequested(); }
 
   // Puts the terminal back now: the last screen stays, the cursor goes below
   // it, or stays after the text standard output wrote there. Only the first

@@ -7,7 +7,6 @@
 
 #include "command/byte_stream.h"
 #include "command/interpreter.h"
-#include "platform/permission_bits.h"
 #include "support/ledger_dir.h"
 
 namespace palverin::testing {
@@ -45,11 +44,10 @@ class InterpreterTest : public ::testing::Test {
     StringInput in(std::move(stdinBytes));
     out.text.clear();
     err.text.clear();
-    return command::interpretCommandLine(line, {in, out, err}, {host, permissions});
+    return command::interpretCommandLine(line, {in, out, err}, host);
   }
 
   LedgerDir dir;
-  PosixPermissionBits permissions{dir.host()};
   StringOutput out;
   StringOutput err;
 };

@@ -48,6 +48,9 @@ class TemporaryNamesLookFree final : public HostFiles {
   Result<void> makeDirectory(const DosName& n) override { return inner_.makeDirectory(n); }
   Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override { return inner_.listDirectory(n); }
   Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
+  Result<void> copyPermissions(const DosName& f, const DosName& t) override {
+    return inner_.copyPermissions(f, t);
+  }
 
  private:
   HostFiles& inner_;

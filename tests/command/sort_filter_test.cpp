@@ -80,7 +80,7 @@ TEST(CollationTest, FoldsTheListedBytesAndNothingElse) {
   for (const Fold& fold : folds)
     for (char byte : fold.bytes) expected[static_cast<unsigned char>(byte)] = fold.base;
   for (int byte = 0; byte < 256; ++byte)
-    EXPECT_EQ(collationWeight(static_cast<std::uint8_t>(byte)), expected[byte]) << "byte " << byte;
+    EXPECT_EQ(collationTable()[static_cast<std::size_t>(byte)], expected[byte]) << "byte " << byte;
 }
 
 TEST(SortTextTest, AFullIndexSortsWholeAndStable) {
@@ -112,7 +112,7 @@ std::string sortedByDefinition(std::string_view input, SortOptions options) {
   auto key = [&](std::string_view line) {
     std::string weights;
     for (std::size_t i = options.column - 1; i < line.size(); ++i)
-      weights.push_back(static_cast<char>(collationWeight(static_cast<std::uint8_t>(line[i]))));
+      weights.push_back(static_cast<char>(collationTable()[static_cast<unsigned char>(line[i])]));
     return weights;
   };
   std::ranges::stable_sort(lines, [&](std::string_view a, std::string_view b) {

@@ -8,6 +8,7 @@
 
 #include "support/failing_host_files.h"
 #include "support/ledger_dir.h"
+#include "support/open_files.h"
 
 namespace palverin::testing {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(FailingHostTest, CloseAllClosesEveryFileThenEndsTheStream) {
   PALVERIN_ASSERT_OK_AND_ASSIGN(index, files.openRecordFile("LEDGER.NDX", 47));
   ASSERT_TRUE(files.writeLine(out, "kept"));
   ASSERT_TRUE(files.closeAllFiles());
-  EXPECT_FALSE(files.isOpen(in) || files.isOpen(out) || files.isOpen(index));
+  EXPECT_FALSE(testing::isOpen(files, in) || testing::isOpen(files, out) || testing::isOpen(files, index));
   EXPECT_EQ(dir.read("OUT.TXT"), "kept\r\n");
   EXPECT_EQ(stream.ends, 1);
   EXPECT_EQ(failing.calls(HostCall::Close), 3);
@@ -59,8 +60,8 @@ TEST_F(FailingHostTest, CloseAllReportsTheFirstFailureAndStillClosesEverything) 
   auto closed = files.closeAllFiles();
   ASSERT_FALSE(closed);
   EXPECT_EQ(closed.error(), FailureKind::DiskFull);
-  EXPECT_FALSE(files.isOpen(first));
-  EXPECT_FALSE(files.isOpen(second));
+  EXPECT_FALSE(testing::isOpen(files, first));
+  EXPECT_FALSE(testing::isOpen(files, second));
   EXPECT_EQ(dir.read("A.TXT") + dir.read("B.TXT"), "b\r\n") << "one file closed without its bytes";
   EXPECT_EQ(stream.ends, 1);
   EXPECT_EQ(failing.calls(HostCall::Close), 2);
@@ -94,7 +95,7 @@ TEST_F(FailingHostTest, AFullDiskLosesNothingThatReachedTheFile) {
   auto closed = files.closeFile(out);
   ASSERT_FALSE(closed);
   EXPECT_EQ(closed.error(), FailureKind::DiskFull);
-  EXPECT_FALSE(files.isOpen(out));
+  EXPECT_FALSE(testing::isOpen(files, out));
   EXPECT_EQ(dir.read("LED00123.DAT"), expected.substr(0, 612));
 }
 

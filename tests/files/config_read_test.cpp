@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "files/file_names.h"
 #include "support/ledger_dir.h"
 
 namespace palverin::testing {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/file_table.h"
+#include "files/file_names.h"
 
 namespace palverin {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/ledger_dir.h"
+#include "support/open_files.h"
 
 namespace palverin::testing {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(ReadLineTest, OperationsOnAFileNotOpenForReadingFail) {
   PALVERIN_ASSERT_OK_AND_ASSIGN(out, files.openForWriting("OUT.TXT"));
   EXPECT_EQ(files.readLine(out).error(), FailureKind::BadFileMode);
   ASSERT_TRUE(files.closeFile(out));
-  EXPECT_FALSE(files.isOpen(out));
+  EXPECT_FALSE(testing::isOpen(files, out));
   EXPECT_EQ(files.readLine(out).error(), FailureKind::BadFileNameOrNumber);
   EXPECT_TRUE(files.closeFile(out)) << "closing a closed file does nothing";
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/ledger_dir.h"
+#include "support/open_files.h"
 
 namespace palverin::testing {
 namespace {
@@ -97,8 +98,8 @@ TEST_F(RecordFileTest, AClosedRecordFileHasNoBuffer) {
   EXPECT_TRUE(files.recordBuffer(index).empty());
   EXPECT_EQ(files.readRecord(index, 1).error(), FailureKind::BadFileNameOrNumber);
   PALVERIN_ASSERT_OK_AND_ASSIGN(next, files.openRecordFile("LEDGER.NDX", 47));
-  EXPECT_FALSE(files.isOpen(index)) << "a stale handle never reaches a later opening of its slot";
-  EXPECT_TRUE(files.isOpen(next));
+  EXPECT_FALSE(testing::isOpen(files, index)) << "a stale handle never reaches a later opening of its slot";
+  EXPECT_TRUE(testing::isOpen(files, next));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/ledger_dir.h"
+#include "support/open_files.h"
 
 namespace palverin::testing {
 namespace {
@@ -124,8 +125,8 @@ TEST_F(TextWriteTest, ASecondWriteOrAppendOpeningOfAnOpenFileFailsWith55) {
   // A file open for reading blocks a write opening too.
   EXPECT_EQ(files.openForWriting("LEDGERS\\LED00123.DAT").error(), FailureKind::FileAlreadyOpen);
   ASSERT_TRUE(files.closeAllFiles());
-  EXPECT_FALSE(files.isOpen(reading));
-  EXPECT_FALSE(files.isOpen(record));
+  EXPECT_FALSE(testing::isOpen(files, reading));
+  EXPECT_FALSE(testing::isOpen(files, record));
   PALVERIN_ASSERT_OK_AND_ASSIGN(free, files.openForWriting("LEDGERS\\LED00123.DAT"));
   (void)free;
 }

@@ -46,7 +46,7 @@ TEST(JournalCommands, ReadThePrefixCreateNothingAndKeepAwayFromARun) {
 
   // No LEDGER.DAT: the current directory, and nothing is created there.
   const auto empty = rig.dir.entries();
-  EXPECT_EQ(runJournalCommand(JournalCommand::History, rig.dir.files()).status, 0);
+  EXPECT_EQ(runJournalCommand(JournalCommand::History, rig.dir.host()).status, 0);
   EXPECT_EQ(rig.dir.entries(), empty);
 
   rig.write("LEDGER.DAT", "LEDGERS\\\r\n");
@@ -63,7 +63,7 @@ TEST(JournalCommands, ReadThePrefixCreateNothingAndKeepAwayFromARun) {
   ASSERT_TRUE(runHost.lockDirectoryOf(*index));
   const std::string before = rig.read("LEDGERS/LEDGER.JNL");
   for (JournalCommand command : {JournalCommand::Undo, JournalCommand::History, JournalCommand::Forget}) {
-    const CommandResult refused = runJournalCommand(command, rig.dir.files());
+    const CommandResult refused = runJournalCommand(command, rig.dir.host());
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "palverin: a run of palverin is working in this ledger directory; nothing was changed\n");
     EXPECT_EQ(refused.out, "");

@@ -112,6 +112,12 @@ class CrashingHost final : public HostFiles {
   }
   Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override { return inner_.listDirectory(n); }
   Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
+  Result<void> copyPermissions(const DosName& f, const DosName& t) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    Result<void> done = inner_.copyPermissions(f, t);
+    changed();
+    return done;
+  }
 
  private:
   // Counts a change that has just been made; the process dies right after the chosen one.

@@ -8,6 +8,7 @@
 #include "support/console_rig.h"
 #include "support/failing_host_files.h"
 #include "support/ledger_dir.h"
+#include "support/open_files.h"
 
 namespace palverin {
 namespace {
@@ -16,30 +17,30 @@ using testing::screenText;
 
 class DataFileMerge : public ::testing::Test, public testing::ConsoleRig {
  protected:
-  LedgerFiles ledger(std::string_view prefix = "") { return {console, dir.files(), prefix, steps}; }
+  LedgerFiles ledger() { return {console, dir.files(), steps}; }
 
   // The steps of one pass over the data files, as the run takes them: show and
   // open the base, then for each duplicate append, close and delete it. A
   // duplicate whose file is there but could not be merged stops the pass.
   Result<void> mergePass(std::string_view base, const std::vector<std::string>& duplicates,
                          std::string_view prefix = "") {
-    (void)showBaseDataFile(ledger(prefix), base);
+    (void)showBaseDataFile(ledger(), DataFile(prefix, base));
     PALVERIN_TRY(dir.files().closeAllFiles());
-    const Result<TextFile> baseFile = openBaseForAppending(ledger(prefix), base);
+    const Result<TextFile> baseFile = openBaseForAppending(ledger(), DataFile(prefix, base));
     if (!baseFile) return fail(baseFile.error());
     for (const std::string& duplicate : duplicates) {
-      const Result<bool> same = isBaseDataFile(ledger(prefix), base, duplicate);
+      const Result<bool> same = isBaseDataFile(ledger(), DataFile(prefix, base), DataFile(prefix, duplicate));
       if (!same) return fail(same.error());
       if (*same) continue;
       TextFile duplicateFile;
       const Result<void> appended =
-          appendDuplicateDataFile(ledger(prefix), duplicate, *baseFile, duplicateFile);
+          appendDuplicateDataFile(ledger(), DataFile(prefix, duplicate), *baseFile, duplicateFile);
       PALVERIN_TRY(dir.files().closeFile(duplicateFile));
       if (!appended) {
-        const Result<bool> absent = duplicateDataFileAbsent(ledger(prefix), duplicate);
+        const Result<bool> absent = duplicateDataFileAbsent(ledger(), DataFile(prefix, duplicate));
         if (!absent || !*absent) return appended;
       }
-      (void)deleteDuplicateDataFile(ledger(prefix), duplicate);
+      (void)deleteDuplicateDataFile(ledger(), DataFile(prefix, duplicate));
     }
     return dir.files().closeAllFiles();
   }
@@ -49,14 +50,14 @@ class DataFileMerge : public ::testing::Test, public testing::ConsoleRig {
 
 TEST_F(DataFileMerge, ShowsTheBaseLinesAndNothingElse) {
   dir.write("LED00123.DAT", "FIRST LINE\r\n  SECOND, INDENTED\r\n\r\nLAST");
-  ASSERT_TRUE(showBaseDataFile(ledger(), "00123"));
+  ASSERT_TRUE(showBaseDataFile(ledger(), DataFile("", "00123")));
   EXPECT_EQ(screenText(console.screen()), "FIRST LINE\n  SECOND, INDENTED\n\nLAST");
   // Closed again: a writing opening is not refused.
   EXPECT_TRUE(dir.files().openForAppending("LED00123.DAT"));
 }
 
 TEST_F(DataFileMerge, AMissingBaseShowsNothingAndIsCreatedForAppending) {
-  const Result<void> shown = showBaseDataFile(ledger(), "00123");
+  const Result<void> shown = showBaseDataFile(ledger(), DataFile("", "00123"));
   ASSERT_FALSE(shown);
   EXPECT_EQ(shown.error(), FailureKind::FileNotFound);
   EXPECT_EQ(screenText(console.screen()), "");
@@ -97,16 +98,16 @@ TEST_F(DataFileMerge, WhatEachDuplicateFileAddsToTheBase) {
     testing::ScriptedKeys noKeys;
     Console view{noKeys, renderer, clock};
     StepTrail noSteps{noKeys};
-    const LedgerFiles files{view, fresh.files(), "", noSteps};
-    const Result<TextFile> base = openBaseForAppending(files, "00123");
+    const LedgerFiles files{view, fresh.files(), noSteps};
+    const Result<TextFile> base = openBaseForAppending(files, DataFile("", "00123"));
     ASSERT_TRUE(base) << c.name;
     TextFile duplicateFile;
-    ASSERT_TRUE(appendDuplicateDataFile(files, "00456", *base, duplicateFile)) << c.name;
+    ASSERT_TRUE(appendDuplicateDataFile(files, DataFile("", "00456"), *base, duplicateFile)) << c.name;
     // Already on disk before anything is closed.
     EXPECT_EQ(fresh.read("LED00123.DAT").substr(0, 6 + c.appended.size()), "BASE\r\n" + c.appended)
         << c.name;
     ASSERT_TRUE(fresh.files().closeFile(duplicateFile)) << c.name;
-    ASSERT_TRUE(deleteDuplicateDataFile(files, "00456")) << c.name;
+    ASSERT_TRUE(deleteDuplicateDataFile(files, DataFile("", "00456"))) << c.name;
     ASSERT_TRUE(fresh.files().closeAllFiles()) << c.name;
     EXPECT_EQ(fresh.read("LED00123.DAT"), "BASE\r\n" + c.appended + (c.appended.empty() ? "\x1A" : ""))
         << c.name;
@@ -134,16 +135,16 @@ TEST_F(DataFileMerge, DuplicatesWithoutAFileChangeNothing) {
       {"00.45", FailureKind::BadFileName, FailureKind::BadFileName},
       {"0\\456", FailureKind::BadFileName, FailureKind::BadFileName},
   };
-  const Result<TextFile> base = openBaseForAppending(ledger(), "00123");
+  const Result<TextFile> base = openBaseForAppending(ledger(), DataFile("", "00123"));
   ASSERT_TRUE(base);
   for (const Case& c : cases) {
     TextFile duplicateFile;
-    const Result<void> appended = appendDuplicateDataFile(ledger(), c.duplicate, *base, duplicateFile);
+    const Result<void> appended = appendDuplicateDataFile(ledger(), DataFile("", c.duplicate), *base, duplicateFile);
     ASSERT_FALSE(appended) << c.duplicate;
     EXPECT_EQ(appended.error(), c.onOpen) << c.duplicate;
-    EXPECT_FALSE(dir.files().isOpen(duplicateFile)) << c.duplicate;
-    EXPECT_EQ(duplicateDataFileAbsent(ledger(), c.duplicate), Result<bool>(true)) << c.duplicate;
-    const Result<void> deleted = deleteDuplicateDataFile(ledger(), c.duplicate);
+    EXPECT_FALSE(testing::isOpen(dir.files(), duplicateFile)) << c.duplicate;
+    EXPECT_EQ(duplicateDataFileAbsent(ledger(), DataFile("", c.duplicate)), Result<bool>(true)) << c.duplicate;
+    const Result<void> deleted = deleteDuplicateDataFile(ledger(), DataFile("", c.duplicate));
     ASSERT_FALSE(deleted) << c.duplicate;
     EXPECT_EQ(deleted.error(), c.onDelete) << c.duplicate;
   }
@@ -173,7 +174,7 @@ TEST_F(DataFileMerge, TheBasesOwnFileIsNoDuplicate) {
       {"00123", "0012*", false},
   };
   for (const Case& c : cases) {
-    const Result<bool> same = isBaseDataFile(ledger(), c.base, c.duplicate);
+    const Result<bool> same = isBaseDataFile(ledger(), DataFile("", c.base), DataFile("", c.duplicate));
     ASSERT_TRUE(same) << c.base << " " << c.duplicate;
     EXPECT_EQ(*same, c.same) << c.base << " " << c.duplicate;
   }
@@ -197,12 +198,12 @@ TEST_F(DataFileMerge, APrefixedDirectoryHoldsEveryFile) {
 TEST_F(DataFileMerge, AReadOnlyDuplicateIsAppendedButStays) {
   dir.write("LED00456.DAT", "456\r\n");
   dir.makeReadOnly("LED00456.DAT");
-  const Result<TextFile> base = openBaseForAppending(ledger(), "00123");
+  const Result<TextFile> base = openBaseForAppending(ledger(), DataFile("", "00123"));
   ASSERT_TRUE(base);
   TextFile duplicateFile;
-  ASSERT_TRUE(appendDuplicateDataFile(ledger(), "00456", *base, duplicateFile));
+  ASSERT_TRUE(appendDuplicateDataFile(ledger(), DataFile("", "00456"), *base, duplicateFile));
   ASSERT_TRUE(dir.files().closeFile(duplicateFile));
-  const Result<void> deleted = deleteDuplicateDataFile(ledger(), "00456");
+  const Result<void> deleted = deleteDuplicateDataFile(ledger(), DataFile("", "00456"));
   ASSERT_FALSE(deleted);
   EXPECT_EQ(deleted.error(), FailureKind::PathFileAccessError);
   EXPECT_EQ(dir.read("LED00456.DAT"), "456\r\n");
@@ -211,11 +212,11 @@ TEST_F(DataFileMerge, AReadOnlyDuplicateIsAppendedButStays) {
 
 TEST_F(DataFileMerge, AnOpenDuplicateIsNotDeleted) {
   dir.write("LED00456.DAT", "456\r\n");
-  const Result<TextFile> base = openBaseForAppending(ledger(), "00123");
+  const Result<TextFile> base = openBaseForAppending(ledger(), DataFile("", "00123"));
   ASSERT_TRUE(base);
   TextFile duplicateFile;
-  ASSERT_TRUE(appendDuplicateDataFile(ledger(), "00456", *base, duplicateFile));
-  const Result<void> deleted = deleteDuplicateDataFile(ledger(), "00456");
+  ASSERT_TRUE(appendDuplicateDataFile(ledger(), DataFile("", "00456"), *base, duplicateFile));
+  const Result<void> deleted = deleteDuplicateDataFile(ledger(), DataFile("", "00456"));
   ASSERT_FALSE(deleted);
   EXPECT_EQ(deleted.error(), FailureKind::FileAlreadyOpen);
   EXPECT_TRUE(dir.exists("LED00456.DAT"));
@@ -238,17 +239,17 @@ class DataFileMergeFailing : public ::testing::Test, public testing::ConsoleRig 
   // Appends 00456 to 00123 and deletes it only when the duplicate file is absent
   // or the append succeeded, as the run decides; closes everything.
   Result<void> appendThenDelete() {
-    const LedgerFiles ledger{console, table, "", steps};
-    const Result<TextFile> base = openBaseForAppending(ledger, "00123");
+    const LedgerFiles ledger{console, table, steps};
+    const Result<TextFile> base = openBaseForAppending(ledger, DataFile("", "00123"));
     if (!base) return fail(base.error());
     TextFile duplicateFile;
-    const Result<void> appended = appendDuplicateDataFile(ledger, "00456", *base, duplicateFile);
+    const Result<void> appended = appendDuplicateDataFile(ledger, DataFile("", "00456"), *base, duplicateFile);
     (void)table.closeFile(duplicateFile);
     if (!appended) {
-      const Result<bool> absent = duplicateDataFileAbsent(ledger, "00456");
-      if (absent && *absent) (void)deleteDuplicateDataFile(ledger, "00456");
+      const Result<bool> absent = duplicateDataFileAbsent(ledger, DataFile("", "00456"));
+      if (absent && *absent) (void)deleteDuplicateDataFile(ledger, DataFile("", "00456"));
     } else {
-      (void)deleteDuplicateDataFile(ledger, "00456");
+      (void)deleteDuplicateDataFile(ledger, DataFile("", "00456"));
     }
     (void)table.closeAllFiles();
     return appended;
@@ -294,12 +295,12 @@ TEST_F(DataFileMergeFailing, ADuplicateThatCouldNotBeMergedStays) {
 TEST_F(DataFileMergeFailing, AFailedShowingClosesTheBase) {
   dir.write("LED00123.DAT", std::string(600, 'A') + "\r\n" + std::string(600, 'B') + "\r\n");
   failing.add(fromNth(testing::HostCall::ReadAt, FailureKind::DiskMediaError, 2));
-  const LedgerFiles ledger{console, table, "", steps};
-  const Result<void> shown = showBaseDataFile(ledger, "00123");
+  const LedgerFiles ledger{console, table, steps};
+  const Result<void> shown = showBaseDataFile(ledger, DataFile("", "00123"));
   ASSERT_FALSE(shown);
   EXPECT_EQ(shown.error(), FailureKind::DiskMediaError);
   failing.clear();
-  EXPECT_TRUE(openBaseForAppending(ledger, "00123"));  // not refused as still open
+  EXPECT_TRUE(openBaseForAppending(ledger, DataFile("", "00123")));  // not refused as still open
 }
 
 }  // namespace

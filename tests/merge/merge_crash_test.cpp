@@ -42,14 +42,14 @@ void prepare(const testing::LedgerDir& dir) {
 // The child's whole life: the data-file steps of one pass, as the run takes them.
 [[noreturn]] void mergeAndExit(testing::LedgerDir& dir) {
   testing::ConsoleRig rig;
-  const LedgerFiles ledger{rig.console, dir.files(), "", rig.steps};
-  const Result<TextFile> base = openBaseForAppending(ledger, "00100");
+  const LedgerFiles ledger{rig.console, dir.files(), rig.steps};
+  const Result<TextFile> base = openBaseForAppending(ledger, DataFile("", "00100"));
   if (!base) ::_exit(2);
   for (int d = 0; d < kDuplicates; ++d) {
     TextFile duplicateFile;
-    if (!appendDuplicateDataFile(ledger, duplicateNumber(d), *base, duplicateFile)) ::_exit(3);
+    if (!appendDuplicateDataFile(ledger, DataFile("", duplicateNumber(d)), *base, duplicateFile)) ::_exit(3);
     if (!dir.files().closeFile(duplicateFile)) ::_exit(4);
-    if (!deleteDuplicateDataFile(ledger, duplicateNumber(d))) ::_exit(5);
+    if (!deleteDuplicateDataFile(ledger, DataFile("", duplicateNumber(d)))) ::_exit(5);
   }
   ::_exit(dir.files().closeAllFiles() ? 0 : 6);
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/key_decoder.h"
+
 namespace palverin {
 namespace {
 
@@ -23,8 +27,12 @@ TEST(Cp437, SampleGlyphsAsUtf8) {
 }
 
 TEST(Cp437, EveryHighByteComesBackFromItsGlyph) {
-  for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
-    EXPECT_EQ(cp437ByteFor(cp437CodePoint(static_cast<std::uint8_t>(byte))), byte) << byte;
+  // As a UTF-8 terminal sends the glyph back when the character is typed.
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    KeyDecoder decoder;
+    EXPECT_EQ(decoder.feed(cp437Glyph(code)), std::vector{KeyEvent::of(Key::character(code))}) << byte;
+  }
   EXPECT_FALSE(cp437ByteFor(U'A'));        // below 0x80 the key is the byte itself
   EXPECT_FALSE(cp437ByteFor(U'\u263A'));   // the glyph of a control code is not a typed character
   EXPECT_FALSE(cp437ByteFor(U'\u20AC'));

@@ -13,6 +13,7 @@
 #include "files/dos_name.h"
 #include "platform/host_file_system.h"
 #include "support/ledger_dir.h"
+#include "support/open_files.h"
 
 namespace palverin::testing {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(HostFailureTest, AWriteToAFullDeviceIsDiskFull) {
   ASSERT_TRUE(files.writeLine(out, "x"));
   EXPECT_EQ(files.flushFile(out).error(), DiskFull);
   EXPECT_EQ(files.closeFile(out).error(), DiskFull);
-  EXPECT_FALSE(files.isOpen(out));
+  EXPECT_FALSE(testing::isOpen(files, out));
 }
 
 TEST_F(HostFailureTest, ReadingADirectoryAndPastAFileInThePath) {

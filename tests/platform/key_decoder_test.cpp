@@ -57,23 +57,23 @@ struct Case {
 const std::vector<Case>& sequenceCases() {
   static const std::vector<Case> cases = {
       // arrows, CSI and SS3 (application mode) forms
-      {"\x1b[A", {sc(72)}}, {"\x1b[B", {sc(80)}}, {"\x1b[C", {sc(77)}}, {"\x1b[D", {sc(75)}},
-      {"\x1bOA", {sc(72)}}, {"\x1bOB", {sc(80)}}, {"\x1bOC", {sc(77)}}, {"\x1bOD", {sc(75)}},
+      {"\x1b[A", {sc(scan::kUp)}}, {"\x1b[B", {sc(scan::kDown)}}, {"\x1b[C", {sc(scan::kRight)}}, {"\x1b[D", {sc(scan::kLeft)}},
+      {"\x1bOA", {sc(scan::kUp)}}, {"\x1bOB", {sc(scan::kDown)}}, {"\x1bOC", {sc(scan::kRight)}}, {"\x1bOD", {sc(scan::kLeft)}},
       // Home and End: xterm, application mode, tmux, rxvt
-      {"\x1b[H", {sc(71)}}, {"\x1bOH", {sc(71)}}, {"\x1b[1~", {sc(71)}}, {"\x1b[7~", {sc(71)}},
-      {"\x1b[F", {sc(79)}}, {"\x1bOF", {sc(79)}}, {"\x1b[4~", {sc(79)}}, {"\x1b[8~", {sc(79)}},
-      {"\x1b[2~", {sc(82)}}, {"\x1b[3~", {sc(83)}}, {"\x1b[5~", {sc(73)}}, {"\x1b[6~", {sc(81)}},
+      {"\x1b[H", {sc(scan::kHome)}}, {"\x1bOH", {sc(scan::kHome)}}, {"\x1b[1~", {sc(scan::kHome)}}, {"\x1b[7~", {sc(scan::kHome)}},
+      {"\x1b[F", {sc(scan::kEnd)}}, {"\x1bOF", {sc(scan::kEnd)}}, {"\x1b[4~", {sc(scan::kEnd)}}, {"\x1b[8~", {sc(scan::kEnd)}},
+      {"\x1b[2~", {sc(scan::kIns)}}, {"\x1b[3~", {sc(scan::kDel)}}, {"\x1b[5~", {sc(scan::kPgUp)}}, {"\x1b[6~", {sc(scan::kPgDn)}},
       // F1-F4 in SS3, old xterm and Linux console forms; F5 to F12
-      {"\x1bOP", {sc(59)}}, {"\x1bOQ", {sc(60)}}, {"\x1bOR", {sc(61)}}, {"\x1bOS", {sc(62)}},
-      {"\x1b[11~", {sc(59)}}, {"\x1b[12~", {sc(60)}}, {"\x1b[13~", {sc(61)}}, {"\x1b[14~", {sc(62)}},
-      {"\x1b[[A", {sc(59)}}, {"\x1b[[B", {sc(60)}}, {"\x1b[[C", {sc(61)}}, {"\x1b[[D", {sc(62)}},
+      {"\x1bOP", {sc(scan::kF1)}}, {"\x1bOQ", {sc(60)}}, {"\x1bOR", {sc(61)}}, {"\x1bOS", {sc(62)}},
+      {"\x1b[11~", {sc(scan::kF1)}}, {"\x1b[12~", {sc(60)}}, {"\x1b[13~", {sc(61)}}, {"\x1b[14~", {sc(62)}},
+      {"\x1b[[A", {sc(scan::kF1)}}, {"\x1b[[B", {sc(60)}}, {"\x1b[[C", {sc(61)}}, {"\x1b[[D", {sc(62)}},
       {"\x1b[[E", {sc(63)}},
       {"\x1b[15~", {sc(63)}}, {"\x1b[17~", {sc(64)}}, {"\x1b[18~", {sc(65)}}, {"\x1b[19~", {sc(66)}},
-      {"\x1b[20~", {sc(67)}}, {"\x1b[21~", {sc(68)}}, {"\x1b[23~", {sc(133)}}, {"\x1b[24~", {sc(134)}},
+      {"\x1b[20~", {sc(67)}}, {"\x1b[21~", {sc(scan::kF10)}}, {"\x1b[23~", {sc(scan::kF11)}}, {"\x1b[24~", {sc(scan::kF12)}},
       // Ctrl forms the line entry uses, as xterm and tmux send them
-      {"\x1b[1;5D", {sc(115)}}, {"\x1b[1;5C", {sc(116)}}, {"\x1b[1;5F", {sc(117)}},
-      {"\x1b[1;5H", {sc(119)}}, {"\x1b[5;5~", {sc(132)}}, {"\x1b[6;5~", {sc(118)}},
-      {"\x1b[4;5~", {sc(117)}}, {"\x1b[1;5~", {sc(119)}},
+      {"\x1b[1;5D", {sc(scan::kCtrlLeft)}}, {"\x1b[1;5C", {sc(scan::kCtrlRight)}}, {"\x1b[1;5F", {sc(scan::kCtrlEnd)}},
+      {"\x1b[1;5H", {sc(scan::kCtrlHome)}}, {"\x1b[5;5~", {sc(scan::kCtrlPgUp)}}, {"\x1b[6;5~", {sc(scan::kCtrlPgDn)}},
+      {"\x1b[4;5~", {sc(scan::kCtrlEnd)}}, {"\x1b[1;5~", {sc(scan::kCtrlHome)}},
       // Shift, Ctrl and Alt function keys
       {"\x1b[1;2P", {sc(84)}}, {"\x1b[1;5P", {sc(94)}}, {"\x1b[1;3P", {sc(104)}},
       {"\x1b[1;2S", {sc(87)}}, {"\x1b[15;2~", {sc(88)}}, {"\x1b[21;5~", {sc(103)}},
@@ -81,8 +81,8 @@ const std::vector<Case>& sequenceCases() {
       {"\x1b[23;5~", {sc(137)}}, {"\x1b[24;5~", {sc(138)}}, {"\x1b[23;3~", {sc(139)}},
       {"\x1b[24;3~", {sc(140)}},
       // Alt wins over Ctrl, Ctrl over Shift; Shift on a grey key is the plain key
-      {"\x1b[1;7D", {sc(155)}}, {"\x1b[1;6D", {sc(115)}}, {"\x1b[1;2A", {sc(72)}},
-      {"\x1b[Z", {sc(15)}},
+      {"\x1b[1;7D", {sc(155)}}, {"\x1b[1;6D", {sc(scan::kCtrlLeft)}}, {"\x1b[1;2A", {sc(scan::kUp)}},
+      {"\x1b[Z", {sc(scan::kShiftTab)}},
       // Alt+letter and digit as Esc then the key; upper case alike
       {"\x1b" "a", {sc(30)}}, {"\x1bQ", {sc(16)}}, {"\x1bm", {sc(50)}}, {"\x1b" "1", {sc(120)}},
       {"\x1b" "0", {sc(129)}},
@@ -131,7 +131,7 @@ TEST(KeyDecoder, EscFollowedQuicklyByAKey) {
       {"\x1b" "b", {sc(48)}},                        // Alt+B
       {"\x1b\x1b", {ch(27), ch(27)}},                // Esc twice: two Esc keys
       {"\x1b\r", {ch(27), ch(13)}},                  // Esc then Enter
-      {"\x1b\x1b[A", {ch(27), sc(72)}},              // Esc then Up
+      {"\x1b\x1b[A", {ch(27), sc(scan::kUp)}},              // Esc then Up
       {"\x1bO", {sc(24)}},                           // Alt+O, known only at the timeout
       {"\x1b[", {sc(26)}},                           // Alt+[ likewise
   };
@@ -149,7 +149,7 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesAreSwallowedWhole) {
       {"\x1bOZx", {ch('x')}},
       {"\x1b[[Zx", {ch('x')}},
       {"\x1b" "+x", {ch('x')}},           // Alt with a key the PC has no code for
-      {"\x1b[12\x1b[A", {sc(72)}},        // broken off by the next sequence
+      {"\x1b[12\x1b[A", {sc(scan::kUp)}},        // broken off by the next sequence
       {"\x1b[1;5", {}},                   // incomplete at the timeout
       {"\xe2\x82\xac" "x", {ch('x')}},    // a character with no code page 437 byte
       {"\x80x", {ch('x')}},               // a stray continuation byte
@@ -162,7 +162,7 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesAreSwallowedWhole) {
 
 TEST(KeyDecoder, SplitAcrossFeedsAtAnyPoint) {
   const std::string bytes = "a\x1b[1;5Db\x1bOP\xc3\xa9\x1b\x03";
-  const Events expected = {ch('a'), sc(115), ch('b'), sc(59), ch(0x82), KeyEvent::breakRequest()};
+  const Events expected = {ch('a'), sc(scan::kCtrlLeft), ch('b'), sc(scan::kF1), ch(0x82), KeyEvent::breakRequest()};
   for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
     KeyDecoder decoder;
     Events events = decoder.feed(bytes.substr(0, cut));

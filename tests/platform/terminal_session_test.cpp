@@ -69,8 +69,7 @@ TEST(TerminalSession, DrawsInRawModeAndLeavesTheScreenWithTheCursorBelowIt) {
   const std::string result = inChild(&pty, [] {
     auto session = TerminalSession::open();
     if (!session) return std::string("failed: ") + session.error().message;
-    std::string notes = (*session)->headless() ? "headless " : "terminal ";
-    notes += canonical(0) ? "canonical " : "raw ";
+    std::string notes = canonical(0) ? "canonical " : "raw ";
     Screen screen;
     screen.at(1, 1).code = 'Q';
     screen.at(25, 80).code = 'Z';  // row 25 not blank: the cursor goes past it
@@ -79,7 +78,7 @@ TEST(TerminalSession, DrawsInRawModeAndLeavesTheScreenWithTheCursorBelowIt) {
     notes += canonical(0) ? "canonical" : "raw";
     return notes;
   });
-  EXPECT_EQ(result, "terminal raw canonical");
+  EXPECT_EQ(result, "raw canonical");
   const std::string bytes = pty.screenBytes();
   EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(bytes.find("Q"), std::string::npos);
@@ -123,13 +122,12 @@ TEST(TerminalSession, WithoutAControllingTerminalItIsHeadlessWithKeysFromStandar
     dup2(input[0], 0);
     auto session = TerminalSession::open();
     if (!session) return std::string("failed");
-    std::string notes = (*session)->headless() ? "headless" : "terminal";
     auto key = (*session)->keys().nextKey(true);
-    notes += key && *key == Key::character('k') ? " k" : " ?";
+    std::string notes = key && *key == Key::character('k') ? "k" : "?";
     notes += (*session)->keys().nextKey(true) == fail(FailureKind::InputExhausted) ? " end" : " ?";
     return notes;
   });
-  EXPECT_EQ(result, "headless k end");
+  EXPECT_EQ(result, "k end");
 }
 
 TEST(TerminalSession, SigtermAsksForTermination) {
@@ -137,7 +135,7 @@ TEST(TerminalSession, SigtermAsksForTermination) {
     auto session = TerminalSession::open();
     if (!session) return std::string("failed");
     raise(SIGTERM);
-    return std::string((*session)->terminationRequested() && (*session)->keys().breakPending() ? "yes" : "no");
+    return std::string((*session)->keys().terminationRequested() && (*session)->keys().breakPending() ? "yes" : "no");
   });
   EXPECT_EQ(result, "yes");
 }

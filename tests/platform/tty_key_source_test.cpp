@@ -33,8 +33,8 @@ struct TtyKeySourceTest : ::testing::Test {
 TEST_F(TtyKeySourceTest, DecodesTypedSequencesInOrder) {
   pty.type("a\x1b[A\x1b[1;5D\r");
   EXPECT_EQ(keys.nextKey(true), Key::character('a'));
-  EXPECT_EQ(keys.nextKey(true), Key::scan(72));
-  EXPECT_EQ(keys.nextKey(true), Key::scan(115));
+  EXPECT_EQ(keys.nextKey(true), Key::scan(scan::kUp));
+  EXPECT_EQ(keys.nextKey(true), Key::scan(scan::kCtrlLeft));
   EXPECT_EQ(keys.nextKey(true), Key::character(13));
 }
 

@@ -20,7 +20,7 @@ namespace palverin::testing {
 
 enum class HostCall {
   Open, ReadAt, WriteAt, Length, Truncate, Sync, Close, Identity,
-  Exists, IdentityOf, Remove, Rename, LockDirectory,
+  Exists, IdentityOf, Remove, Rename, LockDirectory, CopyPermissions,
   MoveFile, SyncDirectoryOf, MakeDirectory, ListDirectory,
   Count,
 };
@@ -141,6 +141,10 @@ class FailingHostFiles final : public HostFiles {
   Result<void> lockDirectoryOf(const DosName& name) override {
     if (auto rule = check(HostCall::LockDirectory, name.text())) return fail(rule->kind);
     return inner_.lockDirectoryOf(name);
+  }
+  Result<void> copyPermissions(const DosName& from, const DosName& to) override {
+    if (auto rule = check(HostCall::CopyPermissions, to.text())) return fail(rule->kind);
+    return inner_.copyPermissions(from, to);
   }
 
  private:

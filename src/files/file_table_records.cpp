@@ -1,10 +1,10 @@
-// Record files: one record at a time, straight at the record's offset.
+// FileTable, record files: one record at a time, straight at the record's offset.
 
 #include <algorithm>
 #include <limits>
 
 #include "files/file_table.h"
-#include "files/open_slot.h"
+#include "files/open_file.h"
 
 namespace palverin {
 namespace {
@@ -17,39 +17,35 @@ Result<std::uint64_t> recordOffset(const OpenFile& file, std::int32_t record) {
 }  // namespace
 
 Result<void> FileTable::readRecord(RecordFile handle, std::int32_t record) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
-  auto offset = recordOffset(*open, record);
-  if (!offset) return fail(offset.error());
-  auto count = host_.readAt(open->host.handle, *offset, open->record);
-  if (!count) return fail(count.error());
+  PALVERIN_TRY_ASSIGN(auto offset, recordOffset(*open, record));
+  PALVERIN_TRY_ASSIGN(auto count, host_.readAt(open->host.handle, offset, open->record));
   // A record held in part, or beyond the end: the missing bytes are NUL.
-  std::fill(open->record.begin() + static_cast<std::ptrdiff_t>(*count), open->record.end(), '\0');
+  std::fill(open->record.begin() + static_cast<std::ptrdiff_t>(count), open->record.end(), '\0');
   return {};
 }
 
 Result<void> FileTable::writeRecord(RecordFile handle, std::int32_t record) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
-  auto offset = recordOffset(*open, record);
-  if (!offset) return fail(offset.error());
+  PALVERIN_TRY_ASSIGN(auto offset, recordOffset(*open, record));
   if (!open->host.writable) return fail(FailureKind::PathFileAccessError);
-  return host_.writeAt(open->host.handle, *offset, open->record);
+  return host_.writeAt(open->host.handle, offset, open->record);
 }
 
 std::span<char> FileTable::recordBuffer(RecordFile handle) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return {};
   return open->record;
 }
 
 Result<std::uint32_t> FileTable::fileLength(RecordFile handle) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
-  auto length = host_.length(open->host.handle);
-  if (!length) return fail(length.error());
-  if (*length > std::numeric_limits<std::uint32_t>::max()) return fail(FailureKind::Overflow);
-  return static_cast<std::uint32_t>(*length);
+  PALVERIN_TRY_ASSIGN(auto length, host_.length(open->host.handle));
+  if (length > std::numeric_limits<std::uint32_t>::max()) return fail(FailureKind::Overflow);
+  return static_cast<std::uint32_t>(length);
 }
 
 }  // namespace palverin

@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the open-file table. Shared by the parts of FileTable's
-// implementation; nothing outside src/files sees it.
+// implementation (file_table*.cpp); nothing outside src/files sees it.
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,6 @@ namespace palverin {
 
 enum class OpenMode : std::uint8_t { Closed, Reading, Writing, Appending, Record };
 
-// Named outside FileTable so that the helpers of each part can take it.
 struct OpenFile {
   OpenMode mode = OpenMode::Closed;
   std::uint32_t generation = 0;
@@ -34,8 +33,6 @@ struct OpenFile {
   // Record files: the record buffer, its length fixed at opening.
   std::vector<char> record;
 };
-
-struct FileTable::Open : OpenFile {};
 
 // As many as DOS gives a program by default, less the five standard handles.
 inline constexpr int kMaxOpenFiles = 15;

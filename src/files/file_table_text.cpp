@@ -1,4 +1,4 @@
-// Text files: reading lines and bytes through the 512-byte buffer, writing
+// FileTable, text files: reading lines and bytes through the 512-byte buffer, writing
 // lines, appending at the end-of-file mark.
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "files/file_table.h"
-#include "files/open_slot.h"
+#include "files/open_file.h"
 
 namespace palverin {
 namespace {
@@ -27,12 +27,11 @@ constexpr std::size_t kLineRoom = 64;
 Result<std::optional<char>> peekByte(HostFiles& host, OpenFile& file) {
   if (file.ended) return std::nullopt;
   if (file.next == file.filled) {
-    auto count = host.readAt(file.host.handle, file.offset, file.buffer);
-    if (!count) return fail(count.error());
-    file.offset += *count;
-    file.filled = *count;
+    PALVERIN_TRY_ASSIGN(auto count, host.readAt(file.host.handle, file.offset, file.buffer));
+    file.offset += count;
+    file.filled = count;
     file.next = 0;
-    if (*count == 0) {
+    if (count == 0) {
       file.ended = true;
       return std::nullopt;
     }
@@ -102,32 +101,28 @@ Result<void> writeOutBuffer(HostFiles& host, OpenFile& file) {
 }
 
 Result<std::uint64_t> appendingStart(HostFiles& host, int handle) {
-  auto length = host.length(handle);
-  if (!length) return fail(length.error());
-  const std::uint64_t scanned = std::min<std::uint64_t>(*length, kAppendScanLength);
+  PALVERIN_TRY_ASSIGN(auto length, host.length(handle));
+  const std::uint64_t scanned = std::min<std::uint64_t>(length, kAppendScanLength);
   std::array<char, kAppendScanLength> tail{};
-  auto count = host.readAt(handle, *length - scanned, std::span(tail.data(), scanned));
-  if (!count) return fail(count.error());
-  const auto mark = std::find(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(*count), kEndOfFileMark);
-  if (mark == tail.begin() + static_cast<std::ptrdiff_t>(*count)) return *length;
-  return *length - scanned + static_cast<std::uint64_t>(mark - tail.begin());
+  PALVERIN_TRY_ASSIGN(auto count, host.readAt(handle, length - scanned, std::span(tail.data(), scanned)));
+  const auto mark = std::find(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(count), kEndOfFileMark);
+  if (mark == tail.begin() + static_cast<std::ptrdiff_t>(count)) return length;
+  return length - scanned + static_cast<std::uint64_t>(mark - tail.begin());
 }
 
 Result<std::string> FileTable::readLine(TextFile handle) {
-  auto file = reading(slotOf(handle.slot, handle.generation));
-  if (!file) return fail(file.error());
-  OpenFile& open = **file;
-  auto first = peekByte(host_, open);
-  if (!first) return fail(first.error());
-  if (!*first) return fail(FailureKind::InputPastEndOfFile);
+  PALVERIN_TRY_ASSIGN(OpenFile* file, reading(slotOf(handle.slot, handle.generation)));
+  OpenFile& open = *file;
+  PALVERIN_TRY_ASSIGN(const std::optional<char> first, peekByte(host_, open));
+  if (!first) return fail(FailureKind::InputPastEndOfFile);
 
   std::string line;
   line.reserve(kLineRoom);
   bool afterLf = false;  // the byte read just before, in this line, was a LF
   for (;;) {
-    auto next = peekByte(host_, open);  // refills the buffer when it is used up
-    if (!next) return fail(next.error());
-    if (!*next) return line;  // a last line without line end
+    // Refills the buffer when it is used up.
+    PALVERIN_TRY_ASSIGN(const std::optional<char> next, peekByte(host_, open));
+    if (!next) return line;  // a last line without line end
     // The bytes up to the next one that needs a decision join the line at once.
     const char* run = open.buffer.data() + open.next;
     const std::size_t length = ordinaryRun(run, open.filled - open.next);
@@ -137,12 +132,11 @@ Result<std::string> FileTable::readLine(TextFile handle) {
       afterLf = false;
       continue;
     }
-    const char byte = **next;
+    const char byte = *next;
     ++open.next;
     if (byte == kCr && !afterLf) {
-      auto after = peekByte(host_, open);
-      if (!after) return fail(after.error());
-      if (*after == kLf) ++open.next;
+      PALVERIN_TRY_ASSIGN(const std::optional<char> after, peekByte(host_, open));
+      if (after == kLf) ++open.next;
       return line;
     }
     afterLf = byte == kLf;
@@ -151,32 +145,27 @@ Result<std::string> FileTable::readLine(TextFile handle) {
 }
 
 Result<char> FileTable::readChar(TextFile handle) {
-  auto file = reading(slotOf(handle.slot, handle.generation));
-  if (!file) return fail(file.error());
-  auto next = peekByte(host_, **file);
-  if (!next) return fail(next.error());
-  if (!*next) return fail(FailureKind::InputPastEndOfFile);
-  ++(*file)->next;
-  return **next;
+  PALVERIN_TRY_ASSIGN(OpenFile* file, reading(slotOf(handle.slot, handle.generation)));
+  PALVERIN_TRY_ASSIGN(const std::optional<char> next, peekByte(host_, *file));
+  if (!next) return fail(FailureKind::InputPastEndOfFile);
+  ++file->next;
+  return *next;
 }
 
 Result<bool> FileTable::atEnd(TextFile handle) {
-  auto file = reading(slotOf(handle.slot, handle.generation));
-  if (!file) return fail(file.error());
-  auto next = peekByte(host_, **file);
-  if (!next) return fail(next.error());
-  return !next->has_value();
+  PALVERIN_TRY_ASSIGN(OpenFile* file, reading(slotOf(handle.slot, handle.generation)));
+  PALVERIN_TRY_ASSIGN(const std::optional<char> next, peekByte(host_, *file));
+  return !next.has_value();
 }
 
 Result<void> FileTable::writeLine(TextFile handle, std::string_view text) {
-  auto file = writing(slotOf(handle.slot, handle.generation));
-  if (!file) return fail(file.error());
-  PALVERIN_TRY(putBytes(host_, **file, text));
-  return putBytes(host_, **file, "\r\n");
+  PALVERIN_TRY_ASSIGN(OpenFile* file, writing(slotOf(handle.slot, handle.generation)));
+  PALVERIN_TRY(putBytes(host_, *file, text));
+  return putBytes(host_, *file, "\r\n");
 }
 
 Result<void> FileTable::flushFile(TextFile handle) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr) return fail(FailureKind::BadFileNameOrNumber);
   if (open->mode == OpenMode::Reading) return {};
   return writeOutBuffer(host_, *open);
@@ -188,13 +177,12 @@ Result<void> FileTable::syncFile(TextFile handle) {
 }
 
 Result<std::uint32_t> FileTable::fileLength(TextFile handle) {
-  Open* open = slotOf(handle.slot, handle.generation);
+  OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode == OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
   if (open->mode != OpenMode::Reading) PALVERIN_TRY(writeOutBuffer(host_, *open));
-  auto length = host_.length(open->host.handle);
-  if (!length) return fail(length.error());
-  if (*length > std::numeric_limits<std::uint32_t>::max()) return fail(FailureKind::Overflow);
-  return static_cast<std::uint32_t>(*length);
+  PALVERIN_TRY_ASSIGN(auto length, host_.length(open->host.handle));
+  if (length > std::numeric_limits<std::uint32_t>::max()) return fail(FailureKind::Overflow);
+  return static_cast<std::uint32_t>(length);
 }
 
 }  // namespace palverin
