@@ -2,10 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 # The project's own builds treat warnings as errors; plain cmake does not.
 WERROR ?= ON
 
-.PHONY: all setup build test demo bench test-sanitize test-release clean
+.PHONY: all setup build test demo bench test-sanitize test-release install package clean
 
 all: build
 
@@ -13,8 +14,7 @@ setup:
 	@scripts/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) -DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@CMAKE_FLAGS="-DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -25,8 +25,17 @@ test-sanitize:
 test-release:
 	@$(MAKE) --no-print-directory test BUILD=build-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release"
 
-demo: build
+# Only the program and its interpreter, not the tests: the demo's own words alone.
+demo: setup
+	@CMAKE_FLAGS="-DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS) palverin palverin-command
 	@scripts/demo.sh $(BUILD)
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, palverin_VERSION_ARCH.deb in the build directory.
+package: build
+	@cd $(BUILD) && cpack
 
 bench: build
 	@bench/run.sh $(BUILD)

@@ -5,7 +5,9 @@ set -euo pipefail
 
 # cups: the spooler the printer tests start a server of their own from;
 # libcups2-dev: its client library, for printing the listing to a queue.
-needed=(g++ cmake make libgtest-dev libgmock-dev tmux cups libcups2-dev)
+# mandoc: the manual page's lint; dpkg-dev (dpkg-shlibdeps) and file: the
+# Debian package's dependencies, computed from the linked libraries.
+needed=(g++ cmake make libgtest-dev libgmock-dev tmux cups libcups2-dev mandoc dpkg-dev file)
 missing=()
 for package in "${needed[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #ifndef PALVERIN_VERSION
@@ -57,13 +58,21 @@ constexpr std::string_view kClosing =
 
 constexpr std::size_t kHelpColumn = 22;
 
-UsageError usageError(const std::string& what) {
-  return UsageError{"palverin: " + what + " (see palverin --help)"};
+// The pieces one after the other (appended: a chain of + on literals trips
+// a false overlap warning of GCC 12 in optimised builds).
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (const std::string_view piece : pieces) text += piece;
+  return text;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+UsageError usageError(std::initializer_list<std::string_view> what) {
+  return UsageError{joined({"palverin: ", joined(what), " (see palverin --help)"})};
+}
 
-std::string optionName(const OptionRow& row) { return "--" + std::string(row.longName); }
+std::string quoted(std::string_view text) { return joined({"'", text, "'"}); }
+
+std::string optionName(const OptionRow& row) { return joined({"--", row.longName}); }
 
 const OptionRow* findLong(std::span<const OptionRow> table, std::string_view name) {
   const auto row = std::ranges::find(table, name, &OptionRow::longName);
@@ -91,26 +100,27 @@ std::expected<Found, UsageError> readOption(std::span<const OptionRow> table,
   const std::string_view spelled = argument.substr(0, equals);
   const OptionRow* row = isLong ? findLong(table, spelled.substr(2)) : findShort(table, argument[1]);
   if (row == nullptr || (!isLong && row->valueName.empty() && argument.size() > 2))
-    return std::unexpected(usageError("unknown option " + quoted(spelled)));
+    return std::unexpected(usageError({"unknown option ", quoted(spelled)}));
   if (row->valueName.empty()) {
     if (equals != std::string_view::npos)
-      return std::unexpected(usageError("option " + quoted(spelled) + " takes no value"));
+      return std::unexpected(usageError({"option ", quoted(spelled), " takes no value"}));
     return Found{row, std::nullopt};
   }
   if (equals != std::string_view::npos) return Found{row, std::string(argument.substr(equals + 1))};
   if (!isLong && argument.size() > 2) return Found{row, std::string(argument.substr(2))};
   if (at + 1 == arguments.size())
     return std::unexpected(
-        usageError("option " + quoted(spelled) + " needs a " + std::string(row->valueName)));
+        usageError({"option ", quoted(spelled), " needs a ", row->valueName}));
   return Found{row, std::string(arguments[++at])};
 }
 
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
 std::string optionColumn(const OptionRow& row) {
-  std::string column = row.shortName != '\0' ? std::string("  -") + row.shortName + ", " : "      ";
+  std::string column = "      ";  // room for "  -x, "
+  if (row.shortName != '\0') column.replace(2, 3, {'-', row.shortName, ','});
   column += optionName(row);
-  if (!row.valueName.empty()) column += " " + std::string(row.valueName);
+  if (!row.valueName.empty()) column += joined({" ", row.valueName});
   return column;
 }
 
@@ -144,17 +154,17 @@ ParsedCommandLine parseCommandLine(std::span<const OptionRow> table,
     if (argument == "--") {
       // The usual end of the options; the program takes no other argument.
       if (at + 1 < arguments.size())
-        return std::unexpected(usageError("unexpected argument " + quoted(arguments[at + 1])));
+        return std::unexpected(usageError({"unexpected argument ", quoted(arguments[at + 1])}));
       break;
     }
     if (!isOption(argument))
-      return std::unexpected(usageError("unexpected argument " + quoted(argument)));
+      return std::unexpected(usageError({"unexpected argument ", quoted(argument)}));
     auto found = readOption(table, arguments, at);
     if (!found) return std::unexpected(found.error());
     if (chosen != nullptr)
-      return std::unexpected(usageError("options " + quoted(optionName(*chosen)) + " and " +
-                                        quoted(optionName(*found->row)) +
-                                        " cannot be used together"));
+      return std::unexpected(usageError({"options ", quoted(optionName(*chosen)), " and ",
+                                         quoted(optionName(*found->row)),
+                                         " cannot be used together"}));
     chosen = found->row;
     invocation = Invocation{chosen->action, std::move(found->value)};
   }
@@ -167,12 +177,12 @@ std::string usageText() {
   for (const OptionRow& row : kOptions) text += helpEntry(optionColumn(row), row.help);
   text += "\nEnvironment:\n";
   for (const EnvironmentRow& row : kEnvironment)
-    text += helpEntry("  " + std::string(row.name), row.help);
+    text += helpEntry(joined({"  ", row.name}), row.help);
   text += '\n';
   text += kClosing;
   return text;
 }
 
-std::string versionText() { return std::string("palverin ") + PALVERIN_VERSION + "\n"; }
+std::string versionText() { return joined({"palverin ", PALVERIN_VERSION, "\n"}); }
 
 }  // namespace palverin

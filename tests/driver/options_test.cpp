@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,9 +99,35 @@ TEST(CommandLine, HelpListsEveryOptionAndSettingWithinEightyColumns) {
   for (const std::string_view setting :
        {"COMSPEC", "PALVERIN_PRINTER", "PALVERIN_DRIVE_x", "LEDGER.DAT", "Ctrl+Alt+C", "man palverin"})
     EXPECT_NE(text.find(setting), std::string::npos) << setting;
+  // Short and long names in their columns, the help lines aligned.
+  EXPECT_NE(text.find("\n  -h, --help          show this text and exit\n"
+                      "      --version       show the version and exit\n"),
+            std::string::npos)
+      << text;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80U) << line;
   EXPECT_TRUE(text.ends_with("\n"));
+}
+
+std::string sourceFile(const std::string& path) {
+  std::ifstream in(std::string(PALVERIN_SOURCE_DIR) + "/" + path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CommandLine, EveryOptionIsInTheManualPageAndTheReadme) {
+  const std::string manual = sourceFile("doc/palverin.1");
+  const std::string readme = sourceFile("README.md");
+  ASSERT_FALSE(manual.empty());
+  ASSERT_FALSE(readme.empty());
+  for (const OptionRow& row : optionTable()) {
+    const std::string name(row.longName);
+    EXPECT_NE(manual.find("\n.It Fl " + (row.shortName != '\0' ? std::string(1, row.shortName) +
+                                                                       " , Fl -" + name
+                                                                 : "-" + name)),
+              std::string::npos)
+        << "no entry under OPTIONS in doc/palverin.1 for --" << name;
+    EXPECT_NE(readme.find("--" + name), std::string::npos) << "README does not name --" << name;
+  }
 }
 
 TEST(CommandLine, VersionIsTheProgramNameAndTheBuildsVersion) {

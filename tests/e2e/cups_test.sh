@@ -92,7 +92,17 @@ for _ in $(seq 50); do
 done
 lpstat -r >/dev/null 2>&1 || skip "cupsd does not answer on $socket"
 capture="$scratch/out/capture"
-lpadmin -p TEST -v "capture:$capture" -m raw -E 2>/dev/null || fail "lpadmin could not add the raw queue"
+# A busy machine may keep a fresh cupsd from taking the queue at once: try again.
+added=""
+for _ in $(seq 10); do
+  if lpadmin -p TEST -v "capture:$capture" -m raw -E 2>"$scratch/log/lpadmin.err" &&
+    lpstat -p TEST >/dev/null 2>&1; then
+    added=yes
+    break
+  fi
+  sleep 0.5
+done
+[ -n "$added" ] || fail "lpadmin could not add the raw queue: $(grep -v -i deprecated "$scratch/log/lpadmin.err")"
 
 # --- a run -------------------------------------------------------------------
 # Keys come through a pipe: a key at the printer prompt and one for the note;

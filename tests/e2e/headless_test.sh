@@ -3,16 +3,18 @@
 # service manager), keys from a file and the screen in memory only: the
 # listing printed, one merge pass of two duplicates into a base, then the end.
 #
-# usage: headless_test.sh BUILD_DIR
+# usage: headless_test.sh BUILD_DIR [PROGRAM SAMPLE_LEDGERS]
+# (PROGRAM and SAMPLE_LEDGERS for an installed copy; BUILD_DIR/palverin and
+# examples/ledgers by default)
 
 set -u
 
-if [ $# -lt 1 ] || [ ! -x "$1/palverin" ]; then
-  echo "usage: $0 BUILD_DIR (with palverin built in it)" >&2
+if [ $# -lt 1 ] || [ ! -x "${2:-$1/palverin}" ]; then
+  echo "usage: $0 BUILD_DIR [PROGRAM SAMPLE_LEDGERS] (with palverin built)" >&2
   exit 2
 fi
-program=$(cd "$1" && pwd)/palverin
-examples=$(cd "$(dirname "$0")/../../examples/ledgers" && pwd)
+program=${2:-$(cd "$1" && pwd)/palverin}
+examples=$(cd "${3:-$(dirname "$0")/../../examples/ledgers}" && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/palverin-headless.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 

@@ -1,0 +1,32 @@
+# Where an install puts palverin, and the Debian package made of it.
+#
+# The program finds its interpreter at ../libexec/palverin/ from its own
+# file, so these two places go together.
+install(TARGETS palverin RUNTIME DESTINATION bin)
+install(TARGETS palverin-command RUNTIME DESTINATION libexec/palverin)
+install(FILES ${CMAKE_SOURCE_DIR}/doc/palverin.1 DESTINATION share/man/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/palverin)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ledgers DESTINATION share/doc/palverin/examples)
+
+set(PALVERIN_MAINTAINER "palverin maintainers <maintainers@palverin.invalid>"
+    CACHE STRING "The Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME palverin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "repair a ledger index that files one account under several ledger numbers")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "palverin pads and sorts a ledger index, prints a sorted listing so that
+the operator can spot entries filed under several ledger numbers, and
+then, pass by pass, merges the duplicates' data files into a base
+ledger's file and blanks their index entries. It runs at an 80 x 25
+terminal and brings its own command interpreter for the sort and copies.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PALVERIN_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Depends computed from the linked libraries (dpkg-shlibdeps, package dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
