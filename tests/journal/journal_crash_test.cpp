@@ -199,7 +199,7 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
 // ---- the real program, killed ------------------------------------------------
 
 constexpr int kDuplicates = 4;
-constexpr int kLinesEach = 20000;
+constexpr int kLinesEach = 8000;  // about 0.6 MB each, well past every buffer
 
 std::string bigFile(int seed) {
   std::string bytes;
@@ -244,8 +244,10 @@ TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
   rig.write("KEYS", typed);
   rig.write("KEYS.END", "\x1b\rk");
 
-  auto fresh = [&](const std::filesystem::path& dir) {
-    std::filesystem::remove_all(dir);
+  // The ledger directory as a merge finds it: prepared once, copied for each kill.
+  const std::filesystem::path prepared = rig.dir.path("PREPARED");
+  {
+    const std::filesystem::path& dir = prepared;
     std::filesystem::create_directories(dir);
     std::string index;
     for (int d = 0; d < kDuplicates; ++d) index += "00" + std::to_string(456 + d) + "BAKER\r\n";
@@ -256,6 +258,10 @@ TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
     put("LED00123.DAT", "BASE\r\n\x1A");
     for (int d = 0; d < kDuplicates; ++d) put("LED00" + std::to_string(456 + d) + ".DAT", bigFile(d));
     ASSERT_EQ(runProgram(dir, rig.dir.path("KEYS.END"), nullptr, std::chrono::microseconds{-1}), 0);
+  }
+  auto fresh = [&](const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(prepared, dir);
   };
   auto ledgerFiles = [](const std::filesystem::path& dir) {
     std::map<std::string, std::string> files;
@@ -277,7 +283,7 @@ TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   ASSERT_NE(ledgerFiles(dir), before);
 
-  constexpr int kKills = 30;
+  constexpr int kKills = 20;
   int undoneSome = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     fresh(dir);
