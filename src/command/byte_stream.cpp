@@ -22,7 +22,8 @@ Result<std::string> readAll(ByteInput& input) {
   std::size_t filled = 0;
   for (;;) {
     if (bytes.size() == filled) bytes.resize(filled + std::max(kBlockSize, filled));
-    PALVERIN_TRY_ASSIGN(auto got, input.read(std::span<char>(bytes.data() + filled, bytes.size() - filled)));
+    PALVERIN_TRY_ASSIGN(const std::size_t got,
+                        input.read(std::span<char>(bytes.data() + filled, bytes.size() - filled)));
     if (got == 0) break;
     filled += got;
   }

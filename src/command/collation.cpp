@@ -30,8 +30,9 @@ const Fold kFolds[] = {
 
 std::array<std::uint8_t, 256> buildTable() {
   std::array<std::uint8_t, 256> table{};
-  for (int byte = 0; byte < 256; ++byte) table[byte] = static_cast<std::uint8_t>(byte);
-  for (int letter = 'a'; letter <= 'z'; ++letter)
+  for (std::size_t byte = 0; byte < table.size(); ++byte)
+    table[byte] = static_cast<std::uint8_t>(byte);
+  for (std::size_t letter = 'a'; letter <= 'z'; ++letter)
     table[letter] = static_cast<std::uint8_t>(letter - 'a' + 'A');
   for (const Fold& fold : kFolds)
     for (std::uint8_t byte : fold.bytes) table[byte] = static_cast<std::uint8_t>(fold.base);

@@ -1,6 +1,8 @@
 #include "console/line_entry.h"
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 
 namespace palverin {
 namespace {
@@ -108,7 +110,8 @@ using KeyTable = std::array<KeyRule, 256>;
 constexpr KeyTable characterKeys() {
   KeyTable t{};
   for (std::size_t c = 32; c < t.size(); ++c) t[c] = {type};
-  for (std::size_t c : {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26}) t[c] = {type};
+  for (std::size_t c : std::initializer_list<std::size_t>{1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26})
+    t[c] = {type};
   t[2] = {wordLeft, true};      // Ctrl+B
   t[3] = {abandon, true};       // Ctrl+C
   t[5] = {eraseToEnd, true};    // Ctrl+E

@@ -39,7 +39,8 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   // P2 and P3: the entry marks its own prompts.
   bool quit = false;
   if (auto d = stage([&]() -> Result<void> {
-        PALVERIN_TRY_ASSIGN(std::optional<MergeRequest> request, collectMergeRequest(console, steps_));
+        PALVERIN_TRY_ASSIGN(std::optional<MergeRequest> request,
+                            collectMergeRequest(console, steps_));
         quit = !request.has_value();
         if (!quit) state_.request = std::move(*request);
         return {};

@@ -64,9 +64,13 @@ std::optional<Detour> RunFlow::runStages() {
                     [&] { return lockLedgerDirectory(files, state_.prefix); }))
     return d;
   // Index preparation and the listing mark their own steps.
-  if (auto d = stage([&] { return prepareIndex(state_.prefix, console, files, d_.runner, steps_); }))
+  if (auto d = stage([&] {
+        return prepareIndex(state_.prefix, console, files, d_.runner, steps_);
+      }))
     return d;
-  if (auto d = stage([&] { return printListing(state_.prefix, console, files, d_.printer, steps_); }))
+  if (auto d = stage([&] {
+        return printListing(state_.prefix, console, files, d_.printer, steps_);
+      }))
     return d;
   return step(Step::InstructionBlock, [&] { return showInstructionBlock(console); });
 }

@@ -9,20 +9,22 @@ FileTable::FileTable(HostFiles& host) : host_(host), slots_(std::make_unique<Ope
 FileTable::~FileTable() {
   // Whatever is still open keeps the bytes that can still be written.
   for (int i = 0; i < kMaxOpenFiles; ++i) {
-    if (slots_[i].mode != OpenMode::Closed) (void)closeSlot(slots_[i]);
+    if (slotAt(i).mode != OpenMode::Closed) (void)closeSlot(slotAt(i));
   }
 }
 
+OpenFile& FileTable::slotAt(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
+
 OpenFile* FileTable::slotOf(int slot, std::uint32_t generation) const {
   if (slot < 0 || slot >= kMaxOpenFiles) return nullptr;
-  OpenFile& open = slots_[slot];
+  OpenFile& open = slotAt(slot);
   if (open.mode == OpenMode::Closed || open.generation != generation) return nullptr;
   return &open;
 }
 
 Result<int> FileTable::freeSlot(FailureKind whenFull) const {
   for (int i = 0; i < kMaxOpenFiles; ++i) {
-    if (slots_[i].mode == OpenMode::Closed) return i;
+    if (slotAt(i).mode == OpenMode::Closed) return i;
   }
   return fail(whenFull);
 }
@@ -30,7 +32,7 @@ Result<int> FileTable::freeSlot(FailureKind whenFull) const {
 Result<void> FileTable::refuseIfOpen(const DosName& name) {
   auto identity = host_.identityOf(name);  // a missing file is open under its name only
   for (int i = 0; i < kMaxOpenFiles; ++i) {
-    const OpenFile& open = slots_[i];
+    const OpenFile& open = slotAt(i);
     if (open.mode == OpenMode::Closed) continue;
     if (open.name == name || (identity && open.identity == *identity))
       return fail(FailureKind::FileAlreadyOpen);
@@ -49,7 +51,7 @@ Result<int> FileTable::openSlot(DosName name, HostOpen how, OpenMode mode, Failu
     return fail(!identity ? identity.error() : start.error());
   }
 
-  OpenFile& open = slots_[slot];
+  OpenFile& open = slotAt(slot);
   open = OpenFile{};
   open.mode = mode;
   open.generation = ++generationCounter_;
@@ -67,7 +69,7 @@ Result<TextFile> FileTable::openText(std::string_view name, HostOpen how, OpenMo
                                : mode == OpenMode::Reading ? FailureKind::FileNotFound
                                                            : FailureKind::PathFileAccessError;
   PALVERIN_TRY_ASSIGN(const int slot, openSlot(std::move(canonical), how, mode, whenFull));
-  return TextFile{slot, slots_[slot].generation};
+  return TextFile{slot, slotAt(slot).generation};
 }
 
 Result<TextFile> FileTable::openForReading(std::string_view name) {
@@ -100,7 +102,7 @@ Result<RecordFile> FileTable::openRecord(std::string_view name, std::uint16_t le
   PALVERIN_TRY_ASSIGN(DosName canonical, canonicalName(name));
   PALVERIN_TRY_ASSIGN(const int slot, openSlot(std::move(canonical), how, OpenMode::Record,
                                                FailureKind::PathFileAccessError));
-  OpenFile& open = slots_[slot];
+  OpenFile& open = slotAt(slot);
   open.record.assign(length, '\0');
   return RecordFile{slot, open.generation};
 }
@@ -129,8 +131,8 @@ Result<void> FileTable::closeFile(RecordFile file) {
 Result<void> FileTable::closeAllFiles() {
   Result<void> first;
   for (int i = 0; i < kMaxOpenFiles; ++i) {
-    if (slots_[i].mode == OpenMode::Closed) continue;
-    auto closed = closeSlot(slots_[i]);
+    if (slotAt(i).mode == OpenMode::Closed) continue;
+    auto closed = closeSlot(slotAt(i));
     if (!closed && first) first = closed;
   }
   if (stream_ != nullptr) {

@@ -94,13 +94,16 @@ class FileTable {
   [[nodiscard]] Result<void> lockDirectoryOf(std::string_view name);
 
  private:
+  // The entry of a slot number known to lie in the table.
+  [[nodiscard]] OpenFile& slotAt(int slot) const;
   [[nodiscard]] OpenFile* slotOf(int slot, std::uint32_t generation) const;
   [[nodiscard]] Result<int> freeSlot(FailureKind whenFull) const;
   // FileAlreadyOpen when the file (same canonical name or same host file) is open.
   [[nodiscard]] Result<void> refuseIfOpen(const DosName& name);
   // Opens `name` on the host into a free slot (whenFull when there is none):
   // the one routine behind every opening, text or record.
-  [[nodiscard]] Result<int> openSlot(DosName name, HostOpen how, OpenMode mode, FailureKind whenFull);
+  [[nodiscard]] Result<int> openSlot(DosName name, HostOpen how, OpenMode mode,
+                                     FailureKind whenFull);
   [[nodiscard]] Result<TextFile> openText(std::string_view name, HostOpen how, OpenMode mode);
   [[nodiscard]] Result<RecordFile> openRecord(std::string_view name, std::uint16_t length,
                                               HostOpen how);

@@ -104,9 +104,11 @@ Result<std::uint64_t> appendingStart(HostFiles& host, int handle) {
   PALVERIN_TRY_ASSIGN(auto length, host.length(handle));
   const std::uint64_t scanned = std::min<std::uint64_t>(length, kAppendScanLength);
   std::array<char, kAppendScanLength> tail{};
-  PALVERIN_TRY_ASSIGN(auto count, host.readAt(handle, length - scanned, std::span(tail.data(), scanned)));
-  const auto mark = std::find(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(count), kEndOfFileMark);
-  if (mark == tail.begin() + static_cast<std::ptrdiff_t>(count)) return length;
+  PALVERIN_TRY_ASSIGN(const std::size_t count,
+                      host.readAt(handle, length - scanned, std::span(tail.data(), scanned)));
+  const auto read = tail.begin() + static_cast<std::ptrdiff_t>(count);
+  const auto mark = std::find(tail.begin(), read, kEndOfFileMark);
+  if (mark == read) return length;
   return length - scanned + static_cast<std::uint64_t>(mark - tail.begin());
 }
 

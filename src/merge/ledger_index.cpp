@@ -44,16 +44,15 @@ Result<std::int16_t> countRecords(FileTable& files, RecordFile file) {
 }  // namespace
 
 Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix) {
-  const Result<RecordFile> file =
-      files.openRecordFile(fileNameFor(prefix, "LEDGER.NDX"), kIndexRecordLength);
-  if (!file) return fail(file.error());
-  const Result<std::int16_t> count = countRecords(files, *file);
+  PALVERIN_TRY_ASSIGN(const RecordFile file, files.openRecordFile(fileNameFor(prefix, "LEDGER.NDX"),
+                                                                  kIndexRecordLength));
+  const Result<std::int16_t> count = countRecords(files, file);
   if (!count) {
     // A refused index is not left open; its own failure is the one that counts.
-    (void)files.closeFile(*file);
+    (void)files.closeFile(file);
     return fail(count.error());
   }
-  return LedgerIndex{.file = *file, .recordCount = *count};
+  return LedgerIndex{.file = file, .recordCount = *count};
 }
 
 Result<std::optional<std::int32_t>> findIndexEntry(FileTable& files, const LedgerIndex& index,

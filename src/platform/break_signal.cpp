@@ -104,7 +104,8 @@ void installSignalHandlers() {
   // key wait still wakes up for a break.
   handle(SIGINT, onInterrupt, SA_RESTART);
   for (int signal : kTerminationSignals) handle(signal, onTermination, SA_RESTART);
-  for (int signal : kCrashSignals) handle(signal, onCrash, SA_RESETHAND);
+  // SA_RESETHAND is the top bit; sa_flags holds it as an int.
+  for (int signal : kCrashSignals) handle(signal, onCrash, static_cast<int>(SA_RESETHAND));
   handle(SIGTSTP, onStop, SA_RESTART);
   handle(SIGCONT, onContinue, SA_RESTART);
   handle(SIGPIPE, SIG_IGN, 0);

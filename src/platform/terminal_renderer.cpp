@@ -24,8 +24,8 @@ constexpr std::string_view kSignalReset = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[r\x1b[25
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::string sgrFor(std::uint8_t attribute) {
-  const int foreground = attribute & 0x0F;
-  const int background = (attribute >> 4) & 0x07;
+  const unsigned foreground = attribute & 0x0Fu;
+  const unsigned background = (attribute >> 4u) & 0x07u;
   const int fg = (foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 7];
   return "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(40 + kAnsiColour[background]) + "m";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <random>
 #include <string>
@@ -75,12 +76,14 @@ TEST(CollationTest, FoldsTheListedBytesAndNothingElse) {
       {'!', "\xAD"},             {'"', "\xAE\xAF"},
       {'S', "\xE1"}};
   std::vector<int> expected(256);
-  for (int byte = 0; byte < 256; ++byte) expected[byte] = byte;
-  for (int letter = 'a'; letter <= 'z'; ++letter) expected[letter] = letter - 'a' + 'A';
+  for (std::size_t byte = 0; byte < expected.size(); ++byte)
+    expected[byte] = static_cast<int>(byte);
+  for (std::size_t letter = 'a'; letter <= 'z'; ++letter)
+    expected[letter] = static_cast<int>(letter - 'a' + 'A');
   for (const Fold& fold : folds)
     for (char byte : fold.bytes) expected[static_cast<unsigned char>(byte)] = fold.base;
-  for (int byte = 0; byte < 256; ++byte)
-    EXPECT_EQ(collationTable()[static_cast<std::size_t>(byte)], expected[byte]) << "byte " << byte;
+  for (std::size_t byte = 0; byte < expected.size(); ++byte)
+    EXPECT_EQ(collationTable()[byte], expected[byte]) << "byte " << byte;
 }
 
 TEST(SortTextTest, AFullIndexSortsWholeAndStable) {

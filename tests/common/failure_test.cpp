@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace palverin {
 namespace {
 
@@ -21,7 +23,8 @@ TEST(FailureMessage, KnownNumbersHaveTheirMessages) {
 }
 
 TEST(FailureMessage, NumbersWithoutAMessageAreUnprintable) {
-  for (std::uint16_t number : {0, 1, 3, 56, 60, 77, 255, 0xFF01})
+  for (std::uint16_t number :
+       std::initializer_list<std::uint16_t>{0, 1, 3, 56, 60, 77, 255, 0xFF01})
     EXPECT_EQ(failureMessage(static_cast<FailureKind>(number)), "Unprintable error") << number;
   EXPECT_FALSE(hasMessage(56));
   EXPECT_TRUE(hasMessage(61));

@@ -26,8 +26,10 @@ std::string describe(const Events& events) {
 
 std::string printable(const std::string& bytes) {
   std::string text;
-  for (unsigned char c : bytes)
-    text += c == 0x1B ? std::string("ESC") : c < 0x20 || c >= 0x7F ? "\\x" + std::to_string(c) : std::string(1, static_cast<char>(c));
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
+    text += c == 0x1B ? std::string("ESC") : c < 0x20 || c >= 0x7F ? "\\x" + std::to_string(c) : std::string(1, byte);
+  }
   return text;
 }
 
