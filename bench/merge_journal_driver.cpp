@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::filesystem::current_path(argv[1]);
-  std::string keys = "\x1b" "123\r";
+  std::string keys =
+      "\x1b"
+      "123\r";
   for (int i = 3; i < argc; ++i) keys += std::string(argv[i]) + "\r";
   constexpr int kMostDuplicates = 19;  // the entry stops by itself after the 19th
   if (argc - 3 < kMostDuplicates) keys += "\r";
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
   PrinterStream printer(port);
   PosixStandardStreams out;
   const bool journalled = std::strcmp(argv[2], "on") == 0;
-  const int status = runProgram(RunDevices{console, files, runner, printer, out, journalled ? &journal : nullptr});
+  const int status =
+      runProgram(RunDevices{console, files, runner, printer, out, journalled ? &journal : nullptr});
   if (status != 0) return status;
   std::printf("%lld\n", timed.passMicroseconds());
   return 0;

@@ -13,7 +13,8 @@ namespace palverin {
 Result<void> RunFlow::journalBeginPass() {
   if (d_.journal == nullptr) return {};
   std::vector<std::string> duplicates;
-  for (const std::string& typed : state_.request.duplicates) duplicates.push_back(normaliseLedgerNumber(typed));
+  for (const std::string& typed : state_.request.duplicates)
+    duplicates.push_back(normaliseLedgerNumber(typed));
   return d_.journal->beginPass(state_.prefix, state_.base, duplicates, d_.console.dateText());
 }
 
@@ -25,15 +26,14 @@ Result<void> RunFlow::journalPlanPass() {
   std::set<std::string> seen;
   for (std::size_t i = 0; i < state_.request.duplicates.size(); ++i) {
     const std::string number = normaliseLedgerNumber(state_.request.duplicates[i]);
-    Result<bool> baseItself = isBaseDataFile(ledger, state_.baseDataFile, DataFile(state_.prefix, number));
-    if (!baseItself) return fail(baseItself.error());
-    if (*baseItself || !seen.insert(number).second) continue;  // passed over, or found already
+    PALVERIN_TRY_ASSIGN(bool baseItself,
+                        isBaseDataFile(ledger, state_.baseDataFile, DataFile(state_.prefix, number)));
+    if (baseItself || !seen.insert(number).second) continue;  // passed over, or found already
     moves.push_back({i + 1, number});
-    Result<std::optional<std::int32_t>> record = findIndexEntry(d_.files, state_.index, number);
-    if (!record) return fail(record.error());
-    if (!*record) continue;
+    PALVERIN_TRY_ASSIGN(std::optional<std::int32_t> record, findIndexEntry(d_.files, state_.index, number));
+    if (!record) continue;
     const std::span<const char> bytes = d_.files.recordBuffer(state_.index.file);
-    blankings.push_back({**record, std::string(bytes.begin(), bytes.end())});
+    blankings.push_back({*record, std::string(bytes.begin(), bytes.end())});
   }
   return d_.journal->planPass(blankings, moves);
 }

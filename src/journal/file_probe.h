@@ -26,7 +26,7 @@ namespace palverin {
 
 struct RangeSum {
   std::uint64_t checksum = 0;
-  std::uint64_t lines = 0;  // CR LF pairs: the lines a merge wrote there
+  std::uint64_t lines = 0;   // CR LF pairs: the lines a merge wrote there
   std::uint64_t length = 0;  // how many bytes were there to sum
 };
 // Over bytes [from, to) of the file (to the end when `to` is nothing).

@@ -20,14 +20,12 @@ struct FolderContents {
 };
 
 Result<FolderContents> folderContents(HostFiles& host, std::string_view prefix) {
-  Result<DosName> folder = nameOf(folderName(prefix));
-  if (!folder) return fail(folder.error());
-  Result<std::vector<HostFiles::DirectoryEntry>> entries = host.listDirectory(*folder);
-  if (!entries) return fail(entries.error());
+  PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix)));
+  PALVERIN_TRY_ASSIGN(std::vector<HostFiles::DirectoryEntry> entries, host.listDirectory(folder));
   FolderContents contents;
-  contents.files = entries->size();
-  for (const auto& entry : *entries) contents.bytes += entry.length;
-  contents.entries = std::move(*entries);
+  contents.files = entries.size();
+  for (const auto& entry : entries) contents.bytes += entry.length;
+  contents.entries = std::move(entries);
   return contents;
 }
 
@@ -36,10 +34,15 @@ std::string passLine(const PassEntry& pass) {
   for (const Appended& appended : pass.appended) lines += appended.lines;
   const std::uint64_t end = pass.appended.empty() ? pass.baseLength : pass.appended.back().length;
   std::string duplicates;
-  for (const std::string& duplicate : pass.duplicates) duplicates += (duplicates.empty() ? "" : ",") + duplicate;
+  for (const std::string& duplicate : pass.duplicates)
+    duplicates += (duplicates.empty() ? "" : ",") + duplicate;
   if (duplicates.empty()) duplicates = "none";
-  const char* state = pass.undone ? "undone" : pass.undoStarted ? "undo not finished" : pass.ended ? "complete" : "cut short";
-  return concat(pass.number, "  ", pass.date, "  base ", pass.base, "  duplicates ", duplicates, "  ", lines, " lines, ", end - pass.baseLength, " bytes moved  ", state, "\n");
+  const char* state = pass.undone        ? "undone"
+                      : pass.undoStarted ? "undo not finished"
+                      : pass.ended       ? "complete"
+                                         : "cut short";
+  return concat(pass.number, "  ", pass.date, "  base ", pass.base, "  duplicates ", duplicates, "  ", lines,
+                " lines, ", end - pass.baseLength, " bytes moved  ", state, "\n");
 }
 
 CommandResult failed(std::string_view what, FailureKind kind) {
@@ -62,7 +65,8 @@ CommandResult showHistory(HostFiles& host, std::string_view prefix) {
   CommandResult result;
   if (passes->empty()) result.out = "No merge passes recorded in " + journal + ".\n";
   for (const PassEntry& pass : *passes) result.out += passLine(pass);
-  result.out += concat(folderName(prefix), " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"), ", ", folder->bytes, " bytes; ", journal, " is ", contents->wholeLength, " bytes.\n");
+  result.out += concat(folderName(prefix), " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"),
+                       ", ", folder->bytes, " bytes; ", journal, " is ", contents->wholeLength, " bytes.\n");
   return result;
 }
 
@@ -90,7 +94,10 @@ CommandResult forgetJournal(HostFiles& host, std::string_view prefix) {
     if (Result<void> removed = host.remove(*entryName); !removed) return failed(file, removed.error());
     freed += entry.length;
   }
-  return {0, concat("Forgot every merge pass: removed ", journal, " and ", folder->files, " file", (folder->files == 1 ? "" : "s"), " from ", folderName(prefix), ", ", freed, " bytes freed. Nothing can be undone now.\n"),
+  return {0,
+          concat("Forgot every merge pass: removed ", journal, " and ", folder->files, " file",
+                 (folder->files == 1 ? "" : "s"), " from ", folderName(prefix), ", ", freed,
+                 " bytes freed. Nothing can be undone now.\n"),
           ""};
 }
 
@@ -107,13 +114,17 @@ CommandResult runJournalCommand(JournalCommand command, HostFiles& host) {
   }
   if (Result<void> locked = files.lockDirectoryOf(indexFileName(prefix)); !locked) {
     if (locked.error() == FailureKind::PermissionDenied)
-      return {1, "", "palverin: a run of palverin is working in this ledger directory; nothing was changed\n"};
+      return {1, "",
+              "palverin: a run of palverin is working in this ledger directory; nothing was changed\n"};
     return failed("the ledger directory", locked.error());
   }
   switch (command) {
-    case JournalCommand::Undo: return undoNewestPass(host, prefix);
-    case JournalCommand::History: return showHistory(host, prefix);
-    case JournalCommand::Forget: return forgetJournal(host, prefix);
+    case JournalCommand::Undo:
+      return undoNewestPass(host, prefix);
+    case JournalCommand::History:
+      return showHistory(host, prefix);
+    case JournalCommand::Forget:
+      return forgetJournal(host, prefix);
   }
   return {1, "", ""};
 }

@@ -26,15 +26,16 @@ std::string formatRecord(const JournalRecord& record) {
 bool parseRecord(std::string_view line, JournalRecord& record) {
   if (line.size() < kChecksumDigits + 2) return false;
   const std::string_view body = line.substr(0, line.size() - kChecksumDigits - 1);
-  if (line[body.size()] != ' ' || hexOf64(checksumOf(body)) != line.substr(body.size() + 1))
-    return false;
+  if (line[body.size()] != ' ' || hexOf64(checksumOf(body)) != line.substr(body.size() + 1)) return false;
   record = {};
   std::size_t start = 0;
   for (;;) {
     const std::size_t blank = body.find(' ', start);
     const std::string_view word = body.substr(start, blank - start);
-    if (start == 0) record.kind = word;
-    else record.fields.emplace_back(word);
+    if (start == 0)
+      record.kind = word;
+    else
+      record.fields.emplace_back(word);
     if (blank == std::string_view::npos) break;
     start = blank + 1;
   }
@@ -44,8 +45,8 @@ bool parseRecord(std::string_view line, JournalRecord& record) {
 Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {
   JournalContents contents;
   Result<HostFile> file = host.open(name, HostOpen::Read);
-  if (!file) return file.error() == FailureKind::FileNotFound ? Result<JournalContents>(contents)
-                                                              : fail(file.error());
+  if (!file)
+    return file.error() == FailureKind::FileNotFound ? Result<JournalContents>(contents) : fail(file.error());
   std::string bytes;
   Result<void> read;
   for (std::string piece(kReadPiece, '\0');;) {

@@ -18,6 +18,9 @@ inline std::string inFolder(std::string_view prefix, std::string_view file) {
 }
 inline std::string indexFileName(std::string_view prefix) { return fileNameFor(prefix, "LEDGER.NDX"); }
 
+// A name inside the folder, which names the folder as the directory to sync.
+inline std::string someFileInFolder(std::string_view prefix) { return inFolder(prefix, "X.DAT"); }
+
 // A moved duplicate's name in the folder: the pass and the duplicate's place in
 // it, "00003-07.DAT" for the seventh duplicate of pass 3.
 [[nodiscard]] std::string folderFileFor(std::uint32_t pass, std::size_t position);

@@ -11,25 +11,22 @@ namespace {
 constexpr std::uint64_t kRecordLength = 47;
 
 Result<DosName> dataFileOf(std::string_view prefix, std::string_view number) {
-  Result<std::string> name = ledgerDataFileName(prefix, number);
-  if (!name) return fail(name.error());
-  return nameOf(*name);
+  PALVERIN_TRY_ASSIGN(std::string name, ledgerDataFileName(prefix, number));
+  return nameOf(name);
 }
 
 }  // namespace
 
 Result<void> PassJournal::openJournal() {
   if (file_.isOpen()) return {};
-  Result<DosName> name = nameOf(journalFileName(prefix_));
-  if (!name) return fail(name.error());
-  Result<JournalContents> contents = readJournal(host_, *name);
-  if (!contents) return fail(contents.error());
+  PALVERIN_TRY_ASSIGN(DosName name, nameOf(journalFileName(prefix_)));
+  PALVERIN_TRY_ASSIGN(JournalContents contents, readJournal(host_, name));
   // Whole records after a bad one: appending would cut them off.
-  if (contents->damaged) return fail(FailureKind::DiskMediaError);
-  const auto passes = passesOf(contents->records);
+  if (contents.damaged) return fail(FailureKind::DiskMediaError);
+  const auto passes = passesOf(contents.records);
   if (!passes) return fail(FailureKind::DiskMediaError);
   lastPass_ = passes->empty() ? 0 : passes->back().number;
-  return file_.open(*name, contents->wholeLength);
+  return file_.open(name, contents.wholeLength);
 }
 
 Result<void> PassJournal::appendAndSync(std::span<const JournalRecord> records) {
@@ -43,35 +40,29 @@ Result<void> PassJournal::beginPass(std::string_view prefix, std::string_view ba
   if (prefix_ != prefix) file_.close();
   prefix_ = prefix;
   PALVERIN_TRY(openJournal());
-  Result<DosName> baseName = dataFileOf(prefix_, base);
-  if (!baseName) return fail(baseName.error());
-  Result<DosName> indexName = nameOf(indexFileName(prefix_));
-  if (!indexName) return fail(indexName.error());
+  PALVERIN_TRY_ASSIGN(DosName baseName, dataFileOf(prefix_, base));
+  PALVERIN_TRY_ASSIGN(DosName indexName, nameOf(indexFileName(prefix_)));
 
   PassEntry pass;
   pass.number = lastPass_ + 1;
   pass.date = std::move(date);
   pass.base = base;
   pass.duplicates.assign(duplicates.begin(), duplicates.end());
-  Result<std::optional<std::uint64_t>> baseLength = lengthOf(host_, *baseName);
-  if (!baseLength) return fail(baseLength.error());
-  if (*baseLength) {
+  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> baseLength, lengthOf(host_, baseName));
+  if (baseLength) {
     pass.baseExisted = true;
-    pass.baseLength = **baseLength;
-    Result<HostFile> file = host_.open(*baseName, HostOpen::Read);
-    if (!file) return fail(file.error());
-    Result<std::uint64_t> start = appendingStart(host_, file->handle);
-    (void)host_.close(file->handle);
+    pass.baseLength = *baseLength;
+    PALVERIN_TRY_ASSIGN(HostFile file, host_.open(baseName, HostOpen::Read));
+    Result<std::uint64_t> start = appendingStart(host_, file.handle);
+    (void)host_.close(file.handle);
     if (!start) return fail(start.error());
     pass.start = *start;
-    Result<std::string> tail = bytesOf(host_, *baseName, pass.start, pass.baseLength);
-    if (!tail) return fail(tail.error());
-    pass.tail = std::move(*tail);
+    PALVERIN_TRY_ASSIGN(std::string tail, bytesOf(host_, baseName, pass.start, pass.baseLength));
+    pass.tail = std::move(tail);
   }
-  Result<std::optional<std::uint64_t>> indexLength = lengthOf(host_, *indexName);
-  if (!indexLength) return fail(indexLength.error());
-  pass.indexExisted = indexLength->has_value();
-  pass.indexLength = indexLength->value_or(0);
+  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> indexLength, lengthOf(host_, indexName));
+  pass.indexExisted = indexLength.has_value();
+  pass.indexLength = indexLength.value_or(0);
 
   const JournalRecord record = passRecord(pass);
   PALVERIN_TRY(appendAndSync(std::span(&record, 1)));
@@ -88,9 +79,11 @@ Result<void> PassJournal::planPass(std::span<const Blanking> blankings, std::spa
   if (!passOpen_) return fail(FailureKind::InternalError);
   std::vector<JournalRecord> records;
   for (const Blanking& planned : blankings) {
+    if (planned.record < 1) continue;
     const std::uint64_t offset = static_cast<std::uint64_t>(planned.record - 1) * kRecordLength;
-    if (planned.record < 1 || offset >= pass_.indexLength) continue;
-    const bool known = std::ranges::any_of(pass_.blankings, [&](const Blanking& b) { return b.record == planned.record; });
+    if (offset >= pass_.indexLength) continue;
+    const bool known =
+        std::ranges::any_of(pass_.blankings, [&](const Blanking& b) { return b.record == planned.record; });
     if (known) continue;  // the same duplicate twice finds the same record
     Blanking& blanking = pass_.blankings.emplace_back(planned);
     blanking.bytes.resize(static_cast<std::size_t>(std::min(kRecordLength, pass_.indexLength - offset)));
@@ -99,38 +92,38 @@ Result<void> PassJournal::planPass(std::span<const Blanking> blankings, std::spa
   for (const PlannedMove& planned : moves) {
     Result<DosName> name = dataFileOf(prefix_, planned.number);
     if (!name) continue;  // a refused name is no file: there is nothing to move
-    const bool known = std::ranges::any_of(pass_.moves, [&](const Move& m) { return m.number == planned.number; });
+    const bool known =
+        std::ranges::any_of(pass_.moves, [&](const Move& m) { return m.number == planned.number; });
     if (known) continue;
-    Result<std::optional<std::uint64_t>> length = lengthOf(host_, *name);
-    if (!length) return fail(length.error());
-    if (!*length) continue;
-    Result<RangeSum> sum = sumOf(host_, *name, 0);
-    if (!sum) return fail(sum.error());
-    Move& move = pass_.moves.emplace_back(Move{.position = planned.position, .number = planned.number,
-                                               .length = sum->length, .checksum = sum->checksum,
+    PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, *name));
+    if (!length) continue;
+    PALVERIN_TRY_ASSIGN(RangeSum sum, sumOf(host_, *name, 0));
+    Move& move = pass_.moves.emplace_back(Move{.position = planned.position,
+                                               .number = planned.number,
+                                               .length = sum.length,
+                                               .checksum = sum.checksum,
                                                .folderFile = folderFileFor(pass_.number, planned.position)});
     records.push_back(moveRecord(pass_.number, move));
   }
   if (records.empty()) return {};
   PALVERIN_TRY(appendAndSync(records));
   if (pass_.moves.empty()) return {};
-  Result<DosName> folder = nameOf(folderName(prefix_));
-  if (!folder) return fail(folder.error());
-  return host_.makeDirectory(*folder);
+  PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix_)));
+  return host_.makeDirectory(folder);
 }
 
 Result<void> PassJournal::appended(std::size_t position) {
   if (!passOpen_) return fail(FailureKind::InternalError);
-  Result<DosName> baseName = dataFileOf(prefix_, pass_.base);
-  if (!baseName) return fail(baseName.error());
-  Result<RangeSum> head = sumOf(host_, *baseName, pass_.start, pass_.baseLength);
-  if (!head) return fail(head.error());
-  Result<RangeSum> added = sumOf(host_, *baseName, appendedUpTo_);
-  if (!added) return fail(added.error());
-  appendedUpTo_ += added->length;
-  const Appended record{.position = position, .length = appendedUpTo_, .headChecksum = head->checksum,
-                        .checksum = added->checksum, .lines = added->lines + head->lines - headLines_};
-  headLines_ = head->lines;
+  PALVERIN_TRY_ASSIGN(DosName baseName, dataFileOf(prefix_, pass_.base));
+  PALVERIN_TRY_ASSIGN(RangeSum head, sumOf(host_, baseName, pass_.start, pass_.baseLength));
+  PALVERIN_TRY_ASSIGN(RangeSum added, sumOf(host_, baseName, appendedUpTo_));
+  appendedUpTo_ += added.length;
+  const Appended record{.position = position,
+                        .length = appendedUpTo_,
+                        .headChecksum = head.checksum,
+                        .checksum = added.checksum,
+                        .lines = added.lines + head.lines - headLines_};
+  headLines_ = head.lines;
   pass_.appended.push_back(record);
   // Not synced on its own: it only lets the undo check the base more closely,
   // and the next record that must be on the disk takes it along.
@@ -138,15 +131,14 @@ Result<void> PassJournal::appended(std::size_t position) {
 }
 
 Result<void> PassJournal::moveAside(FileTable& files, std::string_view number) {
-  Result<std::string> name = ledgerDataFileName(prefix_, number);
-  if (!name) return fail(name.error());
+  PALVERIN_TRY_ASSIGN(std::string name, ledgerDataFileName(prefix_, number));
   if (!passOpen_) return fail(FailureKind::FileNotFound);
   const auto move = std::ranges::find(pass_.moves, number, &Move::number);
   // Only a file the journal holds may leave the ledger set: one that was not
   // there when the pass was planned (or was moved already) is left alone.
   if (move == pass_.moves.end() || std::ranges::find(moved_, number) != moved_.end())
     return fail(FailureKind::FileNotFound);
-  PALVERIN_TRY(files.moveFile(*name, inFolder(prefix_, move->folderFile)));
+  PALVERIN_TRY(files.moveFile(name, inFolder(prefix_, move->folderFile)));
   moved_.emplace_back(number);
   return {};
 }
@@ -156,7 +148,7 @@ Result<void> PassJournal::endPass() {
   passOpen_ = false;
   if (!moved_.empty()) {
     Result<DosName> ledgerDirectory = nameOf(indexFileName(prefix_));
-    Result<DosName> folder = nameOf(inFolder(prefix_, "X.DAT"));
+    Result<DosName> folder = nameOf(someFileInFolder(prefix_));
     if (!ledgerDirectory || !folder) return fail(FailureKind::BadFileName);
     PALVERIN_TRY(host_.syncDirectoryOf(*ledgerDirectory));
     PALVERIN_TRY(host_.syncDirectoryOf(*folder));

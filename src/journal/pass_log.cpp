@@ -31,7 +31,8 @@ class Fields {
     return *this;
   }
   Fields& sum(std::uint64_t& value) {
-    ok_ = ok_ && next_ < fields_.size() && fields_[next_].size() == 16 && numberOf(fields_[next_++], value, 16);
+    ok_ =
+        ok_ && next_ < fields_.size() && fields_[next_].size() == 16 && numberOf(fields_[next_++], value, 16);
     return *this;
   }
   Fields& flag(bool& value) {
@@ -70,9 +71,17 @@ PassEntry* passNumbered(std::vector<PassEntry>& passes, const JournalRecord& rec
 bool readInto(std::vector<PassEntry>& passes, const JournalRecord& record) {
   if (record.kind == "PASS") {
     PassEntry pass;
-    if (!Fields(record).number(pass.number).text(pass.date).hex(pass.base).flag(pass.baseExisted)
-             .number(pass.baseLength).number(pass.start).hex(pass.tail).flag(pass.indexExisted)
-             .number(pass.indexLength).rest(pass.duplicates))
+    if (!Fields(record)
+             .number(pass.number)
+             .text(pass.date)
+             .hex(pass.base)
+             .flag(pass.baseExisted)
+             .number(pass.baseLength)
+             .number(pass.start)
+             .hex(pass.tail)
+             .flag(pass.indexExisted)
+             .number(pass.indexLength)
+             .rest(pass.duplicates))
       return false;
     if (!passes.empty() && pass.number <= passes.back().number) return false;
     passes.push_back(std::move(pass));
@@ -87,13 +96,25 @@ bool readInto(std::vector<PassEntry>& passes, const JournalRecord& record) {
   }
   if (record.kind == "MOVE") {
     Move& move = pass->moves.emplace_back();
-    return Fields(record).number(number).number(move.position).hex(move.number).number(move.length)
-        .sum(move.checksum).text(move.folderFile).done();
+    return Fields(record)
+        .number(number)
+        .number(move.position)
+        .hex(move.number)
+        .number(move.length)
+        .sum(move.checksum)
+        .text(move.folderFile)
+        .done();
   }
   if (record.kind == "APPENDED") {
     Appended& appended = pass->appended.emplace_back();
-    return Fields(record).number(number).number(appended.position).number(appended.length)
-        .sum(appended.headChecksum).sum(appended.checksum).number(appended.lines).done();
+    return Fields(record)
+        .number(number)
+        .number(appended.position)
+        .number(appended.length)
+        .sum(appended.headChecksum)
+        .sum(appended.checksum)
+        .number(appended.lines)
+        .done();
   }
   bool* mark = record.kind == "END"      ? &pass->ended
                : record.kind == "UNDO"   ? &pass->undoStarted
@@ -116,17 +137,20 @@ JournalRecord passRecord(const PassEntry& pass) {
 }
 
 JournalRecord blankRecord(std::uint32_t pass, const Blanking& blanking) {
-  return {"BLANK", {decimal(pass), decimal(static_cast<std::uint64_t>(blanking.record)), hexOf(blanking.bytes)}};
+  return {"BLANK",
+          {decimal(pass), decimal(static_cast<std::uint64_t>(blanking.record)), hexOf(blanking.bytes)}};
 }
 
 JournalRecord moveRecord(std::uint32_t pass, const Move& move) {
-  return {"MOVE", {decimal(pass), decimal(move.position), hexOf(move.number), decimal(move.length),
-                   hexOf64(move.checksum), move.folderFile}};
+  return {"MOVE",
+          {decimal(pass), decimal(move.position), hexOf(move.number), decimal(move.length),
+           hexOf64(move.checksum), move.folderFile}};
 }
 
 JournalRecord appendedRecord(std::uint32_t pass, const Appended& appended) {
-  return {"APPENDED", {decimal(pass), decimal(appended.position), decimal(appended.length),
-                       hexOf64(appended.headChecksum), hexOf64(appended.checksum), decimal(appended.lines)}};
+  return {"APPENDED",
+          {decimal(pass), decimal(appended.position), decimal(appended.length),
+           hexOf64(appended.headChecksum), hexOf64(appended.checksum), decimal(appended.lines)}};
 }
 
 JournalRecord markRecord(std::string_view kind, std::uint32_t pass) {

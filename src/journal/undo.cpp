@@ -55,10 +55,9 @@ std::string blankedForm(const std::string& held) {
 
 Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pass, UndoPlan& plan) {
   for (const Move& move : pass.moves) {
-    Result<std::string> original = ledgerDataFileName(names.prefix, move.number);
-    if (!original) return fail(original.error());
+    PALVERIN_TRY_ASSIGN(std::string original, ledgerDataFileName(names.prefix, move.number));
     const std::string kept = inFolder(names.prefix, move.folderFile);
-    Result<DosName> originalName = nameOf(*original);
+    Result<DosName> originalName = nameOf(original);
     Result<DosName> keptName = nameOf(kept);
     if (!originalName || !keptName) return fail(FailureKind::BadFileName);
     Result<std::optional<std::uint64_t>> there = lengthOf(host, *originalName);
@@ -67,17 +66,17 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
     if (!inFolderNow) return fail(inFolderNow.error());
     if (!*inFolderNow) {
       // Never moved (refused, or the pass stopped before), or already back.
-      if (!*there) plan.problems.push_back(kept + ": missing, and " + *original + " is not there either");
+      if (!*there) plan.problems.push_back(kept + ": missing, and " + original + " is not there either");
       continue;
     }
     if (*there) {
-      plan.problems.push_back(*original + ": a file has reappeared under this name");
+      plan.problems.push_back(original + ": a file has reappeared under this name");
       continue;
     }
-    Result<RangeSum> sum = sumOf(host, *keptName, 0);
-    if (!sum) return fail(sum.error());
-    if (sum->length != move.length || sum->checksum != move.checksum) {
-      plan.problems.push_back(kept + concat(": ", sum->length, " bytes, not the ", move.length, " bytes moved there, or its bytes have changed"));
+    PALVERIN_TRY_ASSIGN(RangeSum sum, sumOf(host, *keptName, 0));
+    if (sum.length != move.length || sum.checksum != move.checksum) {
+      plan.problems.push_back(kept + concat(": ", sum.length, " bytes, not the ", move.length,
+                                            " bytes moved there, or its bytes have changed"));
       continue;
     }
     plan.movesBack.push_back(&move);
@@ -86,32 +85,32 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
 }
 
 Result<void> checkIndex(HostFiles& host, const Names& names, const PassEntry& pass, UndoPlan& plan) {
-  Result<std::optional<std::uint64_t>> length = lengthOf(host, names.indexName);
-  if (!length) return fail(length.error());
+  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host, names.indexName));
   const std::string index = indexFileName(names.prefix);
   if (!pass.indexExisted) {
     // The index step created it empty; nothing could match in an empty index.
-    if (*length && **length > 0) plan.problems.push_back(index + ": the pass created it empty, it now holds bytes");
-    plan.removeIndex = length->has_value();
+    if (length && *length > 0)
+      plan.problems.push_back(index + ": the pass created it empty, it now holds bytes");
+    plan.removeIndex = length.has_value();
     return {};
   }
-  if (!*length) {
+  if (!length) {
     plan.problems.push_back(index + ": missing");
     return {};
   }
-  const std::uint64_t now = **length;
+  const std::uint64_t now = *length;
   bool lengthFits = now == pass.indexLength;
   for (const Blanking& blanking : pass.blankings) {
     const std::uint64_t offset = static_cast<std::uint64_t>(blanking.record - 1) * kRecordLength;
     if (blanking.bytes.size() < kRecordLength && now == offset + kRecordLength) lengthFits = true;
-    Result<std::string> bytes = bytesOf(host, names.indexName, offset, offset + kRecordLength);
-    if (!bytes) return fail(bytes.error());
-    if (bytes->starts_with(blanking.bytes)) continue;  // as before the pass
-    if (*bytes == blankedForm(blanking.bytes)) {
+    PALVERIN_TRY_ASSIGN(std::string bytes, bytesOf(host, names.indexName, offset, offset + kRecordLength));
+    if (bytes.starts_with(blanking.bytes)) continue;  // as before the pass
+    if (bytes == blankedForm(blanking.bytes)) {
       plan.entriesBack.push_back(&blanking);
       continue;
     }
-    plan.problems.push_back(index + concat(": record ", blanking.record, " is not the number followed by 40 blanks"));
+    plan.problems.push_back(index +
+                            concat(": record ", blanking.record, " is not the number followed by 40 blanks"));
   }
   if (!lengthFits)
     plan.problems.push_back(index + concat(": ", now, " bytes long, the pass left it ", pass.indexLength));
@@ -123,19 +122,21 @@ Result<void> checkIndex(HostFiles& host, const Names& names, const PassEntry& pa
 Result<void> checkAppended(HostFiles& host, const Names& names, const PassEntry& pass, std::uint64_t now,
                            UndoPlan& plan) {
   if (now < pass.baseLength) {
-    plan.problems.push_back(names.base + concat(": ", now, " bytes long, shorter than the ", pass.baseLength, " it had before the pass"));
+    plan.problems.push_back(names.base + concat(": ", now, " bytes long, shorter than the ", pass.baseLength,
+                                                " it had before the pass"));
     return {};
   }
   std::uint64_t from = pass.baseLength;
   for (const Appended& appended : pass.appended) {
     if (now < appended.length) {
-      plan.problems.push_back(names.base + concat(": ", now, " bytes long, the pass left it ", appended.length));
+      plan.problems.push_back(names.base +
+                              concat(": ", now, " bytes long, the pass left it ", appended.length));
       return {};
     }
-    Result<RangeSum> sum = sumOf(host, names.baseName, from, appended.length);
-    if (!sum) return fail(sum.error());
-    if (sum->checksum != appended.checksum) {
-      plan.problems.push_back(names.base + concat(": the bytes the pass appended from offset ", from, " have changed"));
+    PALVERIN_TRY_ASSIGN(RangeSum sum, sumOf(host, names.baseName, from, appended.length));
+    if (sum.checksum != appended.checksum) {
+      plan.problems.push_back(names.base +
+                              concat(": the bytes the pass appended from offset ", from, " have changed"));
       return {};
     }
     from = appended.length;
@@ -146,28 +147,26 @@ Result<void> checkAppended(HostFiles& host, const Names& names, const PassEntry&
     return {};
   }
   if (!pass.appended.empty()) {
-    Result<RangeSum> head = sumOf(host, names.baseName, pass.start, pass.baseLength);
-    if (!head) return fail(head.error());
-    if (head->checksum != pass.appended.back().headChecksum)
-      plan.problems.push_back(names.base + concat(": the bytes the pass wrote from offset ", pass.start, " have changed"));
+    PALVERIN_TRY_ASSIGN(RangeSum head, sumOf(host, names.baseName, pass.start, pass.baseLength));
+    if (head.checksum != pass.appended.back().headChecksum)
+      plan.problems.push_back(names.base +
+                              concat(": the bytes the pass wrote from offset ", pass.start, " have changed"));
   }
   return {};
 }
 
 Result<void> checkBase(HostFiles& host, const Names& names, const PassEntry& pass, UndoPlan& plan) {
-  Result<std::optional<std::uint64_t>> length = lengthOf(host, names.baseName);
-  if (!length) return fail(length.error());
-  if (!*length) {
+  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host, names.baseName));
+  if (!length) {
     if (pass.baseExisted) plan.problems.push_back(names.base + ": missing");
     return {};
   }
-  const std::uint64_t now = **length;
+  const std::uint64_t now = *length;
   if (pass.baseExisted && now >= pass.baseLength) {
     // Its old bytes from the mark on are back (the mark is never among the
     // bytes a merge writes): only the cut may still be missing.
-    Result<std::string> tail = bytesOf(host, names.baseName, pass.start, pass.baseLength);
-    if (!tail) return fail(tail.error());
-    const bool tailBack = *tail == pass.tail && (!pass.tail.empty() || now == pass.baseLength);
+    PALVERIN_TRY_ASSIGN(std::string tail, bytesOf(host, names.baseName, pass.start, pass.baseLength));
+    const bool tailBack = tail == pass.tail && (!pass.tail.empty() || now == pass.baseLength);
     if (tailBack) {
       if (now > pass.baseLength) plan.base = BaseAction::Restore;
       return {};
@@ -180,28 +179,25 @@ Result<void> checkBase(HostFiles& host, const Names& names, const PassEntry& pas
 
 template <class Work>
 Result<void> withWriting(HostFiles& host, const DosName& name, Work&& work) {
-  Result<HostFile> file = host.open(name, HostOpen::ReadWriteCreate);
-  if (!file) return fail(file.error());
-  Result<void> done = work(file->handle);
-  if (done) done = host.sync(file->handle);
-  Result<void> closed = host.close(file->handle);
+  PALVERIN_TRY_ASSIGN(HostFile file, host.open(name, HostOpen::ReadWriteCreate));
+  Result<void> done = work(file.handle);
+  if (done) done = host.sync(file.handle);
+  Result<void> closed = host.close(file.handle);
   if (!done) return done;
   return closed;
 }
 
 Result<void> moveBack(HostFiles& host, const Names& names, const UndoPlan& plan) {
   for (auto move = plan.movesBack.rbegin(); move != plan.movesBack.rend(); ++move) {
-    Result<std::string> original = ledgerDataFileName(names.prefix, (*move)->number);
-    if (!original) return fail(original.error());
+    PALVERIN_TRY_ASSIGN(std::string original, ledgerDataFileName(names.prefix, (*move)->number));
     Result<DosName> from = nameOf(inFolder(names.prefix, (*move)->folderFile));
-    Result<DosName> to = nameOf(*original);
+    Result<DosName> to = nameOf(original);
     if (!from || !to) return fail(FailureKind::BadFileName);
     PALVERIN_TRY(host.moveFile(*from, *to));
   }
   if (plan.movesBack.empty()) return {};
-  Result<DosName> folder = nameOf(inFolder(names.prefix, "X.DAT"));
-  if (!folder) return fail(folder.error());
-  PALVERIN_TRY(host.syncDirectoryOf(*folder));
+  PALVERIN_TRY_ASSIGN(DosName folder, nameOf(someFileInFolder(names.prefix)));
+  PALVERIN_TRY(host.syncDirectoryOf(folder));
   return host.syncDirectoryOf(names.indexName);
 }
 
@@ -245,7 +241,9 @@ std::string summaryOf(const Names& names, const PassEntry& pass, const UndoPlan&
       text += concat("  ", names.base, " was already as before the pass\n");
       break;
   }
-  text += concat("  ", indexFileName(names.prefix), ": ", plan.entriesBack.size(), " blanked entr", plan.entriesBack.size() == 1 ? "y" : "ies", " given back ", plan.entriesBack.size() == 1 ? "its" : "their", " text\n");
+  text += concat("  ", indexFileName(names.prefix), ": ", plan.entriesBack.size(), " blanked entr",
+                 plan.entriesBack.size() == 1 ? "y" : "ies", " given back ",
+                 plan.entriesBack.size() == 1 ? "its" : "their", " text\n");
   if (!plan.movesBack.empty()) {
     text += "  back from " + folderName(names.prefix) + ":";
     for (const Move* move : plan.movesBack) text += " LED" + move->number + ".DAT";
@@ -267,18 +265,21 @@ CommandResult undoNewestPass(HostFiles& host, std::string_view prefix) {
   if (!contents) return refused(journalText + ": " + failureText(contents.error()));
   const auto passes = passesOf(contents->records);
   if (contents->damaged || !passes) return refused(journalText + ": damaged; nothing was changed");
-  const auto pass = std::ranges::find_if(passes->rbegin(), passes->rend(), [](const PassEntry& p) { return !p.undone; });
+  const auto pass =
+      std::ranges::find_if(passes->rbegin(), passes->rend(), [](const PassEntry& p) { return !p.undone; });
   if (pass == passes->rend()) return refused("nothing left to undo");
 
   Result<std::string> base = ledgerDataFileName(prefix, pass->base);
   Result<DosName> baseName = base ? nameOf(*base) : Result<DosName>(fail(base.error()));
-  if (!baseName) return refused(concat("pass ", pass->number, ": its base ", pass->base, " names no data file"));
+  if (!baseName)
+    return refused(concat("pass ", pass->number, ": its base ", pass->base, " names no data file"));
   const Names names{prefix, *base, *baseName, *indexName, *journalName};
 
   UndoPlan plan;
   for (auto check : {checkMoves, checkIndex, checkBase}) {
     if (Result<void> checked = check(host, names, *pass, plan); !checked)
-      return refused(concat("cannot undo pass ", pass->number, ": ", failureText(checked.error()), "; nothing was changed"));
+      return refused(concat("cannot undo pass ", pass->number, ": ", failureText(checked.error()),
+                            "; nothing was changed"));
   }
   if (!plan.problems.empty()) {
     CommandResult result{1, "", ""};
@@ -302,7 +303,8 @@ CommandResult undoNewestPass(HostFiles& host, std::string_view prefix) {
     return journal.sync();
   };
   if (Result<void> done = step(); !done)
-    return refused(concat("the undo of pass ", pass->number, " stopped: ", failureText(done.error()), "; run palverin --undo again to finish it"));
+    return refused(concat("the undo of pass ", pass->number, " stopped: ", failureText(done.error()),
+                          "; run palverin --undo again to finish it"));
   return {0, summaryOf(names, *pass, plan), ""};
 }
 

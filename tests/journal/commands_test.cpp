@@ -14,8 +14,9 @@ TEST(JournalCommands, HistoryListsEachPassAndForgetFreesTheSpace) {
   JournalRig rig;
   rig.writeDataFiles("BASE\r\n", "FOUR\r\nFIVE\r\n", "SEVEN\r\n");
   rig.prepare();
-  EXPECT_EQ(rig.history().out,
-            "No merge passes recorded in LEDGER.JNL.\nLEDGER.UND holds 0 files, 0 bytes; LEDGER.JNL is 0 bytes.\n");
+  EXPECT_EQ(
+      rig.history().out,
+      "No merge passes recorded in LEDGER.JNL.\nLEDGER.UND holds 0 files, 0 bytes; LEDGER.JNL is 0 bytes.\n");
   ASSERT_EQ(rig.runPasses({"123 456 789", "790 123"}), 0);
   ASSERT_EQ(rig.undo().status, 0);
 
@@ -25,7 +26,8 @@ TEST(JournalCommands, HistoryListsEachPassAndForgetFreesTheSpace) {
   EXPECT_EQ(history.out,
             "1  03-07-1994  base 00123  duplicates 00456,00789  3 lines, 19 bytes moved  complete\n"
             "2  03-07-1994  base 00790  duplicates 00123  4 lines, 25 bytes moved  undone\n"
-            "LEDGER.UND holds 2 files, 19 bytes; LEDGER.JNL is " + journalLength + " bytes.\n");
+            "LEDGER.UND holds 2 files, 19 bytes; LEDGER.JNL is " +
+                journalLength + " bytes.\n");
 
   const CommandResult forgot = rig.forget();
   EXPECT_EQ(forgot.status, 0);
@@ -65,7 +67,8 @@ TEST(JournalCommands, ReadThePrefixCreateNothingAndKeepAwayFromARun) {
   for (JournalCommand command : {JournalCommand::Undo, JournalCommand::History, JournalCommand::Forget}) {
     const CommandResult refused = runJournalCommand(command, rig.dir.host());
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "palverin: a run of palverin is working in this ledger directory; nothing was changed\n");
+    EXPECT_EQ(refused.err,
+              "palverin: a run of palverin is working in this ledger directory; nothing was changed\n");
     EXPECT_EQ(refused.out, "");
   }
   EXPECT_EQ(rig.read("LEDGERS/LEDGER.JNL"), before);

@@ -7,8 +7,8 @@
 // Then the real program killed with SIGKILL at moments spread over a merge of
 // large data files.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,7 +110,9 @@ class CrashingHost final : public HostFiles {
     changed();
     return done;
   }
-  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override { return inner_.listDirectory(n); }
+  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override {
+    return inner_.listDirectory(n);
+  }
   Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
   Result<void> copyPermissions(const DosName& f, const DosName& t) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
@@ -143,10 +145,14 @@ class CrashingHost final : public HostFiles {
 };
 
 void prepareSample(JournalRig& rig) {
-  rig.write("LED00123.DAT", "BASE LINE\r\n\x1A" "OLD TAIL");
+  rig.write("LED00123.DAT",
+            "BASE LINE\r\n\x1A"
+            "OLD TAIL");
   rig.write("LED00456.DAT", "FOUR\r\nFIVE\r\nSIX\r\n");
   rig.write("LED00790.DAT", "READ ONLY\r\n");
-  rig.write("LED00791.DAT", std::string("NUL\0INSIDE\r\n\x1A" "AFTER", 18));
+  rig.write("LED00791.DAT", std::string("NUL\0INSIDE\r\n\x1A"
+                                        "AFTER",
+                                        18));
   rig.prepare();
   rig.makeReadOnly("LED00790.DAT");
 }
@@ -173,7 +179,8 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
     FileTable files(host);
     PassJournal journal(host);
     rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
-    ASSERT_EQ(runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, &journal}), 0) << rig.screen();
+    ASSERT_EQ(runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, &journal}), 0)
+        << rig.screen();
     changes = host.changes();
   }
   ASSERT_GT(changes, 10);
@@ -204,7 +211,8 @@ constexpr int kLinesEach = 8000;  // about 0.6 MB each, well past every buffer
 std::string bigFile(int seed) {
   std::string bytes;
   for (int line = 0; line < kLinesEach; ++line)
-    bytes += "LEDGER " + std::to_string(seed) + " ENTRY " + std::to_string(line) + std::string(40, '.') + "\r\n";
+    bytes +=
+        "LEDGER " + std::to_string(seed) + " ENTRY " + std::to_string(line) + std::string(40, '.') + "\r\n";
   return bytes;
 }
 
@@ -222,8 +230,10 @@ int runProgram(const std::filesystem::path& dir, const std::string& keysFile, co
     ::dup2(null, 1);
     ::dup2(null, 2);
     const std::string program = std::string(PALVERIN_BINARY_DIR) + "/palverin";
-    if (argument != nullptr) ::execl(program.c_str(), program.c_str(), argument, nullptr);
-    else ::execl(program.c_str(), program.c_str(), nullptr);
+    if (argument != nullptr)
+      ::execl(program.c_str(), program.c_str(), argument, nullptr);
+    else
+      ::execl(program.c_str(), program.c_str(), nullptr);
     ::_exit(101);
   }
   if (delay.count() >= 0) {
@@ -238,7 +248,9 @@ int runProgram(const std::filesystem::path& dir, const std::string& keysFile, co
 TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
   JournalRig rig;  // only for its directory helpers
   const std::filesystem::path keys = rig.dir.path("KEYS");
-  std::string typed = "\x1b" "123\r";
+  std::string typed =
+      "\x1b"
+      "123\r";
   for (int d = 0; d < kDuplicates; ++d) typed += std::to_string(456 + d) + "\r";
   typed += "\rk\rk";
   rig.write("KEYS", typed);
@@ -280,7 +292,8 @@ TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
   const auto before = ledgerFiles(dir);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(runProgram(dir, keys, nullptr, std::chrono::microseconds{-1}), 0);
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto whole =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   ASSERT_NE(ledgerFiles(dir), before);
 
   constexpr int kKills = 20;

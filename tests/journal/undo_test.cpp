@@ -21,21 +21,40 @@ struct UndoCase {
 
 const UndoCase kUndoCases[] = {
     {"base ending in an end-of-file mark",
-     {{"LED00123.DAT", "OLD LINE\r\n\x1A" "after the mark"}, {"LED00456.DAT", "MOVED\r\n"}}, {}, "123 456"},
+     {{"LED00123.DAT",
+       "OLD LINE\r\n\x1A"
+       "after the mark"},
+      {"LED00456.DAT", "MOVED\r\n"}},
+     {},
+     "123 456"},
     {"base mark overwritten only in part",
-     {{"LED00123.DAT", "OLD\r\n\x1A" + std::string(100, 'z')}, {"LED00456.DAT", "A\r\n"}, {"LED00789.DAT", "B\r\n"}},
-     {}, "123 456 789"},
+     {{"LED00123.DAT", "OLD\r\n\x1A" + std::string(100, 'z')},
+      {"LED00456.DAT", "A\r\n"},
+      {"LED00789.DAT", "B\r\n"}},
+     {},
+     "123 456 789"},
     {"base without a data file",
-     {{"LED00456.DAT", "FIRST\r\n"}, {"LED00789.DAT", "SECOND\r\n"}}, {}, "123 456 789"},
+     {{"LED00456.DAT", "FIRST\r\n"}, {"LED00789.DAT", "SECOND\r\n"}},
+     {},
+     "123 456 789"},
     {"duplicates missing, empty and read-only",
      {{"LED00123.DAT", "BASE\r\n"}, {"LED00789.DAT", ""}, {"LED00790.DAT", "KEPT\r\n"}},
-     {"LED00790.DAT"}, "123 456 789 790"},
+     {"LED00790.DAT"},
+     "123 456 789 790"},
     {"the same duplicate twice",
-     {{"LED00123.DAT", "BASE\r\n"}, {"LED00456.DAT", "ONCE\r\n"}}, {}, "123 456 456"},
+     {{"LED00123.DAT", "BASE\r\n"}, {"LED00456.DAT", "ONCE\r\n"}},
+     {},
+     "123 456 456"},
     {"a duplicate with NUL bytes and bytes after its mark",
-     {{"LED00123.DAT", "BASE\r\n"}, {"LED00456.DAT", std::string("A\0B\r\nC\r\n\x1A" "LOST BEFORE", 20)}}, {},
+     {{"LED00123.DAT", "BASE\r\n"},
+      {"LED00456.DAT", std::string("A\0B\r\nC\r\n\x1A"
+                                   "LOST BEFORE",
+                                   20)}},
+     {},
      "123 456"},
-    {"the base entered as its own duplicate", {{"LED00123.DAT", "BASE\r\n"}, {"LED00456.DAT", "X\r\n"}}, {},
+    {"the base entered as its own duplicate",
+     {{"LED00123.DAT", "BASE\r\n"}, {"LED00456.DAT", "X\r\n"}},
+     {},
      "123 00123 456"},
     {"a pass without duplicates, base created", {}, {}, "123"},
 };
@@ -104,8 +123,8 @@ struct Tampering {
 
 TEST(Undo, RefusesAndChangesNothingWhenAFileIsNotAsThePassLeftIt) {
   const Tampering kTamperings[] = {
-      {"the base appended to", [](JournalRig& r) { r.write("LED00123.DAT", r.read("LED00123.DAT") + "NEW\r\n"); },
-       "LED00123.DAT: "},
+      {"the base appended to",
+       [](JournalRig& r) { r.write("LED00123.DAT", r.read("LED00123.DAT") + "NEW\r\n"); }, "LED00123.DAT: "},
       {"a byte of the base changed",
        [](JournalRig& r) {
          std::string bytes = r.read("LED00123.DAT");
@@ -168,12 +187,15 @@ TEST(Undo, GoesBackPassByPassToTheStart) {
 TEST(Undo, AnUndoCutShortFinishesWhenRunAgain) {
   using testing::HostCall;
   const std::pair<HostCall, int> kCuts[] = {
-      {HostCall::MoveFile, 1}, {HostCall::MoveFile, 2}, {HostCall::WriteAt, 2}, {HostCall::Truncate, 1},
-      {HostCall::Sync, 3},     {HostCall::WriteAt, 4},
+      {HostCall::MoveFile, 1}, {HostCall::MoveFile, 2}, {HostCall::WriteAt, 2},
+      {HostCall::Truncate, 1}, {HostCall::Sync, 3},     {HostCall::WriteAt, 4},
   };
   for (const auto& [call, nth] : kCuts) {
     JournalRig rig;
-    rig.writeDataFiles("BASE\r\n\x1A" "TAIL", "FOUR\r\n", "SEVEN\r\n");
+    rig.writeDataFiles(
+        "BASE\r\n\x1A"
+        "TAIL",
+        "FOUR\r\n", "SEVEN\r\n");
     rig.prepare();
     const auto before = rig.ledgerFiles();
     ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
