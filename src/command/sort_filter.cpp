@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "command/collation.h"
+#include "common/collation.h"
 
 namespace palverin::command {
 namespace {

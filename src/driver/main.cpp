@@ -1,9 +1,14 @@
 // The program entry point: the command line read first, then the host's
-// pieces wired to the run, or to one of the journal's commands (--undo,
-// --history, --forget), which need no terminal.
+// pieces wired to the run (with a merge plan's keys, for --plan FILE), or to
+// one of the journal's commands (--undo, --history, --forget), which need no
+// terminal.
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +16,8 @@
 #include "console/console.h"
 #include "driver/fatal_report.h"
 #include "driver/options.h"
+#include "driver/plan_commands.h"
+#include "driver/plan_keys.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "journal/journal_commands.h"
@@ -26,7 +33,7 @@ namespace {
 
 constexpr const char* kInitializationFailure = "Error during run-time initialization";
 
-int startAndRun() {
+int startAndRun(const std::vector<palverin::Key>* planKeys) {
   using namespace palverin;
   auto opened = TerminalSession::open();
   if (!opened) {
@@ -46,7 +53,10 @@ int startAndRun() {
   ProcessRunner runner;
   const auto port = configuredPrinter();
   PrinterStream printer(*port);
-  Console console(session.keys(), session.renderer(), session.clock());
+  std::optional<PlanKeySource> plan;
+  if (planKeys != nullptr) plan.emplace(session.keys(), *planKeys);
+  KeySource& keys = plan ? static_cast<KeySource&>(*plan) : session.keys();
+  Console console(keys, session.renderer(), session.clock());
 
   const int status = runProgram(RunDevices{console, files, runner, printer, session.streams(), &journal});
   session.finish();
@@ -72,12 +82,43 @@ int printed(const std::string& text) {
                                                                            : palverin::kExitSuccess;
 }
 
+int report(const palverin::CommandReport& report) {
+  std::fwrite(report.out.data(), 1, report.out.size(), stdout);
+  std::fwrite(report.err.data(), 1, report.err.size(), stderr);
+  return std::fflush(stdout) != 0 && report.status == 0 ? palverin::kExitFailure : report.status;
+}
+
+int suggest() {
+  auto host = palverin::PosixHostFiles::fromEnvironment();
+  if (!host) return report({1, "", std::string("palverin: ") + kInitializationFailure + "\n"});
+  palverin::FileTable files(*host);
+  return report(palverin::suggestMerges(files));
+}
+
+// The plan is checked whole, before the terminal is set up or any file touched.
+int runPlan(const std::string& planName) {
+  std::ifstream in(planName, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) return report({palverin::kExitBadPlan, "", "palverin: cannot read the plan " + planName + "\n"});
+  std::vector<palverin::Key> keys;
+  {
+    auto host = palverin::PosixHostFiles::fromEnvironment();
+    if (!host) return report({1, "", std::string("palverin: ") + kInitializationFailure + "\n"});
+    palverin::FileTable files(*host);
+    auto prepared = palverin::preparePlanRun(files, planName, text.str());
+    if (!prepared) return report(prepared.error());
+    keys = std::move(*prepared);
+  }
+  return startAndRun(&keys);
+}
+
 // One handler per action of the option table.
 int perform(const palverin::Invocation& invocation) {
   using palverin::Action;
   switch (invocation.action) {
     case Action::run:
-      return startAndRun();
+      return startAndRun(nullptr);
     case Action::help:
       return printed(palverin::usageText());
     case Action::version:
@@ -88,6 +129,10 @@ int perform(const palverin::Invocation& invocation) {
       return runJournal(palverin::JournalCommand::History);
     case Action::forget:
       return runJournal(palverin::JournalCommand::Forget);
+    case Action::suggest:
+      return suggest();
+    case Action::plan:
+      return runPlan(invocation.value.value_or(""));
   }
   return palverin::kExitFailure;
 }

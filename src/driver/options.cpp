@@ -22,6 +22,10 @@ constexpr std::array kOptions{
     OptionRow{"undo", '\0', "", Action::undo, "undo the newest merge pass not yet undone"},
     OptionRow{"history", '\0', "", Action::history, "list the merge passes in the journal"},
     OptionRow{"forget", '\0', "", Action::forget, "remove the journal and the files kept for undo"},
+    OptionRow{"suggest", '\0', "", Action::suggest,
+              "print a merge plan of likely duplicates (changes no file)"},
+    OptionRow{"plan", '\0', "FILE", Action::plan,
+              "check the merge plan FILE whole, then run it"},
 };
 
 struct EnvironmentRow {

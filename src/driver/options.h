@@ -20,6 +20,8 @@ enum class Action {
   undo,     // the journal's commands: no terminal, the ledger directory's lock
   history,
   forget,
+  suggest,  // the merge plan of suggested duplicates on standard output
+  plan,     // a merge plan checked, then run
 };
 
 struct OptionRow {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "command/collation.h"
+#include "common/collation.h"
 
 namespace palverin::command {
 namespace {

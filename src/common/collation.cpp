@@ -1,9 +1,9 @@
-#include "command/collation.h"
+#include "common/collation.h"
 
 #include <array>
 #include <initializer_list>
 
-namespace palverin::command {
+namespace palverin {
 namespace {
 
 struct Fold {
@@ -45,4 +45,4 @@ const std::array<std::uint8_t, 256> kTable = buildTable();
 
 const std::array<std::uint8_t, 256>& collationTable() { return kTable; }
 
-}  // namespace palverin::command
+}  // namespace palverin

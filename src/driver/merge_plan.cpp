@@ -1,0 +1,138 @@
+#include "driver/merge_plan.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <unordered_set>
+
+#include "files/dos_name.h"
+#include "files/file_names.h"
+#include "merge/ledger_number.h"
+#include "merge/number_entry.h"
+#include "merge/numeric_value.h"
+
+namespace palverin {
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+
+std::vector<std::string> wordsOf(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  for (;;) {
+    at = line.find_first_not_of(" \t\r", at);
+    if (at == std::string_view::npos || line[at] == '#') break;
+    const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+    words.emplace_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+bool holdsBadCharacter(const std::string& number) {
+  const Result<std::string> dataFile = ledgerDataFileName("", number);
+  return !dataFile || !canonicalName(*dataFile);
+}
+
+// One number on its own: what the name rules and the index say of it.
+std::optional<std::string> numberProblem(const std::string& typed,
+                                         const std::unordered_set<std::string_view>& numbers) {
+  const std::string number = normaliseLedgerNumber(typed);
+  if (number.size() > suggest::kNumberColumns)
+    return typed + " is longer than 5 characters: no index record has it";
+  if (holdsBadCharacter(number))
+    return typed + " holds a character a file name cannot hold";
+  if (!numbers.contains(number))
+    return typed + (typed == number ? "" : " (" + number + ")") + " is not a ledger number of the index";
+  return std::nullopt;
+}
+
+std::optional<std::string> duplicateValueProblem(const std::string& typed) {
+  const Result<double> value = numericValue(typed);
+  if (!value) return typed + " is too large a number: the duplicate entry would fail";
+  if (*value == 0) return typed + " reads as 0, which would end the list of duplicates";
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool plannableNumber(std::string_view number) {
+  // The usual number, five digits not all zero, without the full test.
+  if (number.size() == suggest::kNumberColumns && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }))
+    return number != "00000";
+  const std::string text(number);
+  return text.size() <= suggest::kNumberColumns && text.find_first_of(" \t\r#") == std::string::npos &&
+         !holdsBadCharacter(normaliseLedgerNumber(text)) && !duplicateValueProblem(text);
+}
+
+std::vector<PlanLine> parsePlan(std::string_view text) {
+  std::vector<PlanLine> lines;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    ++lineNumber;
+    std::vector<std::string> words = wordsOf(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (words.empty()) continue;
+    PlanLine line{lineNumber, std::move(words.front()), {}};
+    line.duplicates.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::vector<PlanProblem> checkPlan(const std::vector<PlanLine>& lines,
+                                   const std::vector<suggest::IndexEntry>& index) {
+  std::unordered_set<std::string_view> numbers;
+  for (const suggest::IndexEntry& entry : index) numbers.insert(entry.number);
+  std::map<std::string, int> baseLine;       // normalised base -> its first line
+  std::map<std::string, int> duplicateLine;  // normalised duplicate -> its line
+  for (const PlanLine& line : lines) baseLine.try_emplace(normaliseLedgerNumber(line.base), line.lineNumber);
+
+  std::vector<PlanProblem> problems;
+  for (const PlanLine& line : lines) {
+    auto report = [&](std::string message) { problems.push_back({line.lineNumber, std::move(message)}); };
+    if (auto problem = numberProblem(line.base, numbers)) report(*problem);
+    if (line.duplicates.size() > kMaxDuplicates)
+      report(std::to_string(line.duplicates.size()) + " duplicates: a pass takes at most 19");
+    const std::string base = normaliseLedgerNumber(line.base);
+    for (const std::string& typed : line.duplicates) {
+      if (auto problem = numberProblem(typed, numbers)) report(*problem);
+      if (auto problem = duplicateValueProblem(typed)) report(*problem);
+      const std::string number = normaliseLedgerNumber(typed);
+      if (number == base) {
+        report(typed + " is this line's base");
+        continue;
+      }
+      if (auto other = baseLine.find(number); other != baseLine.end())
+        report(typed + " is the base of line " + std::to_string(other->second));
+      auto [earlier, added] = duplicateLine.try_emplace(number, line.lineNumber);
+      if (added) continue;
+      if (earlier->second == line.lineNumber)
+        report(typed + " stands twice in this line");
+      else
+        report(typed + " is already a duplicate in line " + std::to_string(earlier->second));
+    }
+  }
+  return problems;
+}
+
+std::vector<Key> planKeys(const std::vector<PlanLine>& lines) {
+  std::vector<Key> keys{Key::character(kEsc)};
+  auto type = [&](std::string_view text) {
+    for (char c : text) keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
+    keys.push_back(Key::character(kEnter));
+  };
+  for (const PlanLine& line : lines) {
+    type(line.base);
+    for (const std::string& duplicate : line.duplicates) type(duplicate);
+    if (line.duplicates.size() < kMaxDuplicates) type("");
+    keys.push_back(Key::character(kEsc));
+  }
+  type("");
+  keys.push_back(Key::character(kEsc));
+  return keys;
+}
+
+}  // namespace palverin

@@ -1,0 +1,34 @@
+#pragma once
+// The two commands around merge plans: palverin --suggest writes one,
+// palverin --plan FILE checks one and hands the run its keys.
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key.h"
+#include "files/file_table.h"
+
+namespace palverin {
+
+inline constexpr int kExitBadPlan = 2;
+
+struct CommandReport {
+  int status = 0;
+  std::string out;  // for standard output
+  std::string err;  // for standard error
+};
+
+// Reads LEDGER.DAT (if there is one) and the index, changes no file, and
+// reports the plan of suggested merges.
+[[nodiscard]] CommandReport suggestMerges(FileTable& files);
+
+// Checks the plan `planText` (read from `planName`) against the index without
+// changing any file: the keys of the run, or every problem with its line
+// number (status 2).
+[[nodiscard]] std::expected<std::vector<Key>, CommandReport> preparePlanRun(FileTable& files,
+                                                                             std::string_view planName,
+                                                                             std::string_view planText);
+
+}  // namespace palverin

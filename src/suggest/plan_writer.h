@@ -1,0 +1,21 @@
+#pragma once
+// The merge plan a person reads and edits: one group a line, the base first.
+
+#include <string>
+#include <vector>
+
+#include "suggest/index_entries.h"
+#include "suggest/suggestions.h"
+
+namespace palverin::suggest {
+
+// A merge pass takes at most this many duplicates; a larger group becomes
+// several lines with the same base.
+inline constexpr std::size_t kDuplicatesPerLine = 19;
+
+// The header comment, then for each kind of match a comment and its groups:
+// "BASE DUP DUP  # TEXT | TEXT | TEXT".
+[[nodiscard]] std::string writePlan(const std::vector<IndexEntry>& entries,
+                                    const std::vector<Group>& groups);
+
+}  // namespace palverin::suggest

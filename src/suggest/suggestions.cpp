@@ -1,0 +1,332 @@
+#include "suggest/suggestions.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "suggest/vocabulary.h"
+#include "suggest/word_ids.h"
+
+namespace palverin::suggest {
+namespace {
+
+struct Match {
+  MatchKind kind;
+  std::size_t a;
+  std::size_t b;
+};
+
+using Ids = std::span<const WordId>;
+
+// Lists of word ids, one after another.
+class IdLists {
+ public:
+  IdLists() { starts_.push_back(0); }
+  void reserve(std::size_t lists, std::size_t ids) {
+    starts_.reserve(lists + 1);
+    ids_.reserve(ids);
+  }
+  std::vector<WordId>& open() { return ids_; }  // append the next list's ids, then close()
+  void close() { starts_.push_back(static_cast<std::uint32_t>(ids_.size())); }
+  [[nodiscard]] Ids operator[](std::size_t i) const {
+    return Ids(ids_).subspan(starts_[i], starts_[i + 1] - starts_[i]);
+  }
+  [[nodiscard]] std::size_t size() const { return starts_.size() - 1; }
+
+ private:
+  std::vector<WordId> ids_;
+  std::vector<std::uint32_t> starts_;
+};
+
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
+  hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+  return hash * 0xFF51AFD7ED558CCDULL;
+}
+
+// A value scattered over all 64 bits (the finaliser of splitmix64), so that
+// sums of scattered values tell multisets apart.
+std::uint64_t scattered(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ULL;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+  return x ^ (x >> 31);
+}
+
+std::uint64_t hashOf(Ids ids) {
+  std::uint64_t hash = ids.size();
+  for (WordId id : ids) hash = mixed(hash, id);
+  return hash;
+}
+
+void appendSet(Ids words, std::vector<WordId>& out) {
+  const auto start = static_cast<std::ptrdiff_t>(out.size());
+  out.insert(out.end(), words.begin(), words.end());
+  std::sort(out.begin() + start, out.end());
+  out.erase(std::unique(out.begin() + start, out.end()), out.end());
+}
+
+// The letter pairs of the words written together, so that blanks inside a
+// name do not count, each as often as it occurs (JAMES J is not JAMES JAMES);
+// then the numbers and the initials, so that texts whose numbers or initials
+// differ never share it (N BROWN is not BROWN B). A sum of the pairs' mixed
+// values: the same whatever their order, without sorting them.
+std::uint64_t letterPairsKey(const WordIds& ids, Ids words) {
+  constexpr std::uint64_t kKeptMark = std::uint64_t{1} << 32;  // apart from any letter pair
+  constexpr std::uint64_t kLoneMark = std::uint64_t{2} << 32;
+  std::uint64_t pairs = 0, kept = 0, letters = 0, previous = 0;
+  for (WordId id : words) {
+    const std::string& word = ids.spelling(id);
+    for (char c : word) {
+      const std::uint64_t letter = static_cast<unsigned char>(c);
+      if (letters > 0) pairs += scattered(previous << 8 | letter);
+      previous = letter;
+      ++letters;
+    }
+    if (ids.isNumber(id) || word.size() == 1) kept += scattered(kKeptMark + id);
+  }
+  // A text of one letter has no pair: the letter stands for itself.
+  if (letters == 1) pairs = scattered(kLoneMark + previous);
+  return mixed(mixed(pairs, kept), letters);
+}
+
+// Entries under one kind of key, sorted so that equal keys stand together;
+// `same` tells two entries of one hash apart where that matters.
+class KeyIndex {
+ public:
+  explicit KeyIndex(const std::vector<std::uint64_t>& keys) {
+    order_.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order_.push_back({keys[i], i});
+    std::ranges::sort(order_);
+  }
+
+  // Every entry joins the first entry before it that has its key.
+  template <class Same>
+  void matchEqual(MatchKind kind, Same same, std::vector<Match>& out) const {
+    for (std::size_t at = 0; at < order_.size();) {
+      std::size_t end = at + 1;
+      while (end < order_.size() && order_[end].first == order_[at].first) ++end;
+      for (std::size_t i = at + 1; i < end; ++i)
+        for (std::size_t j = at; j < i; ++j)
+          if (same(order_[j].second, order_[i].second)) {
+            out.push_back({kind, order_[j].second, order_[i].second});
+            break;
+          }
+      at = end;
+    }
+  }
+
+  template <class Visit>
+  void eachWithKey(std::uint64_t key, Visit visit) const {
+    auto at = std::ranges::lower_bound(order_, key, {}, &Keyed::first);
+    for (; at != order_.end() && at->first == key; ++at) visit(at->second);
+  }
+
+ private:
+  using Keyed = std::pair<std::uint64_t, std::size_t>;
+  std::vector<Keyed> order_;
+};
+
+// The entries matching takes part in (positions in the index) and their words.
+struct Candidates {
+  std::vector<std::size_t> positions;
+  IdLists folded;  // the folded words in their order
+  IdLists words;   // the word table applied
+  IdLists sets;    // the words sorted, each once
+};
+
+Candidates candidatesOf(const std::vector<IndexEntry>& entries,
+                        const std::function<bool(std::string_view)>& usable, WordIds& ids) {
+  Candidates c;
+  // Room for a few words an entry, so that the lists are not moved as they grow.
+  constexpr std::size_t kWordsAnEntry = 6;
+  c.positions.reserve(entries.size());
+  for (IdLists* lists : {&c.folded, &c.words, &c.sets}) lists->reserve(entries.size(), entries.size() * kWordsAnEntry);
+  std::unordered_set<std::string_view> numbers;
+  numbers.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const IndexEntry& entry = entries[i];
+    if (!numbers.insert(entry.number).second) continue;  // a merge blanks only the first
+    if (isBlanked(entry) || !usable(entry.number)) continue;
+    std::vector<WordId>& folded = c.folded.open();
+    const std::size_t start = folded.size();
+    ids.foldInto(entry.text, folded);
+    if (folded.size() == start) continue;  // punctuation only: nothing to go by
+    c.folded.close();
+    c.positions.push_back(i);
+    const Ids own = c.folded[c.folded.size() - 1];
+    ids.applyTable(own.data(), own.data() + own.size(), c.words.open());
+    c.words.close();
+    appendSet(c.words[c.words.size() - 1], c.sets.open());
+    c.sets.close();
+  }
+  return c;
+}
+
+bool hasContextBeside(const WordIds& ids, Ids words, WordId word) {
+  return std::ranges::any_of(words, [&](WordId other) {
+    return other != word && ids.spelling(other).size() >= kShortestContextWord && !ids.isNumber(other);
+  });
+}
+
+std::vector<int> entryCounts(const WordIds& ids, const IdLists& lists) {
+  std::vector<int> counts(ids.size(), 0);
+  std::vector<std::uint32_t> lastEntry(ids.size(), UINT32_MAX);
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    for (WordId id : lists[i])
+      if (lastEntry[id] != i) {
+        lastEntry[id] = static_cast<std::uint32_t>(i);
+        ++counts[id];
+      }
+  return counts;
+}
+
+// Each entry with rare words read as the common words they may have been
+// meant to be, then looked up among the word sets of the entries as they
+// stand: a reading is taken when it alone finds entries (HANSIN J is HANSON J
+// when there is a HANSON J and no HANSEN J). Then the entries that read the
+// same way with their likeliest readings: two entries with slips of their
+// own. The words are compared by edit distance only within the blocks of the
+// vocabulary, never entry by entry. They are taken before the word table, so
+// that a slip in a company form (COMMPANY, LIMIITED) reads as the company form.
+void matchSlips(const Candidates& c, WordIds& ids, const KeyIndex& wordSets, std::vector<Match>& out) {
+  const Vocabulary vocabulary(ids.spellings(), entryCounts(ids, c.folded));
+  IdLists readAs;  // of the entries with fixes only
+  std::vector<std::uint64_t> readAsKeys;
+  std::vector<std::size_t> readAsEntry;
+  std::vector<WordId> fixed, table, set;
+  std::vector<std::size_t> hits, found;
+  // The entries other than `i` whose word set is that of `words` read with `fixes`.
+  auto lookUp = [&](std::size_t i, Ids words, std::span<const std::pair<std::size_t, WordId>> fixes) {
+    fixed.assign(words.begin(), words.end());
+    for (const auto& [w, target] : fixes) fixed[w] = target;
+    table.clear();
+    ids.applyTable(fixed.data(), fixed.data() + fixed.size(), table);
+    set.clear();
+    appendSet(table, set);
+    hits.clear();
+    wordSets.eachWithKey(hashOf(set), [&](std::size_t j) {
+      if (j != i && std::ranges::equal(c.sets[j], set)) hits.push_back(j);
+    });
+  };
+  for (std::size_t i = 0; i < c.folded.size(); ++i) {
+    const Ids words = c.folded[i];
+    std::vector<std::pair<std::size_t, WordId>> chosen;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      const auto targets = vocabulary.slipTargets(static_cast<int>(words[w]), hasContextBeside(ids, c.words[i], words[w]));
+      if (targets.empty()) continue;
+      std::optional<WordId> verified;
+      bool ambiguous = false;
+      for (int target : targets) {
+        const std::pair<std::size_t, WordId> fix{w, static_cast<WordId>(target)};
+        lookUp(i, words, std::span(&fix, 1));
+        if (hits.empty()) continue;
+        ambiguous = ambiguous || verified.has_value();
+        if (!verified) found = hits;
+        verified = fix.second;
+      }
+      if (ambiguous) continue;  // the word stays as it is
+      if (verified)
+        for (std::size_t j : found) out.push_back({MatchKind::slips, i, j});
+      chosen.emplace_back(w, verified ? *verified : static_cast<WordId>(targets.front()));
+    }
+    if (chosen.size() > 1) {
+      lookUp(i, words, chosen);
+      for (std::size_t j : hits) out.push_back({MatchKind::slips, i, j});
+    }
+    if (chosen.empty()) continue;
+    if (chosen.size() == 1) lookUp(i, words, chosen);
+    readAsEntry.push_back(i);
+    readAsKeys.push_back(hashOf(set));
+    readAs.open().insert(readAs.open().end(), set.begin(), set.end());
+    readAs.close();
+  }
+  // Two entries with slips of their own that read the same way.
+  std::vector<Match> same;
+  KeyIndex(readAsKeys).matchEqual(
+      MatchKind::slips, [&](std::size_t a, std::size_t b) { return std::ranges::equal(readAs[a], readAs[b]); },
+      same);
+  for (const Match& m : same) out.push_back({m.kind, readAsEntry[m.a], readAsEntry[m.b]});
+}
+
+class Components {
+ public:
+  explicit Components(std::size_t size) : parent_(size) { std::iota(parent_.begin(), parent_.end(), 0); }
+  std::size_t root(std::size_t x) {
+    while (parent_[x] != x) x = parent_[x] = parent_[parent_[x]];
+    return x;
+  }
+  bool join(std::size_t a, std::size_t b) {
+    a = root(a);
+    b = root(b);
+    if (a == b) return false;
+    parent_[std::max(a, b)] = std::min(a, b);
+    return true;
+  }
+
+ private:
+  std::vector<std::size_t> parent_;
+};
+
+std::vector<Match> allMatches(const Candidates& c, WordIds& ids) {
+  const std::size_t n = c.positions.size();
+  std::vector<std::uint64_t> keys(n);
+  std::vector<Match> matches;
+  for (std::size_t i = 0; i < n; ++i) keys[i] = hashOf(c.folded[i]);
+  KeyIndex(keys).matchEqual(
+      MatchKind::sameText, [&](std::size_t a, std::size_t b) { return std::ranges::equal(c.folded[a], c.folded[b]); },
+      matches);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = hashOf(c.sets[i]);
+  const KeyIndex wordSets(keys);
+  wordSets.matchEqual(
+      MatchKind::sameWords, [&](std::size_t a, std::size_t b) { return std::ranges::equal(c.sets[a], c.sets[b]); },
+      matches);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = letterPairsKey(ids, c.words[i]);
+  KeyIndex(keys).matchEqual(MatchKind::sameLetters, [](std::size_t, std::size_t) { return true; }, matches);
+  matchSlips(c, ids, wordSets, matches);
+  return matches;
+}
+
+}  // namespace
+
+std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
+                                 const std::function<bool(std::string_view)>& usable) {
+  WordIds ids;
+  const Candidates c = candidatesOf(entries, usable, ids);
+  std::vector<Match> matches = allMatches(c, ids);
+
+  // Strongest matches join first; a group's kind is that of the last match
+  // that joined two of its parts.
+  std::ranges::stable_sort(matches, {}, &Match::kind);
+  const std::size_t n = c.positions.size();
+  Components components(n);
+  std::vector<MatchKind> kindOf(n, MatchKind::sameText);
+  for (const Match& m : matches) {
+    const MatchKind a = kindOf[components.root(m.a)];
+    const MatchKind b = kindOf[components.root(m.b)];
+    if (components.join(m.a, m.b)) kindOf[components.root(m.a)] = std::max({a, b, m.kind});
+  }
+
+  std::unordered_map<std::size_t, std::size_t> groupOf;
+  std::vector<Group> groups;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t root = components.root(i);
+    auto [at, added] = groupOf.try_emplace(root, groups.size());
+    if (added) groups.push_back({kindOf[root], {}});
+    groups[at->second].members.push_back(c.positions[i]);
+  }
+  std::erase_if(groups, [](const Group& g) { return g.members.size() < 2; });
+  for (Group& g : groups)
+    std::ranges::sort(g.members, {}, [&](std::size_t p) -> std::string_view { return entries[p].number; });
+  std::ranges::sort(groups, [&](const Group& x, const Group& y) {
+    if (x.kind != y.kind) return x.kind < y.kind;
+    if (x.members.size() != y.members.size()) return x.members.size() > y.members.size();
+    return entries[x.members[0]].number < entries[y.members[0]].number;
+  });
+  return groups;
+}
+
+}  // namespace palverin::suggest

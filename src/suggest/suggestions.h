@@ -1,0 +1,34 @@
+#pragma once
+// Groups of index entries whose texts probably name the same account.
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "suggest/index_entries.h"
+
+namespace palverin::suggest {
+
+// How the members of a group were found to belong together, strongest first.
+// A group is as good as the weakest match that joined it.
+enum class MatchKind : unsigned char {
+  sameText,      // the same folded text (case, accents, punctuation, blanks)
+  sameWords,     // the same words in any order, company forms left out
+  sameLetters,   // the same letter pairs: blanks inside names
+  slips,         // a rare word one or two letters from, or shortened from, a common one
+};
+
+struct Group {
+  MatchKind kind;
+  std::vector<std::size_t> members;  // positions in the index, lowest ledger number first
+};
+
+// The entries that can be suggested: not blanked, the first entry of their
+// number (the one a merge blanks), and `usable(number)`.
+// The groups come best first: stronger kind, then more members, then the
+// lower base number.
+[[nodiscard]] std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
+                                               const std::function<bool(std::string_view)>& usable);
+
+}  // namespace palverin::suggest

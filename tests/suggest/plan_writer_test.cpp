@@ -1,0 +1,67 @@
+// The plan as written: header comments, the base first, texts after "#",
+// large groups split into passes of at most 19 duplicates.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "suggest/plan_writer.h"
+
+namespace palverin::suggest {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+IndexEntry entry(std::string number, std::string text) {
+  text.resize(kTextColumns, ' ');
+  return {std::move(number), std::move(text)};
+}
+
+TEST(PlanWriter, WritesCommentsThenOneGroupALineWithItsTexts) {
+  const std::vector<IndexEntry> index = {entry("00007", "ACME CO"), entry("00123", "ACME COMPANY"),
+                                         entry("00004", "WELLS"), entry("00009", "wells")};
+  const std::vector<Group> groups = {{MatchKind::sameText, {2, 3}}, {MatchKind::sameWords, {0, 1}}};
+  const std::vector<std::string> lines = linesOf(writePlan(index, groups));
+  std::vector<std::string> numberLines;
+  for (const std::string& line : lines) {
+    if (line.empty() || line.starts_with("#")) continue;
+    numberLines.push_back(line);
+  }
+  EXPECT_EQ(numberLines, (std::vector<std::string>{"00004 00009  # WELLS | wells",
+                                                   "00007 00123  # ACME CO | ACME COMPANY"}));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines[0].starts_with("# "));
+  EXPECT_NE(writePlan(index, groups).find("palverin --plan FILE"), std::string::npos)
+      << "the header says how to use the plan";
+}
+
+TEST(PlanWriter, SplitsAGroupOfMoreThanTwentyNumbersIntoPassesWithTheSameBase) {
+  std::vector<IndexEntry> index;
+  Group group{MatchKind::sameText, {}};
+  for (int i = 0; i < 45; ++i) {
+    char number[6];
+    std::snprintf(number, sizeof number, "%05d", 100 + i);
+    index.push_back(entry(number, "CASH SALES"));
+    group.members.push_back(static_cast<std::size_t>(i));
+  }
+  std::vector<std::size_t> counts;
+  for (const std::string& line : linesOf(writePlan(index, {group}))) {
+    if (line.empty() || line.starts_with("#")) continue;
+    std::istringstream words(line.substr(0, line.find("  #")));
+    std::vector<std::string> numbers;
+    for (std::string w; words >> w;) numbers.push_back(w);
+    EXPECT_EQ(numbers.front(), "00100") << line;
+    counts.push_back(numbers.size() - 1);
+  }
+  EXPECT_EQ(counts, (std::vector<std::size_t>{19, 19, 6}));
+}
+
+}  // namespace
+}  // namespace palverin::suggest

@@ -1,0 +1,153 @@
+// Which index texts are suggested as one account, and which are kept apart.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "suggest/suggestions.h"
+
+namespace palverin::suggest {
+namespace {
+
+// Other accounts of the index, which give the words their frequencies: ACME,
+// HARDWARE, MORRIS, NORRIS, DAVIS, DAVIES and SMITH are common words here.
+const std::vector<std::string> kBackground = {
+    "ACME TOOLS",     "ACME PAINTS",    "HARDWARE STORES", "HARDWARE SUPPLIES",
+    "MORRIS A",       "MORRIS B",       "NORRIS A",        "NORRIS C",
+    "DAVIS A",        "DAVIS B",        "DAVIES A",        "DAVIES C",
+    "SMITH A",        "SMITH B",        "WELLS FARM",      "WELLS GARAGE",
+    "HANSON A",       "HANSEN A",       "HANSON B",        "HANSEN B",
+    "BROWN A",        "BROWN C",        "JAMES A",         "JAMES C",
+    "ACME CO",        "WELLS COMPANY",  "SMITH COMPANY",
+};
+
+bool anyNumber(std::string_view) { return true; }
+
+std::vector<IndexEntry> indexOf(const std::vector<std::string>& texts) {
+  std::vector<IndexEntry> entries;
+  for (const std::string& text : texts) {
+    char number[6];
+    std::snprintf(number, sizeof number, "%05zu", entries.size() + 1);
+    std::string padded = text;
+    padded.resize(kTextColumns, ' ');
+    entries.push_back({number, padded});
+  }
+  return entries;
+}
+
+// Whether entries 1 and 2 of the index come out in one group.
+bool together(const std::string& a, const std::string& b) {
+  std::vector<std::string> texts{a, b};
+  texts.insert(texts.end(), kBackground.begin(), kBackground.end());
+  const std::vector<IndexEntry> index = indexOf(texts);
+  for (const Group& group : suggestGroups(index, anyNumber)) {
+    bool hasA = false, hasB = false;
+    for (std::size_t m : group.members) {
+      hasA = hasA || m == 0;
+      hasB = hasB || m == 1;
+    }
+    if (hasA || hasB) return hasA && hasB;
+  }
+  return false;
+}
+
+struct Case {
+  const char* what;
+  std::string a;
+  std::string b;
+  bool same;
+};
+
+TEST(Suggestions, MatchesEachKindAndKeepsNearMissesApart) {
+  const Case cases[] = {
+      {"case, punctuation, repeated blanks", "O'Brien,  Patrick", "OBRIEN PATRICK", true},
+      {"accented letters", "CAF\x82 ROYAL", "cafe royal", true},
+      {"word order", "ACME HARDWARE", "HARDWARE, ACME", true},
+      {"company forms", "THE ACME HARDWARE CO", "ACME HARDWARE COMPANY LTD", true},
+      {"& and AND", "FENWICK & SONS", "FENWICK AND SONS", true},
+      {"abbreviation of the table", "SMITH BROS", "SMITH BROTHERS", true},
+      {"blank inside a name", "MC DONALD FARMS", "MCDONALD FARMS", true},
+      {"number run into a word", "UNIT4 STORES", "UNIT 4 STORES", true},
+      {"a rare word a letter from a common one", "ACMEE HARDWARE", "ACME HARDWARE", true},
+      {"two slips in two words", "ACNE HARDWAER", "ACME HARDWARE", true},
+      {"two slips in a long word", "ACME HRADWAER", "ACME HARDWARE", true},
+      {"a shortened word", "ACME HARDW", "ACME HARDWARE", true},
+      {"two rare words a letter apart, with words beside them", "ZYGMUND BROWSKI", "ZYGMUNT BROWSKI", true},
+      {"two real names a letter apart", "MORRIS J", "NORRIS J", false},
+      {"a letter more in a real name", "DAVIS K", "DAVIES K", false},
+      {"different initials", "SMITH J", "SMITH K", false},
+      {"different numbers", "UNIT 4 STORES", "UNIT 5 STORES", false},
+      {"a number more", "ACME HARDWARE 2", "ACME HARDWARE", false},
+      {"numbers with the same digit pairs", "WELLS 11", "WELLS 111", false},
+      {"two rare words a letter apart, nothing beside them", "ZYGMUND", "ZYGMUNT", false},
+      {"rare words a letter apart beside an initial only", "ZYGMUND Q", "ZYGMUNT Q", false},
+      {"short words are never slips", "ABE LTD", "ABA LTD", false},
+      {"the same letter pairs, other initials", "N BROWN", "BROWN B", false},
+      {"the same letter pairs, a name repeated", "JAMES J", "JAMES, JAMES", false},
+      {"a slip in a company form", "WELLS GARAGE COMMPANY", "WELLS GARAGE", true},
+      {"a slip between two common words, one reading found", "HANSIN J", "HANSON J", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(together(c.a, c.b), c.same) << c.what << ": " << c.a << " / " << c.b;
+}
+
+TEST(Suggestions, ASlipThatReadsAsTwoEntriesJoinsNeither) {
+  std::vector<std::string> texts{"HANSIN J", "HANSON J", "HANSEN J"};
+  texts.insert(texts.end(), kBackground.begin(), kBackground.end());
+  const std::vector<IndexEntry> index = indexOf(texts);
+  for (const Group& group : suggestGroups(index, anyNumber))
+    for (std::size_t m : group.members) EXPECT_GT(m, 2u) << index[m].text;
+}
+
+TEST(Suggestions, LeavesOutBlankedEntriesLaterCopiesOfANumberAndUnusableNumbers) {
+  std::vector<IndexEntry> index = indexOf({"", "", "ACME HARDWARE", "ACME HARDWARE", "ACME HARDWARE"});
+  index[4].number = index[3].number;  // a second record of 00004: a merge would never blank it
+  const auto groups = suggestGroups(index, [](std::string_view n) { return n != "00003"; });
+  ASSERT_EQ(groups.size(), 0u) << "blanked entries, a number seen before and an unusable number";
+
+  index = indexOf({"", "ACME", "", "ACME"});
+  const auto pair = suggestGroups(index, anyNumber);
+  ASSERT_EQ(pair.size(), 1u);
+  EXPECT_EQ(pair[0].members, (std::vector<std::size_t>{1, 3}));
+}
+
+TEST(Suggestions, PutsTheLowestNumberFirstAndTheSurestGroupsFirst) {
+  std::vector<IndexEntry> index = indexOf({"HARDWARE ACME", "ACME HARDWARE", "WELLS", "wells", "WELLS",
+                                           "ACMEE TOOLS", "ACME TOOLS", "ACME TOOLS"});
+  index[0].number = "00900";  // the lowest number is the base, wherever it stands
+  const auto groups = suggestGroups(index, anyNumber);
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[0].kind, MatchKind::sameText);
+  EXPECT_EQ(groups[0].members, (std::vector<std::size_t>{2, 3, 4}));
+  EXPECT_EQ(groups[1].kind, MatchKind::sameWords);
+  EXPECT_EQ(groups[1].members, (std::vector<std::size_t>{1, 0}));
+  EXPECT_EQ(groups[2].kind, MatchKind::slips);  // more members, but joined by a slip
+  EXPECT_EQ(groups[2].members, (std::vector<std::size_t>{5, 6, 7}));
+}
+
+}  // namespace
+}  // namespace palverin::suggest
+
+#include "suggest/edit_distance.h"
+
+namespace palverin::suggest {
+namespace {
+
+TEST(EditDistance, CountsTheSlipsOfATypist) {
+  struct Pair {
+    const char* a;
+    const char* b;
+    int distance;
+  };
+  const Pair pairs[] = {{"ACME", "ACME", 0},         {"ACME", "ACNE", 1},    {"ACME", "ACMEE", 1},
+                        {"ACME", "CME", 1},          {"ACME", "CAME", 1},    {"HARDWARE", "HRADWAER", 2},
+                        {"MORRIS", "NORRIS", 1},     {"DAVIS", "DAVIES", 1}, {"SMITH", "JONES", 3}};
+  for (const Pair& p : pairs) {
+    EXPECT_EQ(editDistance(p.a, p.b, 2), std::min(p.distance, 3)) << p.a << " / " << p.b;
+    EXPECT_EQ(oneEditApart(p.a, p.b), p.distance == 1) << p.a << " / " << p.b;
+    EXPECT_EQ(oneEditApart(p.b, p.a), p.distance == 1) << p.b << " / " << p.a;
+  }
+}
+
+}  // namespace
+}  // namespace palverin::suggest
