@@ -1,5 +1,6 @@
 #include "command/copy_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,19 @@ struct Temporary {
   DosName name;
   HostFile file;
 };
+
+// "COPY" + 4 digits + ".$$$", exactly as this command spells its temporaries.
+bool isTemporaryName(std::string_view name) {
+  if (name.size() != 12 || !name.starts_with("COPY") || !name.ends_with(".$$$")) return false;
+  return std::all_of(name.begin() + 4, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The temporaries beside `destination` that no running copy holds: left by a
+// copy that was killed, or by this one when it failed.
+void removeStaleTemporaries(HostFiles& host, const DosName& destination) {
+  // Only tidying: a directory that cannot be looked through changes nothing.
+  (void)host.removeUnheldFiles(destination, &isTemporaryName);
+}
 
 // A file beside `destination`, created exclusively under the first free
 // temporary name: an entry that appeared under a name since anyone looked is
@@ -50,12 +64,47 @@ Result<void> copyBytes(HostFiles& host, int from, int to) {
   }
 }
 
-// Writes the temporary file completely and durably, and closes it; the caller renames it.
-Result<void> writeTemporary(HostFiles& host, int source, HostFile temporary) {
-  HostHandle written(host, temporary);
-  PALVERIN_TRY(copyBytes(host, source, written.handle()));
-  PALVERIN_TRY(host.sync(written.handle()));
-  return written.close();
+// Writes the temporary file completely and durably, and puts it in the place
+// of the destination.
+Result<void> fillAndRename(HostFiles& host, int source, int written,
+                           const Temporary& temporary, const DosName& destination,
+                           std::optional<HostHandle>& existing) {
+  PALVERIN_TRY(copyBytes(host, source, written));
+  PALVERIN_TRY(host.sync(written));
+  if (existing) {
+    PALVERIN_TRY(host.copyPermissions(destination, temporary.name));
+    (void)existing->close();  // opened only to learn whether it may be written
+  }
+  return host.rename(temporary.name, destination);
+}
+
+// The temporary stays open, and so held, until it has been renamed or removed:
+// a copy starting meanwhile never takes it for a stale one, nor reuses its name
+// before this one has removed it.
+Result<void> replaceThroughTemporary(HostFiles& host, int source,
+                                     const Temporary& temporary, const DosName& destination,
+                                     std::optional<HostHandle>& existing) {
+  HostHandle written(host, temporary.file);
+  auto replaced = fillAndRename(host, source, written.handle(), temporary,
+                                destination, existing);
+  if (!replaced) (void)host.remove(temporary.name);
+  // The bytes are on the disk and in place, or gone: what closing says changes nothing.
+  (void)written.close();
+  return replaced;
+}
+
+// Opens the existing destination, only to learn whether it may be written;
+// not a symbolic link, which the rename replaces without writing through it.
+CopyResult openReplaceable(HostFiles& host, const DosName& destination,
+                           std::optional<HostHandle>& existing) {
+  auto link = host.isLink(destination);
+  if (!link) return other(link.error());
+  if (*link) return {};
+  auto opened = host.open(destination, HostOpen::RecordAccess);
+  if (!opened) return problem(CopyProblem::AccessDenied, opened.error());
+  existing.emplace(host, *opened);
+  if (!existing->writable()) return problem(CopyProblem::AccessDenied, FailureKind::PathFileAccessError);
+  return {};
 }
 
 }  // namespace
@@ -78,26 +127,19 @@ CopyResult copyFile(HostFiles& host, const DosName& source, const DosName& desti
     auto destinationIdentity = host.identityOf(destination);
     if (sourceIdentity && destinationIdentity && *sourceIdentity == *destinationIdentity)
       return problem(CopyProblem::OntoItself, FailureKind::IllegalFunctionCall);
-    // Opened only to learn whether it may be written.
-    auto existing = host.open(destination, HostOpen::RecordAccess);
-    if (!existing) return problem(CopyProblem::AccessDenied, existing.error());
-    to.emplace(host, *existing);
-    if (!to->writable()) return problem(CopyProblem::AccessDenied, FailureKind::PathFileAccessError);
+    if (auto replaceable = openReplaceable(host, destination, to); !replaceable) return replaceable;
   }
 
+  removeStaleTemporaries(host, destination);
   auto temporary = createTemporaryBeside(host, destination);
-  if (!temporary) return other(temporary.error());
-  auto written = writeTemporary(host, from.handle(), temporary->file);
-  if (written && to) written = host.copyPermissions(destination, temporary->name);
-  if (!written) {
-    (void)host.remove(temporary->name);
-    return other(written.error());
+  if (!temporary) {
+    removeStaleTemporaries(host, destination);  // one made before its opening failed
+    return other(temporary.error());
   }
-  if (to) (void)to->close();
-  if (auto renamed = host.rename(temporary->name, destination); !renamed) {
-    (void)host.remove(temporary->name);
-    return other(renamed.error());
-  }
+  if (auto replaced = replaceThroughTemporary(host, from.handle(), *temporary,
+                                              destination, to);
+      !replaced)
+    return other(replaced.error());
   return {};
 }
 

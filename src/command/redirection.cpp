@@ -7,12 +7,23 @@
 
 namespace palverin::command {
 
+namespace {
+
+// A name that is not a regular file (a symlink, a FIFO, a device) is refused
+// as the command refuses a file of its own: its word and the failure's message.
+std::string refusal(const ParsedCommand& command, FailureKind kind, std::string_view usual) {
+  if (kind != FailureKind::PathFileAccessError) return std::string(usual);
+  return command.verb + ": " + std::string(failureMessage(kind));
+}
+
+}  // namespace
+
 Result<void> RedirectedStreams::open(const ParsedCommand& command) {
   if (command.input) {
     auto name = canonicalName(*command.input);
     auto file = name ? host_.open(*name, HostOpen::Read) : Result<HostFile>(fail(name.error()));
     if (!file) {
-      tell(standard_.err, "File not found");
+      tell(standard_.err, refusal(command, file.error(), "File not found"));
       return fail(file.error());
     }
     inputFile_.emplace(host_, *file);
@@ -27,7 +38,7 @@ Result<void> RedirectedStreams::open(const ParsedCommand& command) {
                     : Result<std::uint64_t>(fail(file.error()));
     if (file) outputFile_.emplace(host_, *file);
     if (!end) {
-      tell(standard_.err, "File creation error");
+      tell(standard_.err, refusal(command, end.error(), "File creation error"));
       return fail(end.error());
     }
     output_.emplace(host_, file->handle, *end);

@@ -28,6 +28,7 @@ int runProgram(RunDevices devices) { return RunFlow(devices).execute(); }
 
 RunFlow::RunFlow(RunDevices devices) : d_(devices), steps_(devices.console.keys()) {
   d_.files.attachStream(d_.printer);  // closing all files ends the printer stream too
+  d_.files.noticeBreaksFrom(devices.console.keys());
 }
 
 int RunFlow::execute() {

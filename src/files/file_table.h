@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "common/failure.h"
+#include "console/key_source.h"
 #include "files/host_files.h"
 
 namespace palverin {
@@ -77,6 +78,9 @@ class FileTable {
   // written is closed without them; the first failure is reported.
   [[nodiscard]] Result<void> closeAllFiles();
   void attachStream(EndableStream& stream);
+  // Where a pending break request is seen while one line is read: a line that
+  // never ends (a file of NUL bytes) gives up with BreakRequested.
+  void noticeBreaksFrom(const KeySource& keys) { keys_ = &keys; }
 
   // Deletion of exactly one file by name: BadFileName, FileNotFound,
   // FileAlreadyOpen, PathFileAccessError.
@@ -112,6 +116,7 @@ class FileTable {
   HostFiles& host_;
   std::unique_ptr<OpenFile[]> slots_;
   EndableStream* stream_ = nullptr;
+  const KeySource* keys_ = nullptr;
   std::uint32_t generationCounter_ = 0;  // a closed handle never matches a later opening
 };
 

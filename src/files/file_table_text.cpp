@@ -21,6 +21,8 @@ constexpr std::size_t kAppendScanLength = 128;
 // Room for a usual line and its padding to an index record, so that neither
 // reading it nor padding it grows the text more than once.
 constexpr std::size_t kLineRoom = 64;
+// How many bytes one line read takes between two looks at the break request.
+constexpr std::size_t kBreakCheckBytes = 64 * 1024;
 
 // The next byte to be read, or nothing at the end (the physical end or the
 // end-of-file mark; once met, the file stays at its end).
@@ -121,7 +123,12 @@ Result<std::string> FileTable::readLine(TextFile handle) {
   std::string line;
   line.reserve(kLineRoom);
   bool afterLf = false;  // the byte read just before, in this line, was a LF
+  std::uint64_t lookAgainAt = open.offset + kBreakCheckBytes;
   for (;;) {
+    if (keys_ != nullptr && open.offset >= lookAgainAt) {
+      if (keys_->breakPending()) return fail(FailureKind::BreakRequested);
+      lookAgainAt = open.offset + kBreakCheckBytes;
+    }
     // Refills the buffer when it is used up.
     PALVERIN_TRY_ASSIGN(const std::optional<char> next, peekByte(host_, open));
     if (!next) return line;  // a last line without line end

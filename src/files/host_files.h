@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/failure.h"
@@ -22,7 +23,8 @@ enum class HostOpen {
                        // written is opened read only without failure
   WriteTruncate,       // write; a missing file is created, an existing one emptied
   CreateNew,           // write; the file is created here and now (upper-case name),
-                       // FileAlreadyExists when an entry of that name is there
+                       // FileAlreadyExists when an entry of that name is there; it is
+                       // held (see removeUnheldFiles) for as long as it is open
 };
 
 struct HostFile {
@@ -58,6 +60,12 @@ class HostFiles {
   // Does a file of that name exist? (A missing directory is no failure: false.)
   [[nodiscard]] virtual Result<bool> exists(const DosName& name) = 0;
   [[nodiscard]] virtual Result<FileIdentity> identityOf(const DosName& name) = 0;
+  // Is the name's entry a symbolic link? (No opening follows one; a rename
+  // replaces it.) A host without links has none.
+  [[nodiscard]] virtual Result<bool> isLink(const DosName& name) {
+    (void)name;
+    return false;
+  }
   // Deletes exactly that one file: FileNotFound, PathFileAccessError (read-only), ...
   [[nodiscard]] virtual Result<void> remove(const DosName& name) = 0;
   // Puts `from` in the place of `to` in one step (both in the same directory).
@@ -80,6 +88,15 @@ class HostFiles {
   // Takes the exclusive lock on the directory that holds `name`, for the rest of
   // the process; PermissionDenied when another process holds it.
   [[nodiscard]] virtual Result<void> lockDirectoryOf(const DosName& name) = 0;
+  // Deletes each regular file in the directory that holds `name` whose host
+  // name `matches` accepts and that no process holds open from CreateNew: the
+  // leftovers of a maker that is gone. A host that cannot tell holds removes nothing.
+  [[nodiscard]] virtual Result<void> removeUnheldFiles(const DosName& name,
+                                                       bool (*matches)(std::string_view)) {
+    (void)name;
+    (void)matches;
+    return {};
+  }
   // Gives `to` the permission bits that `from` has (both exist), so that a file
   // put in the place of another keeps the mode the other had.
   [[nodiscard]] virtual Result<void> copyPermissions(const DosName& from, const DosName& to) = 0;

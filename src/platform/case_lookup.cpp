@@ -21,9 +21,10 @@ bool equalWithoutCase(std::string_view entry, std::string_view upperCase) {
 
 // Present unless the host says plainly that it is not there; any other answer
 // (no search permission, say) is left to the operation that follows to report.
+// The entry itself counts: a symlink is present whether its target is or not.
 bool present(const std::string& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) return true;
+  if (::lstat(path.c_str(), &status) == 0) return true;
   return errno != ENOENT && errno != ENOTDIR;
 }
 

@@ -29,26 +29,30 @@ constexpr Mapping kCommon[] = {
     {EUCLEAN, DiskMediaError},
 };
 
+// ELOOP: the file's own name is a symlink, which an opening never follows;
+// ENXIO: a FIFO or device that is not there to be written. Neither is a ledger file.
 constexpr Mapping kOpenForReading[] = {
     {ENOENT, FileNotFound},         {EACCES, PathFileAccessError}, {EPERM, PathFileAccessError},
     {EISDIR, PathFileAccessError},  {ETXTBSY, PermissionDenied},   {EWOULDBLOCK, PermissionDenied},
-    {ENOTDIR, PathNotFound},        {ENAMETOOLONG, PathNotFound},  {ELOOP, PathNotFound},
+    {ENOTDIR, PathNotFound},        {ENAMETOOLONG, PathNotFound},  {ELOOP, PathFileAccessError},
+    {ENXIO, PathFileAccessError},
 };
 
 constexpr Mapping kOpenForWriting[] = {
     {ENOENT, PathNotFound},        {ENOTDIR, PathNotFound},        {ENAMETOOLONG, PathNotFound},
-    {ELOOP, PathNotFound},         {EACCES, PathFileAccessError},  {EPERM, PathFileAccessError},
+    {ELOOP, PathFileAccessError},  {EACCES, PathFileAccessError},  {EPERM, PathFileAccessError},
     {EISDIR, PathFileAccessError}, {ETXTBSY, PermissionDenied},    {EWOULDBLOCK, PermissionDenied},
     {ENOSPC, TooManyFiles},        {EDQUOT, TooManyFiles},         {EMLINK, TooManyFiles},
-    {EMFILE, TooManyFiles},        {ENFILE, TooManyFiles},        {EEXIST, FileAlreadyExists},
+    {EMFILE, TooManyFiles},        {ENFILE, TooManyFiles},         {EEXIST, FileAlreadyExists},
+    {ENXIO, PathFileAccessError},
 };
 
 constexpr Mapping kOpenForUpdate[] = {
     {ENOENT, PathNotFound},        {ENOTDIR, PathNotFound},       {ENAMETOOLONG, PathNotFound},
-    {ELOOP, PathNotFound},         {EACCES, PathFileAccessError}, {EPERM, PathFileAccessError},
+    {ELOOP, PathFileAccessError},  {EACCES, PathFileAccessError}, {EPERM, PathFileAccessError},
     {EISDIR, PathFileAccessError}, {ETXTBSY, PermissionDenied},   {EWOULDBLOCK, PermissionDenied},
     {ENOSPC, TooManyFiles},        {EDQUOT, TooManyFiles},        {EMLINK, TooManyFiles},
-    {EMFILE, PathFileAccessError}, {ENFILE, PathFileAccessError},
+    {EMFILE, PathFileAccessError}, {ENFILE, PathFileAccessError}, {ENXIO, PathFileAccessError},
 };
 
 constexpr Mapping kWrite[] = {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/case_lookup.h"
 #include "platform/host_errors.h"
+#include "platform/unheld_files.h"
 
 namespace palverin {
 namespace {
@@ -47,28 +49,58 @@ FileIdentity identityFrom(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-int openRetrying(const std::string& path, int flags) {
-  int descriptor = -1;
-  do {
-    descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  return descriptor;
-}
-
 bool isDirectory(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Every opening takes the file's own name as it is: a symlink there is not
+// followed (ELOOP), and a FIFO or device is not waited on (O_NONBLOCK) before
+// it is refused. The directories above it may be links.
+int openRetrying(const std::string& path, int flags) {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+// The descriptor as a regular file, now in blocking mode; a FIFO, a device, a
+// socket or a directory is no ledger file.
+Result<void> keepIfRegular(int descriptor, HostOperation operation) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return fail(failureForErrno(operation, errno));
+  if (!S_ISREG(status.st_mode)) return fail(FailureKind::PathFileAccessError);
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return fail(failureForErrno(operation, errno));
+  return {};
+}
+
+// A file made by CreateNew is held (an exclusive flock) as long as it is open,
+// so that a stale one, whose maker is gone, can be told from one in use. False
+// when another process took the fresh file for a stale one first. A file
+// system without flock holds nothing, and then nothing is taken for stale.
+bool holdCreated(int descriptor, const std::string& path) {
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 // A new or renamed entry is only durable once its directory is on the disk
-// too. Returns the errno of a failed sync, 0 otherwise (a directory that cannot
-// be opened or synced on this file system is left as it is).
+// too. Returns the errno of a failed sync (EINVAL included), 0 otherwise; a
+// directory that cannot be opened (no read permission) is left unsynced.
 int syncDirectory(const std::string& path) {
-  const int directory = openRetrying(path, O_RDONLY | O_DIRECTORY);
+  int directory = -1;
+  do {
+    directory = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (directory < 0 && errno == EINTR);
   if (directory < 0) return 0;
   const int error = ::fsync(directory) == 0 ? 0 : errno;
   ::close(directory);
-  return error == EINVAL ? 0 : error;
+  return error;
 }
 
 // What the deletion of a file refuses: a directory, and a file marked read-only.
@@ -139,8 +171,9 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
   bool writable = rule.writes;
   int flags = rule.flags;
   struct stat status {};
-  if (where.exists && ::stat(where.path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
+  if (where.exists && ::lstat(where.path.c_str(), &status) == 0) {
+    // Looked at before the opening too, so that nothing else is emptied.
+    if (!S_ISREG(status.st_mode)) return fail(FailureKind::PathFileAccessError);
     // DOS's read-only attribute: judged from the mode, so root is held to it too.
     if (writable && (status.st_mode & kAnyWriteBit) == 0) {
       if (how != HostOpen::RecordAccess) return fail(FailureKind::PathFileAccessError);
@@ -155,9 +188,13 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
     descriptor = openRetrying(where.path, O_RDONLY);
   }
   if (descriptor < 0) return fail(failureForErrno(rule.operation, errno));
-  if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (auto regular = keepIfRegular(descriptor, rule.operation); !regular) {
     ::close(descriptor);
-    return fail(FailureKind::PathFileAccessError);
+    return fail(regular.error());
+  }
+  if (how == HostOpen::CreateNew && !holdCreated(descriptor, where.path)) {
+    ::close(descriptor);
+    return fail(FailureKind::FileAlreadyExists);  // taken for a stale one: the next name
   }
   if (!where.exists) {
     if (const int error = syncDirectory(where.directory); error != 0) {
@@ -207,8 +244,8 @@ Result<void> PosixHostFiles::truncate(int handle, std::uint64_t newLength) {
 }
 
 Result<void> PosixHostFiles::sync(int handle) {
-  // EINVAL: a file that cannot be synchronised (a device, say) has nothing to wait for.
-  if (::fsync(handle) != 0 && errno != EINVAL) return fail(failureForErrno(HostOperation::Sync, errno));
+  // Every failure counts, EINVAL too: bytes that cannot be made durable are not on the disk.
+  if (::fsync(handle) != 0) return fail(failureForErrno(HostOperation::Sync, errno));
   return {};
 }
 
@@ -235,6 +272,12 @@ Result<FileIdentity> PosixHostFiles::identityOf(const DosName& name) {
   struct stat status {};
   if (!where.exists || ::stat(where.path.c_str(), &status) != 0) return fail(FailureKind::FileNotFound);
   return identityFrom(status);
+}
+
+Result<bool> PosixHostFiles::isLink(const DosName& name) {
+  PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
+  struct stat status {};
+  return where.exists && ::lstat(where.path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 Result<void> PosixHostFiles::remove(const DosName& name) {
@@ -316,6 +359,13 @@ Result<void> PosixHostFiles::copyPermissions(const DosName& from, const DosName&
     return fail(failureForErrno(HostOperation::Status, errno));
   if (::chmod(target.path.c_str(), status.st_mode & 07777) != 0)
     return fail(failureForErrno(HostOperation::Status, errno));
+  return {};
+}
+
+Result<void> PosixHostFiles::removeUnheldFiles(const DosName& name,
+                                               bool (*matches)(std::string_view)) {
+  PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
+  removeUnheldEntries(where.directory, matches);
   return {};
 }
 

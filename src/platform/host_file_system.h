@@ -33,6 +33,7 @@ class PosixHostFiles final : public HostFiles {
   Result<FileIdentity> identity(int handle) override;
   Result<bool> exists(const DosName& name) override;
   Result<FileIdentity> identityOf(const DosName& name) override;
+  Result<bool> isLink(const DosName& name) override;
   Result<void> remove(const DosName& name) override;
   Result<void> rename(const DosName& from, const DosName& to) override;
   Result<void> moveFile(const DosName& from, const DosName& to) override;
@@ -40,6 +41,7 @@ class PosixHostFiles final : public HostFiles {
   Result<void> makeDirectory(const DosName& name) override;
   Result<std::vector<DirectoryEntry>> listDirectory(const DosName& name) override;
   Result<void> lockDirectoryOf(const DosName& name) override;
+  Result<void> removeUnheldFiles(const DosName& name, bool (*matches)(std::string_view)) override;
   Result<void> copyPermissions(const DosName& from, const DosName& to) override;
 
   // Where a name lives on the host: its directory, which exists, and the

@@ -33,11 +33,32 @@ std::optional<FailureKind> statusFailure(std::uint8_t status) {
 
 bool isBusy(std::uint8_t status) { return !(status & LP_PBUSY); }
 
+constexpr int kMostLinksFollowed = 40;  // as many as the host follows in a path
+
+// Where a file for a missing path would come to be: the end of the chain of
+// links that the path's own name starts (a link whose target is missing), in
+// a directory with every link resolved. Nothing for a chain that does not end.
+std::optional<std::filesystem::path> whereCreated(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path at = fs::absolute(path, error);
+  for (int hop = 0; !error && hop < kMostLinksFollowed; ++hop) {
+    if (!fs::is_symlink(fs::symlink_status(at, error))) {
+      const fs::path directory = fs::weakly_canonical(at.parent_path(), error);
+      if (error) return std::nullopt;
+      return directory / at.filename();
+    }
+    const fs::path target = fs::read_symlink(at, error);
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  return std::nullopt;
+}
+
 // A missing path is created as a file, but never among the device nodes: a
-// missing port there means there is no printer, not a file to fill.
-bool mayCreate(const std::string& path) {
-  const std::string normal = std::filesystem::path(path).lexically_normal().string();
-  return !normal.starts_with("/dev/");
+// missing port there means there is no printer, not a file to fill. Judged
+// where the file would really be made, whatever links lead there.
+bool mayCreate(const std::filesystem::path& resolved) {
+  return !resolved.lexically_normal().string().starts_with("/dev/");
 }
 
 }  // namespace
@@ -82,13 +103,22 @@ Result<void> PrinterPort::open() {
     } else {
       return fail(FailureKind::DeviceUnavailable);  // a directory, a disk, a socket
     }
-  } else if (errno == ENOENT && mayCreate(path_)) {
-    target_ = Target::File;
-    flags |= O_APPEND | O_CREAT;
+  } else if (errno == ENOENT) {
+    return create();
   } else {
     return fail(FailureKind::DeviceUnavailable);
   }
   fd_ = ::open(path_.c_str(), flags, 0666);
+  if (fd_ < 0) return fail(FailureKind::DeviceUnavailable);
+  return {};
+}
+
+Result<void> PrinterPort::create() {
+  const std::optional<std::filesystem::path> resolved = whereCreated(path_);
+  if (!resolved || !mayCreate(*resolved)) return fail(FailureKind::DeviceUnavailable);
+  // Made there and then, never through a link put in its place meanwhile.
+  target_ = Target::File;
+  fd_ = ::open(resolved->c_str(), O_WRONLY | O_CLOEXEC | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
   if (fd_ < 0) return fail(FailureKind::DeviceUnavailable);
   return {};
 }

@@ -38,6 +38,8 @@ class PrinterPort final : public PrinterDevice {
  private:
   enum class Target { File, Device, Pipe };
 
+  // A file where the missing path leads, unless that is among the device nodes.
+  [[nodiscard]] Result<void> create();
   [[nodiscard]] long writeOne(std::uint8_t byte) const;
   [[nodiscard]] std::optional<std::uint8_t> status() const;
   void waitForRoom(std::chrono::milliseconds limit) const;

@@ -1,7 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "command_fixture.h"
 #include "support/failing_host_files.h"
@@ -41,6 +48,7 @@ class TemporaryNamesLookFree final : public HostFiles {
     return inner_.exists(n);
   }
   Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
+  Result<bool> isLink(const DosName& n) override { return inner_.isLink(n); }
   Result<void> remove(const DosName& n) override { return inner_.remove(n); }
   Result<void> rename(const DosName& f, const DosName& t) override { return inner_.rename(f, t); }
   Result<void> moveFile(const DosName& f, const DosName& t) override { return inner_.moveFile(f, t); }
@@ -143,6 +151,86 @@ TEST_F(CopyTest, TheTemporaryFileIsCreatedAfreshAndNeverAnExistingOne) {
   EXPECT_EQ(dir.read("LEDGER.NDX"), "new\r\n");
   EXPECT_EQ(dir.read("copy0000.$$$"), "another program's file\r\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LEDGER.NDX", "LEDGER.NEW", "copy0000.$$$"}));
+}
+
+// The rename puts the copy in the place of a link: the link's target is never
+// written, and a dangling link's target is never created.
+TEST_F(CopyTest, ALinkAsDestinationIsReplacedNotWrittenThrough) {
+  dir.write("LEDGER.NEW", "new\r\n");
+  dir.write("ELSEWHERE/VICTIM", "someone else's file\r\n");
+  fs::create_symlink(dir.path("ELSEWHERE/VICTIM"), dir.path("LEDGER.NDX"));
+  fs::create_symlink(dir.path("ELSEWHERE/MISSING"), dir.path("LEDGER.OLD"));
+  for (const char* line : {"COPY LEDGER.NEW LEDGER.NDX", "COPY LEDGER.NEW LEDGER.OLD"}) {
+    EXPECT_EQ(run(line), 0) << line << out.text;
+    EXPECT_EQ(out.text, kOneCopied) << line;
+  }
+  for (const char* name : {"LEDGER.NDX", "LEDGER.OLD"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path(name)))) << name;
+    EXPECT_EQ(dir.read(name), "new\r\n") << name;
+  }
+  EXPECT_EQ(dir.read("ELSEWHERE/VICTIM"), "someone else's file\r\n");
+  EXPECT_EQ(dir.entries("ELSEWHERE"), std::vector<std::string>{"VICTIM"});
+}
+
+TEST_F(CopyTest, ALinkAsSourceIsRefused) {
+  dir.write("ELSEWHERE/VICTIM", "someone else's file\r\n");
+  fs::create_symlink(dir.path("ELSEWHERE/VICTIM"), dir.path("LED00456.DAT"));
+  EXPECT_EQ(run("COPY LED00456.DAT LED00457.DAT"), 75);
+  EXPECT_EQ(out.text, "Path/File access error\r\n" + std::string(kNoneCopied));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"ELSEWHERE", "LED00456.DAT"}));
+}
+
+TEST_F(CopyTest, AFailureRightAfterTheTemporaryIsMadeLeavesNoTemporary) {
+  dir.write("LEDGER.NEW", "new\r\n");
+  dir.write("LEDGER.NDX", "old\r\n");
+  FailingHostFiles failing(dir.host());
+  failing.failAfterOpening("C:COPY0000.$$$", FailureKind::DeviceIoError);
+  EXPECT_EQ(runOver(failing, "COPY LEDGER.NEW LEDGER.NDX"), 57);
+  EXPECT_EQ(out.text, "Device I/O error\r\n" + std::string(kNoneCopied));
+  EXPECT_EQ(dir.read("LEDGER.NDX"), "old\r\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LEDGER.NDX", "LEDGER.NEW"}));
+}
+
+// A temporary that no running copy holds is a leftover and goes; one that is
+// held, or that is not spelled as this command spells its own, stays.
+TEST_F(CopyTest, ACopyThatStartsRemovesStaleTemporariesOnly) {
+  dir.write("LEDGER.NEW", "new\r\n");
+  for (const char* name : {"COPY0000.$$$", "COPY0007.$$$", "COPY0008.$$$", "copy0001.$$$", "COPYABCD.$$$"})
+    dir.write(name, "left\r\n");
+  const int held = ::open(dir.path("COPY0008.$$$").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // as a copy running beside this one holds its own
+  EXPECT_EQ(run("COPY LEDGER.NEW LEDGER.NDX"), 0) << out.text;
+  ::close(held);
+  EXPECT_EQ(dir.read("LEDGER.NDX"), "new\r\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"COPY0008.$$$", "COPYABCD.$$$", "LEDGER.NDX",
+                                                     "LEDGER.NEW", "copy0001.$$$"}));
+}
+
+// A copy killed in the middle leaves its temporary; the next copy removes it.
+TEST_F(CopyTest, TheTemporaryOfAKilledCopyGoesWithTheNextCopy) {
+  dir.write("LEDGER.NEW", everyByte());
+  dir.write("LEDGER.NDX", "old\r\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FailingHostFiles failing(dir.host());
+    failing.hangOn(HostCall::WriteAt, 2);
+    ::_exit(runOver(failing, "COPY LEDGER.NEW LEDGER.NDX"));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(dir.exists("COPY0000.$$$") && fs::file_size(dir.path("COPY0000.$$$")) > 0) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(dir.exists("COPY0000.$$$")) << "the copy was not killed in the middle";
+
+  EXPECT_EQ(run("COPY LEDGER.NEW LEDGER.NDX"), 0) << out.text;
+  EXPECT_TRUE(dir.read("LEDGER.NDX") == everyByte());
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LEDGER.NDX", "LEDGER.NEW"}));
 }
 
 TEST_F(CopyTest, NameAndArgumentFailures) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,43 @@ TEST_F(SortCommandTest, FailuresGiveTheirNumbers) {
     EXPECT_EQ(err.text, c.message) << c.line;
   }
   EXPECT_TRUE(dir.entries().empty());
+}
+
+// A redirection never reaches outside the ledger set through a name that is
+// not a regular file, and never waits on one; the victim is left as it was.
+TEST_F(SortCommandTest, ARedirectionToWhatIsNotARegularFileIsRefused) {
+  namespace fs = std::filesystem;
+  dir.write("LEDGER.NEW", kUnsorted);
+  dir.write("ELSEWHERE/VICTIM", "someone else's file\r\n");
+  struct Case {
+    const char* what;
+    const char* line;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"output link", "SORT /+6 <LEDGER.NEW >LEDGER.SRT",
+       [&] { fs::create_symlink(dir.path("ELSEWHERE/VICTIM"), dir.path("LEDGER.SRT")); }},
+      {"appended link", "SORT <LEDGER.NEW >>LEDGER.SRT",
+       [&] { fs::create_symlink(dir.path("ELSEWHERE/VICTIM"), dir.path("LEDGER.SRT")); }},
+      {"dangling output link", "SORT <LEDGER.NEW >LEDGER.SRT",
+       [&] { fs::create_symlink(dir.path("ELSEWHERE/MISSING"), dir.path("LEDGER.SRT")); }},
+      {"input link", "SORT <LEDGER.SRT",
+       [&] { fs::create_symlink(dir.path("ELSEWHERE/VICTIM"), dir.path("LEDGER.SRT")); }},
+      {"input FIFO", "SORT <LEDGER.SRT",
+       [&] { ASSERT_EQ(::mkfifo(dir.path("LEDGER.SRT").c_str(), 0666), 0); }},
+      {"output FIFO", "SORT <LEDGER.NEW >LEDGER.SRT",
+       [&] { ASSERT_EQ(::mkfifo(dir.path("LEDGER.SRT").c_str(), 0666), 0); }},
+      {"input device", "SORT <LEDGER.SRT", [&] { fs::create_symlink("/dev/zero", dir.path("LEDGER.SRT")); }},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    EXPECT_EQ(run(c.line), 75) << c.what;
+    EXPECT_EQ(err.text, "SORT: Path/File access error\r\n") << c.what;
+    EXPECT_EQ(out.text, "") << c.what;
+    EXPECT_EQ(dir.read("ELSEWHERE/VICTIM"), "someone else's file\r\n") << c.what;
+    EXPECT_FALSE(fs::exists(dir.path("ELSEWHERE/MISSING"))) << c.what;
+    fs::remove(dir.path("LEDGER.SRT"));
+  }
 }
 
 TEST_F(SortCommandTest, AnEmptyCommandLineDoesNothing) {

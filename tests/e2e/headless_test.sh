@@ -68,4 +68,27 @@ heading="This listing is for LEDGER.SRT on "
 [ "$(head -c ${#heading} "$printer" 2>/dev/null)" = "$heading" ] ||
   fail "the printer output does not begin with the heading: $(head -c 80 "$printer" | cat -v)"
 
+# The same pass over a base data file that is a symlink to /dev/null. The base
+# is no ledger file and is refused, so the duplicates' lines must not vanish
+# into the device: their files stay and their index entries keep their text.
+# The refusal brings the base prompt back (the failure shown above it), where
+# the empty base ends the run, one key after the texts.
+device="$scratch/device"
+cp -r "$examples" "$device"
+ln -sf /dev/null "$device/LED00123.DAT"
+printf '\033123\r456\r789\r\r\rx' >"$scratch/device-keys"
+(cd "$device" && PALVERIN_PRINTER="$printer" timeout 20 setsid -w "$program" \
+  <"$scratch/device-keys" >"$scratch/stdout" 2>"$scratch/stderr")
+status=$?
+for kept in LED00456.DAT LED00789.DAT; do
+  cmp -s "$device/$kept" "$examples/$kept" ||
+    fail "$kept was deleted or changed, its lines appended to /dev/null (exit status $status)"
+done
+[ "$(readlink "$device/LED00123.DAT")" = /dev/null ] && [ -c /dev/null ] ||
+  fail "LED00123.DAT is no longer the link to the device /dev/null"
+for number in 00456 00789; do
+  grep -aq "^$number  *"$'\r'"\$" "$device/LEDGER.NDX" && fail "the index entry of $number was blanked"
+done
+[ "$status" = 0 ] || fail "exit status $status after the empty base, not 0; stderr: $(cat "$scratch/stderr")"
+
 echo "PASS: headless_test"

@@ -7,6 +7,7 @@
 
 #include "support/ledger_dir.h"
 #include "support/open_files.h"
+#include "support/scripted_keys.h"
 
 namespace palverin::testing {
 namespace {
@@ -146,6 +147,28 @@ TEST_F(ReadLineTest, NulBytesDoNotCountTowardsTheLimit) {
   dir.write("CASE.TXT", bytes);
   PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
   EXPECT_EQ(*files.readLine(file), std::string(kMaxLineLength, 'x'));
+}
+
+// A line that never ends (NUL bytes are dropped, so it never grows to the
+// limit either) gives way to a break request within 64 KB of reading; a
+// short line is read whole, the break being the next step's to act on.
+TEST_F(ReadLineTest, ABreakRequestIsSeenInsideALongLine) {
+  dir.write("ZEROS.DAT", std::string(4 << 20, '\0') + "end\r\n");
+  dir.write("SHORT.DAT", "short\r\n");
+  ScriptedKeys keys;
+  keys.requestBreak();
+  files.noticeBreaksFrom(keys);
+  PALVERIN_ASSERT_OK_AND_ASSIGN(zeros, files.openForReading("ZEROS.DAT"));
+  const Result<std::string> line = files.readLine(zeros);
+  ASSERT_FALSE(line);
+  EXPECT_EQ(line.error(), FailureKind::BreakRequested);
+  PALVERIN_ASSERT_OK_AND_ASSIGN(shortFile, files.openForReading("SHORT.DAT"));
+  EXPECT_EQ(files.readLine(shortFile), "short");
+
+  ScriptedKeys quiet;
+  files.noticeBreaksFrom(quiet);
+  PALVERIN_ASSERT_OK_AND_ASSIGN(again, files.openForReading("ZEROS.DAT"));
+  EXPECT_EQ(files.readLine(again), "end");
 }
 
 TEST_F(ReadLineTest, OperationsOnAFileNotOpenForReadingFail) {

@@ -72,15 +72,6 @@ TEST(HostErrors, Table) {
 
 class HostFailureTest : public LedgerDirTest {};
 
-TEST_F(HostFailureTest, AWriteToAFullDeviceIsDiskFull) {
-  std::filesystem::create_symlink("/dev/full", dir.path("FULL.DAT"));
-  PALVERIN_ASSERT_OK_AND_ASSIGN(out, files.openForAppending("FULL.DAT"));
-  ASSERT_TRUE(files.writeLine(out, "x"));
-  EXPECT_EQ(files.flushFile(out).error(), DiskFull);
-  EXPECT_EQ(files.closeFile(out).error(), DiskFull);
-  EXPECT_FALSE(testing::isOpen(files, out));
-}
-
 TEST_F(HostFailureTest, ReadingADirectoryAndPastAFileInThePath) {
   dir.makeDirectory("DIR.DAT");
   dir.write("FILE.DAT", "x");

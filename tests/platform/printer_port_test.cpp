@@ -110,6 +110,32 @@ TEST_F(PrinterPortTest, IsUnavailableWhenThereIsNoSuchPrinter) {
   EXPECT_FALSE(fs::exists(missingPort));  // no file is made among the device nodes
 }
 
+// Whether a missing printer may be made as a file is judged where the file
+// would really be: a link (or a linked directory) into /dev makes no file there.
+TEST_F(PrinterPortTest, ALinkToAMissingDeviceNodeMakesNoFileAmongTheDevices) {
+  const std::string missingPort = "/dev/palverin-no-such-port-" + dir_.filename().string();
+  fs::create_symlink(missingPort, path("LPT1"));
+  fs::create_directory_symlink("/dev", path("DEVICES"));
+  for (const std::string& target : {path("LPT1"), path("DEVICES/") + fs::path(missingPort).filename().string()}) {
+    PrinterPort port(target);
+    EXPECT_EQ(port.open(), fail(FailureKind::DeviceUnavailable)) << target;
+    const bool made = fs::exists(missingPort);
+    fs::remove(missingPort);
+    EXPECT_FALSE(made) << target << " made a file among the device nodes";
+  }
+}
+
+TEST_F(PrinterPortTest, ALinkToAMissingFileElsewhereMakesTheFileNotAnotherLink) {
+  fs::create_directories(dir_ / "spool");
+  fs::create_symlink(dir_ / "spool" / "printout", path("LPT1"));
+  PrinterPort port(path("LPT1"));
+  ASSERT_TRUE(port.open());
+  ASSERT_TRUE(sendAll(port, "x"));
+  ASSERT_TRUE(port.close());
+  EXPECT_TRUE(fs::is_symlink(path("LPT1")));
+  EXPECT_EQ(contents((dir_ / "spool" / "printout").string()), "x");
+}
+
 TEST_F(PrinterPortTest, ReportsTheErrorsOfACharacterDevice) {
   PrinterPort sink("/dev/null");
   ASSERT_TRUE(sink.open());

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/host_files.h"
@@ -20,7 +22,7 @@ namespace palverin::testing {
 
 enum class HostCall {
   Open, ReadAt, WriteAt, Length, Truncate, Sync, Close, Identity,
-  Exists, IdentityOf, Remove, Rename, LockDirectory, CopyPermissions,
+  Exists, IdentityOf, IsLink, Remove, Rename, LockDirectory, CopyPermissions, RemoveUnheld,
   MoveFile, SyncDirectoryOf, MakeDirectory, ListDirectory,
   Count,
 };
@@ -38,6 +40,9 @@ class FailingHostFiles final : public HostFiles {
     std::size_t bytesPlaced = 0;   // WriteAt: bytes written before the failure
     int matched = 0;               // calls naming `name` seen so far
     std::optional<std::uint64_t> offset = std::nullopt;  // ReadAt, WriteAt: only calls at this offset
+    bool afterTheCall = false;     // Open: the opening is made, and fails only then (a
+                                   // file it created stays), as a failed sync after it does
+    bool hangs = false;            // the call never returns: a process to be killed in it
   };
 
   // The nth call of `call` fails with `kind`.
@@ -56,6 +61,19 @@ class FailingHostFiles final : public HostFiles {
     rules_.push_back({HostCall::WriteAt, FailureKind::DiskFull, nthWrite, true, std::nullopt, bytesPlaced});
     return *this;
   }
+  // Every opening of `canonicalText` is made and then fails, as when the sync of
+  // the directory right after a creation fails.
+  FailingHostFiles& failAfterOpening(std::string canonicalText, FailureKind kind) {
+    Rule rule{HostCall::Open, kind, 1, true, std::move(canonicalText), 0};
+    rule.afterTheCall = true;
+    return add(std::move(rule));
+  }
+  // The nth call of `call` never returns.
+  FailingHostFiles& hangOn(HostCall call, int nth) {
+    Rule rule{call, FailureKind::DeviceIoError, nth, false, std::nullopt, 0};
+    rule.hangs = true;
+    return add(std::move(rule));
+  }
   FailingHostFiles& add(Rule rule) {
     rules_.push_back(std::move(rule));
     return *this;
@@ -65,7 +83,11 @@ class FailingHostFiles final : public HostFiles {
   [[nodiscard]] int calls(HostCall call) const { return counts_[static_cast<std::size_t>(call)]; }
 
   Result<HostFile> open(const DosName& name, HostOpen how) override {
-    if (auto rule = check(HostCall::Open, name.text())) return fail(rule->kind);
+    if (auto rule = check(HostCall::Open, name.text())) {
+      if (!rule->afterTheCall) return fail(rule->kind);
+      if (Result<HostFile> made = inner_.open(name, how)) (void)inner_.close(made->handle);
+      return fail(rule->kind);
+    }
     Result<HostFile> file = inner_.open(name, how);
     if (file) names_[file->handle] = name.text();
     return file;
@@ -114,6 +136,10 @@ class FailingHostFiles final : public HostFiles {
     if (auto rule = check(HostCall::IdentityOf, name.text())) return fail(rule->kind);
     return inner_.identityOf(name);
   }
+  Result<bool> isLink(const DosName& name) override {
+    if (auto rule = check(HostCall::IsLink, name.text())) return fail(rule->kind);
+    return inner_.isLink(name);
+  }
   Result<void> remove(const DosName& name) override {
     if (auto rule = check(HostCall::Remove, name.text())) return fail(rule->kind);
     return inner_.remove(name);
@@ -146,6 +172,10 @@ class FailingHostFiles final : public HostFiles {
     if (auto rule = check(HostCall::CopyPermissions, to.text())) return fail(rule->kind);
     return inner_.copyPermissions(from, to);
   }
+  Result<void> removeUnheldFiles(const DosName& name, bool (*matches)(std::string_view)) override {
+    if (auto rule = check(HostCall::RemoveUnheld, name.text())) return fail(rule->kind);
+    return inner_.removeUnheldFiles(name, matches);
+  }
 
  private:
   std::optional<std::string> nameOf(int handle) const {
@@ -157,6 +187,13 @@ class FailingHostFiles final : public HostFiles {
   // Counts the call and gives the rule that makes it fail, if any.
   std::optional<Rule> check(HostCall call, const std::optional<std::string>& name = std::nullopt,
                             std::optional<std::uint64_t> offset = std::nullopt) {
+    std::optional<Rule> rule = matching(call, name, offset);
+    while (rule && rule->hangs) std::this_thread::sleep_for(std::chrono::hours(1));
+    return rule;
+  }
+
+  std::optional<Rule> matching(HostCall call, const std::optional<std::string>& name,
+                               std::optional<std::uint64_t> offset) {
     const int count = ++counts_[static_cast<std::size_t>(call)];
     for (Rule& rule : rules_) {
       if (rule.call != call) continue;

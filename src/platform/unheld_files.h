@@ -1,0 +1,14 @@
+#pragma once
+// Leftover files of a maker that is gone: a file that a running process holds
+// carries its exclusive flock; one that nobody holds is stale.
+
+#include <string>
+#include <string_view>
+
+namespace palverin {
+
+// Deletes each regular file of `directory` whose name `matches` accepts and
+// whose flock can be taken at once. Entries that cannot be looked at are left.
+void removeUnheldEntries(const std::string& directory, bool (*matches)(std::string_view));
+
+}  // namespace palverin
