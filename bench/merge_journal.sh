@@ -1,65 +1,49 @@
 #!/usr/bin/env bash
-# What the undo journal costs a merge pass: the same pass with the journal and
-# without it (the duplicates' files then deleted, nothing recorded), side by
-# side in a directory on the disk beside the build. Two passes: 50 MB in five
-# duplicates of 10 MB (target ratio at most 1.1), and 19 duplicates of 1 KB
-# (target at most 1.5, where the syncs count).
-#
-# Usage: bench/merge_journal.sh <build directory> [rounds]
-set -euo pipefail
-
-build=$(cd "${1:?build directory}" && pwd)
-rounds=${2:-7}
-driver="$build/bench_merge_journal_driver"
+# merge journal: what the undo journal costs a merge pass. The same pass with
+# the journal and without it (the duplicates' files then deleted, nothing
+# recorded), side by side in a directory on the disk; the driver
+# bench_merge_journal_driver times the pass alone, from the Enter that ends
+# the duplicate entry to the end-of-pass key wait. Two figures: 50 MB in five
+# duplicates of 10 MB (target at most 1.1), and 19 duplicates of 1 KB, where
+# the syncs count (target at most 1.5).
+source "$(dirname "$0")/lib.sh"
+bench_setup "$1"
+rounds=${BENCH_ROUNDS:-7}
+driver=$BENCH_BUILD/bench_merge_journal_driver
 [ -x "$driver" ] || { echo "missing $driver (build first)" >&2; exit 1; }
+# On the disk beside the build, not in a temporary file system.
+disk=$(mktemp -d "$BENCH_BUILD/bench-journal.XXXXXX")
+trap 'rm -rf "$disk"; bench_cleanup' EXIT
 
-work=$(mktemp -d "$build/bench-journal.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-# A template: the index, the base with a few lines, the duplicates.
-make_template() {  # dir count bytes-each
-  local dir=$1 count=$2 bytes=$3 n
-  mkdir -p "$dir"
-  : >"$dir/LEDGER.NDX"
-  printf '00123BAKER\r\n' >>"$dir/LEDGER.NDX"
-  printf 'BASE LINE ONE\r\nBASE LINE TWO\r\n' >"$dir/LED00123.DAT"
+# template COUNT BYTES: the index, the base with two lines, COUNT duplicates
+# (ledgers 200 on) of BYTES each, cut from the 50 MB data file at line ends.
+template() {
+  local count=$1 bytes=$2 n
+  rm -rf "$disk/template"
+  mkdir -p "$disk/template"
+  printf '00123BAKER\r\n' >"$disk/template/LEDGER.NDX"
+  printf 'BASE LINE ONE\r\nBASE LINE TWO\r\n' >"$disk/template/LED00123.DAT"
+  duplicates=()
   for ((n = 0; n < count; n++)); do
-    printf '%05dBAKER\r\n' $((200 + n)) >>"$dir/LEDGER.NDX"
-    LC_ALL=C awk -v n="$n" -v bytes="$bytes" 'BEGIN {
-      line = sprintf("%05d ENTRY %-50s", 200 + n, "PAID ON ACCOUNT, CARRIED FORWARD");
-      for (written = 0; written < bytes; written += length(line) + 2) printf "%s\r\n", line;
-    }' >"$dir/LED$(printf '%05d' $((200 + n))).DAT"
+    printf '%05dBAKER\r\n' $((200 + n)) >>"$disk/template/LEDGER.NDX"
+    head -c "$bytes" "$BENCH_INPUTS/data50m" | LC_ALL=C awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" } { print }' \
+      >"$disk/template/LED$(printf '%05d' $((200 + n))).DAT"
+    duplicates+=($((200 + n)))
   done
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# name count bytes target
-measure() {
-  local name=$1 count=$2 bytes=$3 target=$4 n mode
-  make_template "$work/template" "$count" "$bytes"
-  local duplicates=()
-  for ((n = 0; n < count; n++)); do duplicates+=($((200 + n))); done
-  local on=() off=()
-  for ((round = 0; round < rounds; round++)); do
-    for mode in on off; do
-      rm -rf "$work/run"
-      cp -r "$work/template" "$work/run"
-      sync
-      local us
-      us=$("$driver" "$work/run" "$mode" "${duplicates[@]}")
-      if [ "$mode" = on ]; then on+=("$us"); else off+=("$us"); fi
-    done
-  done
-  rm -rf "$work/template"
-  local on_ms off_ms ratio verdict
-  on_ms=$(printf '%s\n' "${on[@]}" | median | awk '{ printf "%.1f", $1 / 1000 }')
-  off_ms=$(printf '%s\n' "${off[@]}" | median | awk '{ printf "%.1f", $1 / 1000 }')
-  ratio=$(awk -v a="$on_ms" -v b="$off_ms" 'BEGIN { printf "%.2f", a / b }')
-  verdict=$(awk -v r="$ratio" -v t="$target" 'BEGIN { print (r <= t) ? "ok" : "SHORT" }')
-  printf '%s: with journal %s ms, without %s ms, ratio %s (target <= %s) %s\n' \
-    "$name" "$on_ms" "$off_ms" "$ratio" "$target" "$verdict"
+pass() {  # on|off: one run; prints the pass's microseconds
+  rm -rf "$disk/run"
+  cp -r "$disk/template" "$disk/run"
+  sync
+  "$driver" "$disk/run" "$1" "${duplicates[@]}"
 }
+with_journal() { pass on; }
+without_journal() { pass off; }
 
-measure "merge journal, 50 MB pass" 5 10485760 1.1
-measure "merge journal, 19 x 1 KB pass" 19 1024 1.5
+status=0
+template 5 10485760
+bench_side_by_side "merge journal, 50 MB pass" 1.1 "$rounds" with_journal without_journal "without" || status=1
+template 19 1024
+bench_side_by_side "merge journal, 19 x 1 KB pass" 1.5 "$rounds" with_journal without_journal "without" || status=1
+exit $status

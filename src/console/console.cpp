@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
+#include "common/control_bytes.h"
 #include "console/console_texts.h"
 
 namespace palverin {
@@ -21,8 +26,15 @@ Console::Console(KeySource& keys, Renderer& renderer, const Clock& clock)
 // ---- writing characters -------------------------------------------------
 
 void Console::writeChar(std::uint8_t code) {
-  using Action = void (Console::*)();
-  // Control codes with an action; every other code is written as its symbol.
+  if (const auto action = actionFor(code)) {
+    (this->*action)();
+    return;
+  }
+  putPrintable(code);
+}
+
+// Control codes with an action; every other code is written as its symbol.
+Console::Action Console::actionFor(std::uint8_t code) {
   static constexpr std::array<Action, 32> kActions = [] {
     std::array<Action, 32> actions{};
     actions[7] = &Console::beep;
@@ -37,11 +49,57 @@ void Console::writeChar(std::uint8_t code) {
     actions[31] = &Console::cursorDown;
     return actions;
   }();
-  if (code < kActions.size() && kActions[code] != nullptr) {
-    (this->*kActions[code])();
-    return;
+  return code < kActions.size() ? kActions[code] : nullptr;
+}
+
+namespace {
+
+// `count` codes into cells of the normal attribute, four cells per store.
+void putSymbols(Cell* cells, const unsigned char* codes, std::size_t count) {
+  static_assert(sizeof(Cell) == 2 && offsetof(Cell, code) == 0 && std::is_trivially_copyable_v<Cell>);
+  std::size_t done = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kAttributes = 0x0100010001000100ULL * kNormalAttribute;
+    for (; done + 4 <= count; done += 4) {
+      std::uint32_t four = 0;
+      std::memcpy(&four, codes + done, 4);
+      std::uint64_t spread = four;
+      spread = (spread | (spread << 16)) & 0x0000FFFF0000FFFFULL;
+      spread = (spread | (spread << 8)) & 0x00FF00FF00FF00FFULL;
+      spread |= kAttributes;
+      std::memcpy(static_cast<void*>(cells + done), &spread, 8);
+    }
   }
-  putPrintable(code);
+  for (; done < count; ++done) cells[done] = Cell{codes[done], kNormalAttribute};
+}
+
+}  // namespace
+
+// The characters one at a time as writeChar takes them, but a run of symbols
+// goes into its row at once.
+void Console::writeText(std::string_view text) {
+  static const std::array<bool, 256> kSymbol = [] {
+    std::array<bool, 256> symbol{};
+    for (std::size_t code = 0; code < symbol.size(); ++code)
+      symbol[code] = actionFor(static_cast<std::uint8_t>(code)) == nullptr;
+    return symbol;
+  }();
+  const auto* next = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = next + text.size();
+  while (next != end) {
+    if (!kSymbol[*next]) {
+      writeChar(*next++);
+      continue;
+    }
+    if (column_ == kPendingWrap) lineEnd();
+    const auto room = static_cast<std::size_t>(kPendingWrap - column_);
+    const std::size_t plain =
+        leadingNonControl(next, std::min(room, static_cast<std::size_t>(end - next)));
+    const std::size_t length = plain == 0 ? 1 : plain;  // a control code shown as its symbol
+    putSymbols(screen_.row(row_).data() + (column_ - 1), next, length);
+    column_ += static_cast<int>(length);
+    next += length;
+  }
 }
 
 void Console::putPrintable(std::uint8_t code) {
@@ -59,11 +117,7 @@ void Console::lineEnd() {
 }
 
 void Console::scrollWindow(int rows) {
-  rows = std::min(rows, windowBottom_ - windowTop_ + 1);
-  for (int row = windowTop_; row <= windowBottom_; ++row)
-    for (int column = 1; column <= kLastColumn; ++column)
-      screen_.at(row, column) =
-          row + rows <= windowBottom_ ? screen_.at(row + rows, column) : blankCell();
+  screen_.scrollUp(windowTop_, windowBottom_, std::min(rows, windowBottom_ - windowTop_ + 1));
 }
 
 void Console::beep() { renderer_.beep(); }
@@ -129,8 +183,7 @@ void Console::screenChanged() {
 }
 
 void Console::clearWindow() {
-  for (int row = windowTop_; row <= windowBottom_; ++row)
-    for (int column = 1; column <= kLastColumn; ++column) screen_.at(row, column) = blankCell();
+  for (int row = windowTop_; row <= windowBottom_; ++row) std::ranges::fill(screen_.row(row), blankCell());
   cursorToTop();
   screenChanged();
 }
@@ -148,13 +201,13 @@ Result<void> Console::setTextWindow(std::int16_t top, std::int16_t bottom) {
 void Console::showText(std::string_view text) {
   if (text.empty()) return;
   fitItem(text.size());
-  for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+  writeText(text);
   screenChanged();
 }
 
 void Console::showLine(std::string_view text) {
   fitItem(text.size());
-  for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+  writeText(text);
   lineEnd();
   screenChanged();
 }

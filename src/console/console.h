@@ -47,8 +47,11 @@ class Console {
   [[nodiscard]] KeySource& keys() { return keys_; }
 
  private:
+  using Action = void (Console::*)();
   // Step 1: one character, with the control codes that have an action.
   void writeChar(std::uint8_t code);
+  [[nodiscard]] static Action actionFor(std::uint8_t code);
+  void writeText(std::string_view text);
   // A character cell written as it is, after a pending wrap's line end.
   void putPrintable(std::uint8_t code);
   void lineEnd();

@@ -1,9 +1,14 @@
 #pragma once
 // The text screen: 25 rows of 80 cells, and where the cursor is shown.
+//
+// Rows are reached through a row map, so that scrolling a band of rows moves
+// row numbers, not cells.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace palverin {
 
@@ -18,19 +23,36 @@ struct Cell {
 struct Screen {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
+  using Row = std::span<Cell, kColumns>;
+  using ConstRow = std::span<const Cell, kColumns>;
 
-  std::array<Cell, kRows * kColumns> cells{};
   int cursorRow = 1;     // 1-based; where the visible cursor stands
   int cursorColumn = 1;  // 1 to 80 (a pending wrap shows in column 80)
 
-  Cell& at(int row, int column) { return cells[indexOf(row, column)]; }
-  const Cell& at(int row, int column) const { return cells[indexOf(row, column)]; }
+  Cell& at(int row, int column) { return this->row(row)[static_cast<std::size_t>(column - 1)]; }
+  const Cell& at(int row, int column) const {
+    return this->row(row)[static_cast<std::size_t>(column - 1)];
+  }
+  Row row(int row) { return Row(cells_.data() + storedRow(row) * kColumns, kColumns); }
+  ConstRow row(int row) const { return ConstRow(cells_.data() + storedRow(row) * kColumns, kColumns); }
+
+  // Rows top to bottom move up by `count` (at most the band's height); the
+  // rows that come in at the bottom are blank.
+  void scrollUp(int top, int bottom, int count) {
+    auto first = rowMap_.begin() + (top - 1);
+    std::rotate(first, first + count, rowMap_.begin() + bottom);
+    for (int r = bottom - count + 1; r <= bottom; ++r) std::ranges::fill(row(r), Cell{});
+  }
 
  private:
-  // Rows and columns are 1-based and inside the screen.
-  static constexpr std::size_t indexOf(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
-  }
+  [[nodiscard]] std::size_t storedRow(int row) const { return rowMap_[static_cast<std::size_t>(row - 1)]; }
+
+  std::array<Cell, kRows * kColumns> cells_{};
+  std::array<std::uint8_t, kRows> rowMap_ = [] {
+    std::array<std::uint8_t, kRows> map{};
+    for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<std::uint8_t>(i);
+    return map;
+  }();
 };
 
 }  // namespace palverin

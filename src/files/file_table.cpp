@@ -59,6 +59,8 @@ Result<int> FileTable::openSlot(DosName name, HostOpen how, OpenMode mode, Failu
   open.identity = *identity;
   open.host = host;
   open.offset = *start;
+  if (mode != OpenMode::Record)
+    open.buffer.resize(mode == OpenMode::Reading ? kTextBufferSize : kWriteBlockSize);
   return slot;
 }
 
@@ -109,8 +111,10 @@ Result<RecordFile> FileTable::openRecord(std::string_view name, std::uint16_t le
 
 Result<void> FileTable::closeSlot(OpenFile& file) {
   Result<void> written;
-  if (file.mode == OpenMode::Writing || file.mode == OpenMode::Appending)
+  if ((file.mode == OpenMode::Writing || file.mode == OpenMode::Appending) && file.filled > 0) {
     written = writeOutBuffer(host_, file);
+    dropReadAhead(file.identity);
+  }
   // Closed in any case: bytes that could not be written are given up here.
   auto closed = host_.close(file.host.handle);
   file = OpenFile{};
@@ -140,6 +144,13 @@ Result<void> FileTable::closeAllFiles() {
     if (!ended && first) first = ended;
   }
   return first;
+}
+
+void FileTable::dropReadAhead(const FileIdentity& written) {
+  for (int i = 0; i < kMaxOpenFiles; ++i) {
+    OpenFile& open = slotAt(i);
+    if (open.mode != OpenMode::Closed && open.identity == written) open.ahead.drop();
+  }
 }
 
 void FileTable::attachStream(EndableStream& stream) { stream_ = &stream; }

@@ -1,5 +1,5 @@
 #pragma once
-// The program's open files: text files with their 512-byte buffers, record
+// The program's open files: text files with their buffers, record
 // files with their record buffers, and the one place that knows what is open,
 // closes everything, and refuses a second write opening of a file.
 //
@@ -39,6 +39,10 @@ enum class OpenMode : std::uint8_t;
 struct OpenFile;
 
 inline constexpr std::size_t kTextBufferSize = 512;
+// A file open for writing or appending writes out in blocks this large: the
+// base's data file takes whole duplicates, the padded index copy a whole
+// index, and each write-out is one host write.
+inline constexpr std::size_t kWriteBlockSize = 64 * 1024;
 inline constexpr std::size_t kMaxLineLength = 32767;  // what the text type holds
 
 class FileTable {
@@ -54,6 +58,8 @@ class FileTable {
   [[nodiscard]] Result<TextFile> openForWriting(std::string_view name);
   [[nodiscard]] Result<TextFile> openForAppending(std::string_view name);
   [[nodiscard]] Result<std::string> readLine(TextFile file);
+  // The same into `line`, whose room is kept from line to line.
+  [[nodiscard]] Result<void> readLine(TextFile file, std::string& line);
   [[nodiscard]] Result<char> readChar(TextFile file);
   [[nodiscard]] Result<bool> atEnd(TextFile file);
   [[nodiscard]] Result<void> writeLine(TextFile file, std::string_view text);
@@ -69,6 +75,10 @@ class FileTable {
   [[nodiscard]] Result<void> readRecord(RecordFile file, std::int32_t record);
   [[nodiscard]] Result<void> writeRecord(RecordFile file, std::int32_t record);
   [[nodiscard]] std::span<char> recordBuffer(RecordFile file);
+  // The bytes of the records from `first` on, as many as `bytes` holds, in
+  // one host read (fewer at the end): for a pass over many records at once.
+  [[nodiscard]] Result<std::size_t> readRecordBlock(RecordFile file, std::int32_t first,
+                                                    std::span<char> bytes);
   [[nodiscard]] Result<std::uint32_t> fileLength(RecordFile file);
 
   // Closing. Nothing happens for a file that is not open.
@@ -112,6 +122,9 @@ class FileTable {
   [[nodiscard]] Result<RecordFile> openRecord(std::string_view name, std::uint16_t length,
                                               HostOpen how);
   [[nodiscard]] Result<void> closeSlot(OpenFile& file);
+  // Bytes have been written (or tried) to that host file: no read-ahead
+  // window may serve what it held before.
+  void dropReadAhead(const FileIdentity& written);
 
   HostFiles& host_;
   std::unique_ptr<OpenFile[]> slots_;

@@ -1,4 +1,5 @@
-// FileTable, record files: one record at a time, straight at the record's offset.
+// FileTable, record files: one record at a time, at the record's offset;
+// reads through the file's read-ahead window, each write straight to the file.
 
 #include <algorithm>
 #include <limits>
@@ -20,9 +21,10 @@ Result<void> FileTable::readRecord(RecordFile handle, std::int32_t record) {
   OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
   PALVERIN_TRY_ASSIGN(auto offset, recordOffset(*open, record));
-  PALVERIN_TRY_ASSIGN(auto count, host_.readAt(open->host.handle, offset, open->record));
+  PALVERIN_TRY_ASSIGN(auto count, open->ahead.read(host_, open->host.handle, offset, open->record));
   // A record held in part, or beyond the end: the missing bytes are NUL.
-  std::fill(open->record.begin() + static_cast<std::ptrdiff_t>(count), open->record.end(), '\0');
+  if (count < open->record.size())
+    std::fill(open->record.begin() + static_cast<std::ptrdiff_t>(count), open->record.end(), '\0');
   return {};
 }
 
@@ -31,7 +33,17 @@ Result<void> FileTable::writeRecord(RecordFile handle, std::int32_t record) {
   if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
   PALVERIN_TRY_ASSIGN(auto offset, recordOffset(*open, record));
   if (!open->host.writable) return fail(FailureKind::PathFileAccessError);
-  return host_.writeAt(open->host.handle, offset, open->record);
+  const Result<void> written = host_.writeAt(open->host.handle, offset, open->record);
+  dropReadAhead(open->identity);
+  return written;
+}
+
+Result<std::size_t> FileTable::readRecordBlock(RecordFile handle, std::int32_t first,
+                                               std::span<char> bytes) {
+  OpenFile* open = slotOf(handle.slot, handle.generation);
+  if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
+  PALVERIN_TRY_ASSIGN(auto offset, recordOffset(*open, first));
+  return host_.readAt(open->host.handle, offset, bytes);
 }
 
 std::span<char> FileTable::recordBuffer(RecordFile handle) {

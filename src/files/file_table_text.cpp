@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/control_bytes.h"
 #include "files/file_table.h"
 #include "files/open_file.h"
 
@@ -29,7 +30,7 @@ constexpr std::size_t kBreakCheckBytes = 64 * 1024;
 Result<std::optional<char>> peekByte(HostFiles& host, OpenFile& file) {
   if (file.ended) return std::nullopt;
   if (file.next == file.filled) {
-    PALVERIN_TRY_ASSIGN(auto count, host.readAt(file.host.handle, file.offset, file.buffer));
+    PALVERIN_TRY_ASSIGN(auto count, file.ahead.read(host, file.host.handle, file.offset, file.buffer));
     file.offset += count;
     file.filled = count;
     file.next = 0;
@@ -79,9 +80,13 @@ std::size_t ordinaryRun(const char* bytes, std::size_t count) {
     for (char c : {kCr, kLf, '\0', kEndOfFileMark}) table[static_cast<unsigned char>(c)] = true;
     return table;
   }();
+  const auto* const start = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t length = 0;
-  while (length < count && !kDecides[static_cast<unsigned char>(bytes[length])]) ++length;
-  return length;
+  for (;;) {
+    length += leadingNonControl(start + length, count - length);
+    if (length == count || kDecides[start[length]]) return length;
+    ++length;  // a control code that joins the line as it is
+  }
 }
 
 // What the text type cannot hold: fail before memory grows any further.
@@ -115,13 +120,19 @@ Result<std::uint64_t> appendingStart(HostFiles& host, int handle) {
 }
 
 Result<std::string> FileTable::readLine(TextFile handle) {
+  std::string line;
+  line.reserve(kLineRoom);
+  PALVERIN_TRY(readLine(handle, line));
+  return line;
+}
+
+Result<void> FileTable::readLine(TextFile handle, std::string& line) {
+  line.clear();
   PALVERIN_TRY_ASSIGN(OpenFile* file, reading(slotOf(handle.slot, handle.generation)));
   OpenFile& open = *file;
   PALVERIN_TRY_ASSIGN(const std::optional<char> first, peekByte(host_, open));
   if (!first) return fail(FailureKind::InputPastEndOfFile);
 
-  std::string line;
-  line.reserve(kLineRoom);
   bool afterLf = false;  // the byte read just before, in this line, was a LF
   std::uint64_t lookAgainAt = open.offset + kBreakCheckBytes;
   for (;;) {
@@ -131,7 +142,7 @@ Result<std::string> FileTable::readLine(TextFile handle) {
     }
     // Refills the buffer when it is used up.
     PALVERIN_TRY_ASSIGN(const std::optional<char> next, peekByte(host_, open));
-    if (!next) return line;  // a last line without line end
+    if (!next) return {};  // a last line without line end
     // The bytes up to the next one that needs a decision join the line at once.
     const char* run = open.buffer.data() + open.next;
     const std::size_t length = ordinaryRun(run, open.filled - open.next);
@@ -146,7 +157,7 @@ Result<std::string> FileTable::readLine(TextFile handle) {
     if (byte == kCr && !afterLf) {
       PALVERIN_TRY_ASSIGN(const std::optional<char> after, peekByte(host_, open));
       if (after == kLf) ++open.next;
-      return line;
+      return {};
     }
     afterLf = byte == kLf;
     if (byte != '\0') PALVERIN_TRY(appendToLine(line, std::string_view(&byte, 1)));
@@ -169,15 +180,21 @@ Result<bool> FileTable::atEnd(TextFile handle) {
 
 Result<void> FileTable::writeLine(TextFile handle, std::string_view text) {
   PALVERIN_TRY_ASSIGN(OpenFile* file, writing(slotOf(handle.slot, handle.generation)));
-  PALVERIN_TRY(putBytes(host_, *file, text));
-  return putBytes(host_, *file, "\r\n");
+  OpenFile& open = *file;
+  const std::uint64_t before = open.offset;
+  Result<void> put = putBytes(host_, open, text);
+  if (put) put = putBytes(host_, open, "\r\n");
+  if (!put || open.offset != before) dropReadAhead(open.identity);
+  return put;
 }
 
 Result<void> FileTable::flushFile(TextFile handle) {
   OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr) return fail(FailureKind::BadFileNameOrNumber);
-  if (open->mode == OpenMode::Reading) return {};
-  return writeOutBuffer(host_, *open);
+  if (open->mode == OpenMode::Reading || open->filled == 0) return {};
+  const Result<void> written = writeOutBuffer(host_, *open);
+  dropReadAhead(open->identity);
+  return written;
 }
 
 Result<void> FileTable::syncFile(TextFile handle) {
@@ -188,7 +205,7 @@ Result<void> FileTable::syncFile(TextFile handle) {
 Result<std::uint32_t> FileTable::fileLength(TextFile handle) {
   OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode == OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
-  if (open->mode != OpenMode::Reading) PALVERIN_TRY(writeOutBuffer(host_, *open));
+  if (open->mode != OpenMode::Reading) PALVERIN_TRY(flushFile(handle));
   PALVERIN_TRY_ASSIGN(auto length, host_.length(open->host.handle));
   if (length > std::numeric_limits<std::uint32_t>::max()) return fail(FailureKind::Overflow);
   return static_cast<std::uint32_t>(length);

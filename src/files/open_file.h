@@ -2,13 +2,13 @@
 // One entry of the open-file table. Shared by the parts of FileTable's
 // implementation (file_table*.cpp); nothing outside src/files sees it.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "files/dos_name.h"
 #include "files/file_table.h"
 #include "files/host_files.h"
+#include "files/read_ahead.h"
 
 namespace palverin {
 
@@ -21,10 +21,11 @@ struct OpenFile {
   FileIdentity identity;
   HostFile host;
 
-  // Text files: the 512-byte buffer. Reading: bytes [next, filled) are still
-  // to be taken, and `offset` is where the next refill reads. Writing: bytes
-  // [0, filled) wait to be written at `offset`.
-  std::array<char, kTextBufferSize> buffer{};
+  // Text files: the 512-byte buffer when reading (over the read-ahead
+  // window), a block of kWriteBlockSize when writing or appending. Reading: bytes [next, filled) are still to be taken, and
+  // `offset` is where the next refill reads. Writing: bytes [0, filled) wait
+  // to be written at `offset`.
+  std::vector<char> buffer;
   std::size_t filled = 0;
   std::size_t next = 0;
   std::uint64_t offset = 0;
@@ -32,6 +33,9 @@ struct OpenFile {
 
   // Record files: the record buffer, its length fixed at opening.
   std::vector<char> record;
+
+  // Under text files open for reading and under record files.
+  ReadAhead ahead;
 };
 
 // As many as DOS gives a program by default, less the five standard handles.

@@ -43,11 +43,12 @@ Result<void> writePaddedCopy(std::string_view prefix, Console& console, FileTabl
   PALVERIN_TRY_ASSIGN(auto index, files.openForReading(fileNameFor(prefix, "LEDGER.NDX")));
   PALVERIN_TRY(steps.enter(Step::PrepareOpenPaddedCopy));
   PALVERIN_TRY_ASSIGN(auto padded, files.openForWriting(fileNameFor(prefix, "LEDGER.NEW")));
+  std::string line;
   for (;;) {
     PALVERIN_TRY_ASSIGN(auto end, files.atEnd(index));
     if (end) return {};
     PALVERIN_TRY(steps.enter(Step::PrepareCopyLine));
-    PALVERIN_TRY_ASSIGN(auto line, files.readLine(index));
+    PALVERIN_TRY(files.readLine(index, line));
     pad(line);
     PALVERIN_TRY(files.writeLine(padded, line));
     console.showText(".");

@@ -64,8 +64,10 @@ Result<void> PassJournal::beginPass(std::string_view prefix, std::string_view ba
   pass.indexExisted = indexLength.has_value();
   pass.indexLength = indexLength.value_or(0);
 
-  const JournalRecord record = passRecord(pass);
-  PALVERIN_TRY(appendAndSync(std::span(&record, 1)));
+  // Synced now only when the openings at P9 and P10 will create a file;
+  // otherwise nothing changes before the plan's sync, which takes it along.
+  PALVERIN_TRY(file_.append(passRecord(pass)));
+  if (!pass.baseExisted || !pass.indexExisted) PALVERIN_TRY(file_.sync());
   lastPass_ = pass.number;
   pass_ = std::move(pass);
   passOpen_ = true;

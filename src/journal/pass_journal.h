@@ -4,6 +4,7 @@
 //
 //   beginPass    before the base's data file is opened for appending: its
 //                length, where writing will start and the bytes from there on
+//                (synced at once when that opening or the index's creates a file)
 //   planPass     once the index is open: every blanking of the pass with the
 //                record's bytes, and every duplicate's data file that the pass
 //                will move, with its length and checksum (one sync for all)

@@ -8,11 +8,12 @@ namespace {
 // Shows every line of `file`, and writes each one to `copyTo` when given; each
 // line under `step`, where a pending break request stops the loop.
 Result<void> showLines(LedgerFiles ledger, Step step, TextFile file, const TextFile* copyTo) {
+  std::string line;
   for (;;) {
     PALVERIN_TRY(ledger.steps.enter(step));
     PALVERIN_TRY_ASSIGN(const bool end, ledger.files.atEnd(file));
     if (end) return {};
-    PALVERIN_TRY_ASSIGN(const std::string line, ledger.files.readLine(file));
+    PALVERIN_TRY(ledger.files.readLine(file, line));
     ledger.console.showLine(line);
     if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, line));
   }

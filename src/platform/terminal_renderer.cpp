@@ -1,5 +1,8 @@
 #include "platform/terminal_renderer.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -42,9 +45,16 @@ int clampRow(int row) { return row < 1 ? 1 : row > Screen::kRows ? Screen::kRows
 TerminalRenderer::TerminalRenderer(TerminalOutput& output, Now now)
     : output_(output), now_(std::move(now)) {}
 
+TerminalRenderer::Clock::time_point TerminalRenderer::now() const {
+  if (now_) return now_();
+  timespec coarse{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &coarse);
+  return Clock::time_point(std::chrono::seconds(coarse.tv_sec) + std::chrono::nanoseconds(coarse.tv_nsec));
+}
+
 void TerminalRenderer::changed(const Screen& screen) {
-  if (lastFrame_ && now_() - *lastFrame_ < kFrameInterval) {
-    held_ = screen;
+  if (lastFrame_ && now() - *lastFrame_ < kFrameInterval) {
+    held_ = &screen;
     return;
   }
   draw(screen);
@@ -68,6 +78,7 @@ void TerminalRenderer::repaint() {
 void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) const {
   int attribute = -1;
   for (int row = 1; row <= Screen::kRows; ++row) {
+    if (shadow_ && std::ranges::equal(shadow_->row(row), screen.row(row))) continue;
     int first = 0;
     int last = 0;
     for (int column = 1; column <= Screen::kColumns; ++column) {
@@ -89,7 +100,7 @@ void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) cons
 }
 
 void TerminalRenderer::draw(const Screen& screen) {
-  held_.reset();
+  held_ = nullptr;
   std::string rows;
   appendRows(screen, rows);
   const int cursorRow = clampRow(screen.cursorRow);
@@ -117,7 +128,7 @@ void TerminalRenderer::draw(const Screen& screen) {
   shadow_ = screen;
   shadow_->cursorRow = cursorRow;
   shadow_->cursorColumn = cursorColumn;
-  lastFrame_ = now_();
+  lastFrame_ = now();
 }
 
 std::string TerminalRenderer::cursorBelowScreen() const {

@@ -25,7 +25,9 @@ class TerminalRenderer final : public Renderer {
   using Now = std::function<Clock::time_point()>;
   static constexpr std::chrono::milliseconds kFrameInterval{16};
 
-  explicit TerminalRenderer(TerminalOutput& output, Now now = Clock::now);
+  // Without `now`, frames are timed by the host's coarse monotonic clock, read
+  // directly: it is looked at for every change, which is every line shown.
+  explicit TerminalRenderer(TerminalOutput& output, Now now = {});
 
   void changed(const Screen& screen) override;
   void present(const Screen& screen) override;
@@ -50,11 +52,14 @@ class TerminalRenderer final : public Renderer {
  private:
   void draw(const Screen& screen);
   void appendRows(const Screen& screen, std::string& frame) const;
+  [[nodiscard]] Clock::time_point now() const;
 
   TerminalOutput& output_;
   Now now_;
-  std::optional<Screen> shadow_;   // what the terminal shows now
-  std::optional<Screen> held_;     // changed but not drawn yet
+  std::optional<Screen> shadow_;     // what the terminal shows now
+  // Changed but not drawn yet: the console's own screen model, which lives
+  // as long as the run, so that a change costs no copy.
+  const Screen* held_ = nullptr;
   std::optional<Clock::time_point> lastFrame_;
 };
 

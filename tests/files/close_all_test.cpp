@@ -73,22 +73,25 @@ TEST_F(FailingHostTest, CloseAllReportsTheFirstFailureAndStillClosesEverything) 
 }
 
 TEST_F(FailingHostTest, AFullDiskLosesNothingThatReachedTheFile) {
-  // The second write-out places 100 of its 512 bytes, then the disk is full.
+  // The second write-out places 100 of its bytes, then the disk is full. A file
+  // open for appending writes out whole blocks of kWriteBlockSize.
   failing.diskFullFrom(2, 100);
   PALVERIN_ASSERT_OK_AND_ASSIGN(out, files.openForAppending("LED00123.DAT"));
   const std::string line(98, 'x');  // 100 bytes with CR LF
+  const int linesToFail = static_cast<int>(2 * kWriteBlockSize / 100) + 1;
   Result<void> written;
   int lines = 0;
-  while (written && lines < 20) {
+  while (written && lines < 2 * linesToFail) {
     written = files.writeLine(out, line);
     ++lines;
   }
   ASSERT_FALSE(written);
   EXPECT_EQ(written.error(), FailureKind::DiskFull);
-  EXPECT_EQ(lines, 11) << "the 1025th byte needs the second write-out";
+  EXPECT_EQ(lines, linesToFail) << "the first byte past two blocks needs the second write-out";
   std::string expected;
-  for (int i = 0; i < 10; ++i) expected += line + "\r\n";
-  EXPECT_EQ(dir.read("LED00123.DAT"), expected.substr(0, 612));
+  for (int i = 0; i < linesToFail; ++i) expected += line + "\r\n";
+  const std::string reached = expected.substr(0, kWriteBlockSize + 100);
+  EXPECT_EQ(dir.read("LED00123.DAT"), reached);
 
   EXPECT_EQ(files.fileLength(out).error(), FailureKind::DiskFull);
   EXPECT_EQ(files.flushFile(out).error(), FailureKind::DiskFull);
@@ -96,7 +99,7 @@ TEST_F(FailingHostTest, AFullDiskLosesNothingThatReachedTheFile) {
   ASSERT_FALSE(closed);
   EXPECT_EQ(closed.error(), FailureKind::DiskFull);
   EXPECT_FALSE(testing::isOpen(files, out));
-  EXPECT_EQ(dir.read("LED00123.DAT"), expected.substr(0, 612));
+  EXPECT_EQ(dir.read("LED00123.DAT"), reached);
 }
 
 TEST_F(FailingHostTest, BufferedBytesSurviveAFailedWriteOut) {

@@ -22,21 +22,23 @@ TEST_F(TextWriteTest, LinesEndWithCrLfAndNothingIsConverted) {
 }
 
 TEST_F(TextWriteTest, BytesReachTheFileWhenAByteIsWrittenToAFullBuffer) {
+  // A file open for writing buffers a block of kWriteBlockSize bytes.
+  const std::string full(kWriteBlockSize - 2, 'a');
   PALVERIN_ASSERT_OK_AND_ASSIGN(out, files.openForWriting("OUT.TXT"));
-  ASSERT_TRUE(files.writeLine(out, std::string(510, 'a')));  // exactly 512 bytes: still buffered
+  ASSERT_TRUE(files.writeLine(out, full));  // exactly one block: still buffered
   EXPECT_EQ(dir.read("OUT.TXT"), "");
   ASSERT_TRUE(files.writeLine(out, "b"));
-  EXPECT_EQ(dir.read("OUT.TXT"), std::string(510, 'a') + "\r\n");
+  EXPECT_EQ(dir.read("OUT.TXT"), full + "\r\n");
   ASSERT_TRUE(files.flushFile(out));
-  EXPECT_EQ(dir.read("OUT.TXT"), std::string(510, 'a') + "\r\nb\r\n");
+  EXPECT_EQ(dir.read("OUT.TXT"), full + "\r\nb\r\n");
   ASSERT_TRUE(files.writeLine(out, "c"));
-  EXPECT_EQ(*files.fileLength(out), 518u) << "the length writes the buffer out first";
+  EXPECT_EQ(*files.fileLength(out), kWriteBlockSize + 6) << "the length writes the buffer out first";
   ASSERT_TRUE(files.writeLine(out, "d"));
   ASSERT_TRUE(files.syncFile(out));
-  EXPECT_EQ(dir.read("OUT.TXT").size(), 521u);
+  EXPECT_EQ(dir.read("OUT.TXT").size(), kWriteBlockSize + 9);
   ASSERT_TRUE(files.writeLine(out, "e"));
   ASSERT_TRUE(files.closeAllFiles());
-  EXPECT_EQ(dir.read("OUT.TXT"), std::string(510, 'a') + "\r\nb\r\nc\r\nd\r\ne\r\n");
+  EXPECT_EQ(dir.read("OUT.TXT"), full + "\r\nb\r\nc\r\nd\r\ne\r\n");
 }
 
 TEST_F(TextWriteTest, AVeryLongLineIsWrittenWhole) {

@@ -293,7 +293,10 @@ TEST_F(DataFileMergeFailing, ADuplicateThatCouldNotBeMergedStays) {
 }
 
 TEST_F(DataFileMergeFailing, AFailedShowingClosesTheBase) {
-  dir.write("LED00123.DAT", std::string(600, 'A') + "\r\n" + std::string(600, 'B') + "\r\n");
+  // Longer than one read-ahead window, so that showing it needs a second read.
+  std::string lines;
+  for (int i = 0; i < 120; ++i) lines += std::string(600, 'A') + "\r\n";
+  dir.write("LED00123.DAT", lines);
   failing.add(fromNth(testing::HostCall::ReadAt, FailureKind::DiskMediaError, 2));
   const LedgerFiles ledger{console, table, steps};
   const Result<void> shown = showBaseDataFile(ledger, DataFile("", "00123"));

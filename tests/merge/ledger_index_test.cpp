@@ -74,10 +74,11 @@ TEST_F(IndexBlanking, CountsRecordsRoundedToTheNearestWhole) {
     std::string bytes;
     std::int16_t count;
   };
+  // Fragments are the start of a record, as a shortened index ends.
+  auto part = [&](std::size_t length) { return r.substr(0, length); };
   const Case cases[] = {
-      {"", 0},           {std::string(23, 'x'), 0}, {std::string(24, 'x'), 1}, {r, 1},
-      {r + r, 2},        {r + std::string(23, 'x'), 1}, {r + std::string(24, 'x'), 2},
-      {r + std::string(46, 'x'), 2},
+      {"", 0},           {part(23), 0},     {part(24), 1},     {r, 1},
+      {r + r, 2},        {r + part(23), 1}, {r + part(24), 2}, {r + part(46), 2},
   };
   for (const Case& c : cases) {
     testing::LedgerDir fresh;
@@ -128,6 +129,63 @@ TEST_F(IndexBlanking, AnIndexOfShiftedRecordsIsRefusedAndNotLeftOpen) {
   }
 }
 
+// What the blanking of a last, partial record leaves, and a last line without
+// its full line end, is still an aligned index at the next opening.
+TEST_F(IndexBlanking, ALastPartialRecordStaysAcceptedAfterItIsBlanked) {
+  const std::string a = record("00123", "A");
+  const std::string text45 = "00999" + std::string(40, 'Z');
+  const std::string cases[] = {
+      a + "00999" + std::string(19, 'Z'),  // a fragment of 24 bytes
+      a + text45,                          // 45 characters without line end
+      a + text45 + "\r",                   // ending in CR alone
+      a + "00998" + text45.substr(5) + "\r\n" + text45,  // the last of several
+  };
+  for (const std::string& bytes : cases) {
+    testing::LedgerDir fresh;
+    fresh.write("LEDGER.NDX", bytes);
+    const Result<LedgerIndex> first = openLedgerIndex(fresh.files(), "");
+    ASSERT_TRUE(first) << bytes.size() << " bytes";
+    ASSERT_TRUE(blankIndexEntry(fresh.files(), *first, "00999"));
+    ASSERT_TRUE(fresh.files().closeAllFiles());
+    EXPECT_EQ(fresh.read("LEDGER.NDX").size() % 47, 0u) << bytes.size() << " bytes";
+    const Result<LedgerIndex> next = openLedgerIndex(fresh.files(), "");
+    ASSERT_TRUE(next) << bytes.size() << " bytes, at the next pass";
+    EXPECT_EQ(next->recordCount, first->recordCount);
+    ASSERT_TRUE(fresh.files().closeAllFiles());
+  }
+}
+
+TEST_F(IndexBlanking, OnlyATrulyMisalignedIndexIsRefused) {
+  const std::string a = record("00123", "A");
+  const std::string text45 = "00999" + std::string(40, 'Z');
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"NUL NUL ends the last record", a + text45 + std::string(2, '\0'), false},
+      {"NUL NUL ends a record inside", text45 + std::string(2, '\0') + a, false},
+      {"CR and the end", a + text45 + "\r", false},
+      {"45 characters and the end", a + text45, false},
+      {"LF alone ends a record", a + text45 + "\n\n", true},
+      {"CR NUL inside", text45 + "\r" + std::string(1, '\0') + a, true},
+      {"a short line inside", "00456SHORT\r\n" + a + a, true},
+      {"a short last line in a fragment", a + "00456" + std::string(20, 'S') + "\r\n", true},
+      {"a line end in the fragment's field", a + "00456SHORT\r\n" + std::string(20, 'S'), true},
+  };
+  for (const Case& c : cases) {
+    testing::LedgerDir fresh;
+    fresh.write("LEDGER.NDX", c.bytes);
+    const Result<LedgerIndex> index = openLedgerIndex(fresh.files(), "");
+    EXPECT_EQ(!index, c.refused) << c.name;
+    if (!index) {
+      EXPECT_EQ(index.error(), FailureKind::BadRecordLength) << c.name;
+    }
+    ASSERT_TRUE(fresh.files().closeAllFiles());
+  }
+}
+
 TEST_F(IndexBlanking, MoreThan32767RecordsIsOverflow) {
   std::string bytes;
   bytes.reserve(1'540'073);
@@ -161,14 +219,19 @@ TEST_F(IndexBlanking, AReadOnlyIndexFailsOnlyWhenARecordIsWritten) {
 }
 
 TEST_F(IndexBlanking, HostFailuresReachTheCaller) {
-  dir.write("LEDGER.NDX", record("00123", "A") + record("00456", "B"));
+  // Larger than one read-ahead window, so that the opening reads twice and the
+  // scan, going back to record 1, reads again.
+  std::string bytes = record("00123", "A");
+  for (int i = 0; i < 1500; ++i) bytes += record("00001", "FILLER");
+  bytes += record("00456", "B");
+  dir.write("LEDGER.NDX", bytes);
   struct Case {
     std::string name;
     testing::HostCall call;
     int nth;
     bool atOpening;
   };
-  // The opening reads the length and each whole record once; the scan reads again.
+  // The opening reads the length and the records in two windows; the scan reads again.
   const Case cases[] = {
       {"length", testing::HostCall::Length, 1, true},
       {"checking read", testing::HostCall::ReadAt, 2, true},
@@ -190,7 +253,7 @@ TEST_F(IndexBlanking, HostFailuresReachTheCaller) {
     EXPECT_EQ(blanked456.error(), FailureKind::DeviceIoError) << c.name;
     (void)table.closeAllFiles();
   }
-  EXPECT_EQ(dir.read("LEDGER.NDX"), record("00123", "A") + record("00456", "B"));
+  EXPECT_EQ(dir.read("LEDGER.NDX"), bytes);
 }
 
 }  // namespace

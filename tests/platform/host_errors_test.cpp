@@ -116,7 +116,8 @@ TEST_F(HostFailureTest, AFullFileSystemLosesNothingThatReachedTheFile) {
   EXPECT_EQ(written.error(), DiskFull);
   (void)files.closeFile(out);
   const std::string content = dir.read("SMALL/LED00123.DAT");
-  ASSERT_GE(content.size() + kTextBufferSize, lines * 512) << "at most the last buffer is lost";
+  // A file open for appending buffers a block of kWriteBlockSize.
+  ASSERT_GE(content.size() + kWriteBlockSize, lines * 512) << "at most the last buffer is lost";
   for (std::size_t i = 0; i < content.size(); ++i) {
     ASSERT_EQ(content[i], (i % 512 < 510) ? 'x' : (i % 512 == 510 ? '\r' : '\n')) << "at byte " << i;
   }
