@@ -50,16 +50,21 @@ int startAndRun(const std::vector<palverin::Key>* planKeys) {
   if (!host) return reportStartupFailure(session.streams(), kInitializationFailure);
   FileTable files(*host);
   PassJournal journal(*host);
-  ProcessRunner runner;
+  // A break key typed while a command runs ends the command.
+  ProcessRunner runner([&keys = session.keys()] { keys.gatherTypeAhead(); });
   const auto port = configuredPrinter();
   PrinterStream printer(*port);
   std::optional<PlanKeySource> plan;
   if (planKeys != nullptr) plan.emplace(session.keys(), *planKeys);
   KeySource& keys = plan ? static_cast<KeySource&>(*plan) : session.keys();
   Console console(keys, session.renderer(), session.clock());
+  // The screen shows all that was listed before the printer is waited for.
+  port->setWaitHook([&console] { console.present(); });
 
   const int status = runProgram(RunDevices{console, files, runner, printer, session.streams(), &journal});
   session.finish();
+  // Below the screen that was left: why the run ended without the keys.
+  if (const std::string why = session.keys().readFailure(); !why.empty()) std::fputs(why.c_str(), stderr);
   return status;
 }
 

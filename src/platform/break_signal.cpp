@@ -17,6 +17,7 @@ struct SignalState {
   volatile std::sig_atomic_t request = kNoRequest;
   volatile std::sig_atomic_t restoreArmed = 0;
   volatile std::sig_atomic_t resumed = 0;
+  volatile std::sig_atomic_t resized = 0;
   int ttyFd = -1;
   termios original{};
   const char* resetBytes = nullptr;
@@ -97,6 +98,8 @@ void onStop(int) {
 // have drawn over the screen.
 void onContinue(int) { gSignals.resumed = 1; }
 
+void onWindowChange(int) { gSignals.resized = 1; }
+
 }  // namespace
 
 void installSignalHandlers() {
@@ -108,6 +111,7 @@ void installSignalHandlers() {
   for (int signal : kCrashSignals) handle(signal, onCrash, static_cast<int>(SA_RESETHAND));
   handle(SIGTSTP, onStop, SA_RESTART);
   handle(SIGCONT, onContinue, SA_RESTART);
+  handle(SIGWINCH, onWindowChange, SA_RESTART);
   handle(SIGPIPE, SIG_IGN, 0);
 }
 
@@ -117,6 +121,7 @@ void restoreDefaultSignalHandlers() {
   for (int signal : kCrashSignals) handle(signal, SIG_DFL, 0);
   handle(SIGTSTP, SIG_DFL, 0);
   handle(SIGCONT, SIG_DFL, 0);
+  handle(SIGWINCH, SIG_DFL, 0);
   handle(SIGPIPE, SIG_DFL, 0);
 }
 
@@ -129,6 +134,12 @@ void clearBreakRequests() { gSignals.request = kNoRequest; }
 bool takeResumed() {
   if (gSignals.resumed == 0) return false;
   gSignals.resumed = 0;
+  return true;
+}
+
+bool takeResized() {
+  if (gSignals.resized == 0) return false;
+  gSignals.resized = 0;
   return true;
 }
 

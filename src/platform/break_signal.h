@@ -9,7 +9,7 @@
 // async-signal-safe calls only and is then raised again. SIGTSTP (kill -TSTP,
 // or Ctrl+Z where the terminal keeps its signals) puts the terminal back before
 // the program stops and re-enters raw mode when it continues; SIGCONT then asks
-// for the screen to be drawn again. SIGPIPE is ignored so that a closed
+// for the screen to be drawn again, as SIGWINCH does. SIGPIPE is ignored so that a closed
 // standard output shows as a failed write.
 
 #include <termios.h>
@@ -28,6 +28,9 @@ void clearBreakRequests();  // for tests
 // The program has been continued after a stop since the last call: the
 // terminal shows something else now and wants the whole screen again.
 [[nodiscard]] bool takeResumed();
+
+// The terminal has changed size (SIGWINCH) since the last call.
+[[nodiscard]] bool takeResized();
 
 // What a signal handler or exit needs to put the terminal back: the descriptor,
 // its original modes and the bytes that reset the display. `resetBytes` must

@@ -48,10 +48,9 @@ Decoded escapeSequence(std::string_view held) {
   const char second = held[1];
   if (second == '[' || second == 'O') return controlSequence(held);
   if (second == kCtrlC) return emit(2, KeyEvent::breakRequest());
-  // Esc then another control byte (Esc, Enter, Tab...) is two keys typed quickly.
-  if (byteAt(held, 1) < 0x20) return emit(1, kEscKey);
-  const auto key = altKeyFor(byteAt(held, 1));
-  return key ? emit(2, KeyEvent::of(*key)) : swallow(2);
+  // Esc then any other byte is two keys typed quickly: Alt keys (which
+  // terminals send so) mean nothing here, and a typed-ahead Esc must stay one.
+  return emit(1, kEscKey);
 }
 
 std::size_t utf8Length(std::uint8_t lead) {
@@ -85,10 +84,8 @@ Decoded decodeOne(std::string_view held) {
 // The held bytes will get no continuation.
 Decoded decodeAtTimeout(std::string_view held) {
   if (held == std::string_view(&kEsc, 1)) return emit(1, kEscKey);
-  if (held.size() == 2 && held[0] == kEsc) {  // Esc [ and Esc O alone are Alt keys
-    const auto key = altKeyFor(byteAt(held, 1));
-    return key ? emit(2, KeyEvent::of(*key)) : swallow(2);
-  }
+  // Esc [ and Esc O alone are Esc, then that key.
+  if (held.size() == 2 && held[0] == kEsc) return emit(1, kEscKey);
   return swallow(held.size());
 }
 

@@ -3,8 +3,9 @@
 //
 // Decodes the sequences of xterm-compatible terminals, tmux and screen:
 // cursor, editing and function keys in their CSI and SS3 forms and with
-// Shift/Alt/Ctrl modifiers, Alt+key as Esc followed by the key, and UTF-8
-// characters mapped back to their code page 437 byte. A lone Esc cannot be
+// Shift/Alt/Ctrl modifiers, and UTF-8 characters mapped back to their code
+// page 437 byte. Esc followed by any other byte is the Esc key and then that
+// byte's key (Alt+key, sent so, is no key of its own). A lone Esc cannot be
 // told from the start of a sequence, so it stays held until `timeout()`,
 // which the caller invokes when no byte has followed for a short while; the
 // decoder keeps no clock itself.
@@ -37,8 +38,8 @@ class KeyDecoder {
   [[nodiscard]] std::vector<KeyEvent> feed(std::string_view bytes);
 
   // Nothing followed the held bytes in time: a lone Esc is the Esc key, Esc
-  // with one byte an Alt key, anything else held is an incomplete sequence
-  // and is dropped.
+  // with "[" or "O" the Esc key and that key, anything else held is an
+  // incomplete sequence and is dropped.
   [[nodiscard]] std::vector<KeyEvent> timeout();
 
   // Bytes are held that a later byte or the timeout will decide.

@@ -45,33 +45,6 @@ constexpr std::array<SequenceRow, 23> kSequences = {{
     {{"[Z"}, kShiftTab, kShiftTab, kShiftTab, kShiftTab},        // Shift+Tab
 }};
 
-// Rows of the PC keyboard with the Alt scan code of their first key; the
-// codes run on along a row.
-struct AltRow {
-  std::string_view keys;
-  std::uint8_t firstScan;
-};
-constexpr std::array<AltRow, 4> kAltRows = {{
-    {"qwertyuiop[]", 16},
-    {"asdfghjkl;'`", 30},
-    {"\\zxcvbnm,./", 43},
-    {"1234567890-=", 120},
-}};
-constexpr std::uint8_t kAltBackspaceScan = 14;
-
-constexpr std::array<std::uint8_t, 128> kAltScans = [] {
-  std::array<std::uint8_t, 128> scans{};
-  for (const AltRow& row : kAltRows)
-    for (std::size_t i = 0; i < row.keys.size(); ++i) {
-      auto scanCode = static_cast<std::uint8_t>(row.firstScan + i);
-      auto c = static_cast<unsigned char>(row.keys[i]);
-      scans[c] = scanCode;
-      if (c >= 'a' && c <= 'z') scans[c - 'a' + 'A'] = scanCode;
-    }
-  scans[0x7F] = kAltBackspaceScan;
-  return scans;
-}();
-
 constexpr std::uint8_t kCtrlAtScan = 3;  // Ctrl+@ (Ctrl+2, Ctrl+Space) sends NUL
 
 constexpr std::array<Key, 128> kPlainKeys = [] {
@@ -126,11 +99,6 @@ std::optional<Key> keyForSequence(std::string_view sequence) {
     for (std::string_view form : row.forms)
       if (!form.empty() && form == reduced->form) return Key::scan(scanFor(row, reduced->modifier));
   return std::nullopt;
-}
-
-std::optional<Key> altKeyFor(std::uint8_t byte) {
-  if (byte >= kAltScans.size() || kAltScans[byte] == 0) return std::nullopt;
-  return Key::scan(kAltScans[byte]);
 }
 
 Key plainKeyFor(std::uint8_t byte) { return kPlainKeys[byte & 0x7F]; }

@@ -126,6 +126,7 @@ Result<void> PrinterPort::create() {
 Result<void> PrinterPort::send(std::uint8_t byte) {
   if (fd_ < 0) return fail(FailureKind::DeviceUnavailable);
   const auto deadline = steady_clock::now() + stallLimit_;
+  bool waited = false;
   for (;;) {
     const long written = writeOne(byte);
     if (written == 1) return {};
@@ -137,6 +138,7 @@ Result<void> PrinterPort::send(std::uint8_t byte) {
     if (portStatus && statusFailure(*portStatus)) return fail(*statusFailure(*portStatus));
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
     if (left <= milliseconds::zero()) return fail(printerFailure(EAGAIN, portStatus));
+    if (!std::exchange(waited, true)) beforeWait();
     waitForRoom(left);
   }
 }

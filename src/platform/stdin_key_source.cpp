@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/break_signal.h"
+#include "platform/key_read_failure.h"
 
 namespace palverin {
 
@@ -18,9 +19,15 @@ StdinKeySource::Fill StdinKeySource::fill(bool wait) {
   if (ready < 0) return errno == EINTR ? Fill::interrupted : (ended_ = true, Fill::ended);
   if (ready == 0) return Fill::empty;
   const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
-  if (got < 0 && errno == EINTR) return Fill::interrupted;
-  if (got <= 0) {
-    ended_ = true;  // a read error ends the input as surely as its end does
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Fill::interrupted;
+  if (got < 0) {
+    // No key will come, and the input did not end as a file ends: a failure.
+    readFailure_ = keyReadFailureLine("standard input", errno);
+    requestTermination();
+    return Fill::interrupted;
+  }
+  if (got == 0) {
+    ended_ = true;
     return Fill::ended;
   }
   start_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "console/key_source.h"
 
@@ -23,6 +24,7 @@ class StdinKeySource final : public KeySource {
   void discardTypeAhead() override {}
   [[nodiscard]] bool breakPending() const override;
   [[nodiscard]] bool terminationRequested() const override;
+  [[nodiscard]] std::string readFailure() const override { return readFailure_; }
 
   // Called each time the source looks at its input, waits included: where the
   // screen can be drawn again after the program was stopped and continued.
@@ -42,6 +44,7 @@ class StdinKeySource final : public KeySource {
   std::size_t end_ = 0;
   bool ended_ = false;
   std::optional<std::uint8_t> heldPrefix_;  // a 0x00 seen, its scan code not yet
+  std::string readFailure_;
 };
 
 }  // namespace palverin

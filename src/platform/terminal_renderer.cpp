@@ -17,6 +17,7 @@ constexpr std::string_view kAutowrapOff = "\x1b[?7l";
 constexpr std::string_view kAutowrapOn = "\x1b[?7h";
 constexpr std::string_view kResetAttributes = "\x1b[0m";
 constexpr std::string_view kClearTerminal = "\x1b[H\x1b[2J";
+constexpr std::string_view kEraseLine = "\x1b[2K";
 constexpr std::string_view kBell = "\a";
 // Attributes, autowrap and cursor back; the scroll region reset between a
 // cursor save and restore, since resetting it moves the cursor home.
@@ -53,6 +54,7 @@ TerminalRenderer::Clock::time_point TerminalRenderer::now() const {
 }
 
 void TerminalRenderer::changed(const Screen& screen) {
+  if (frameHook_) frameHook_();
   if (lastFrame_ && now() - *lastFrame_ < kFrameInterval) {
     held_ = &screen;
     return;
@@ -60,7 +62,10 @@ void TerminalRenderer::changed(const Screen& screen) {
   draw(screen);
 }
 
-void TerminalRenderer::present(const Screen& screen) { draw(screen); }
+void TerminalRenderer::present(const Screen& screen) {
+  if (frameHook_) frameHook_();
+  draw(screen);
+}
 
 void TerminalRenderer::beep() { output_.write(kBell); }
 
@@ -69,10 +74,20 @@ void TerminalRenderer::flush() {
 }
 
 void TerminalRenderer::repaint() {
-  if (!shadow_) return;
+  if (!shadow_ || !screenFits_) return;  // too small: `resized` repaints later
   const Screen latest = held_ ? *held_ : *shadow_;
   shadow_.reset();
   draw(latest);
+}
+
+void TerminalRenderer::resized(bool screenFits) {
+  screenFits_ = screenFits;
+  if (!screenFits_) return;
+  // A terminal may wrap, cut or scroll its lines on a resize: draw it all.
+  if (drawnBefore_)
+    repaint();
+  else
+    flush();
 }
 
 void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) const {
@@ -100,8 +115,21 @@ void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) cons
 }
 
 void TerminalRenderer::draw(const Screen& screen) {
+  if (!screenFits_) {
+    held_ = &screen;  // the console's model (repaint draws no copy while too small)
+    return;
+  }
   held_ = nullptr;
   std::string rows;
+  if (!drawnBefore_) {
+    // The first clear of a run blanks rows 1 to 24 only: what the shell left
+    // on row 25 stays, so the terminal then shows a blank screen but for a
+    // row that the program never writes.
+    drawnBefore_ = true;
+    rows += sgrFor(kNormalAttribute);
+    for (int row = 1; row < Screen::kRows; ++row) rows.append(moveTo(row, 1)).append(kEraseLine);
+    shadow_.emplace();
+  }
   appendRows(screen, rows);
   const int cursorRow = clampRow(screen.cursorRow);
   const int cursorColumn = clampColumn(screen.cursorColumn);

@@ -7,7 +7,8 @@
 // Bursts of changes are drawn at most once per frame interval; `present` draws
 // at once and puts the terminal's cursor where the console's cursor is.
 // Autowrap is off while a frame is drawn, so the last cell of row 25 never
-// scrolls the terminal.
+// scrolls the terminal. The first frame blanks rows 1 to 24 and leaves row 25
+// as the terminal had it, as the first clear of a run does.
 
 #include <chrono>
 #include <functional>
@@ -39,6 +40,13 @@ class TerminalRenderer final : public Renderer {
   // and continued): clears it and draws the latest screen whole. Nothing when
   // text written past the renderer stands there, which a redraw would wipe.
   void repaint();
+  // The terminal has changed size. While it is smaller than the screen no
+  // frame is drawn (the latest screen is kept); once it holds the screen
+  // again, that is drawn whole, as after `repaint`.
+  void resized(bool screenFits);
+  // Called before each frame is considered: where a change of the terminal's
+  // size is looked at while the program writes and reads no key.
+  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   // The terminal no longer shows what the shadow says (text was written past
   // the renderer): the next frame clears it and draws every row.
   void invalidate() { shadow_.reset(); }
@@ -61,6 +69,9 @@ class TerminalRenderer final : public Renderer {
   // as long as the run, so that a change costs no copy.
   const Screen* held_ = nullptr;
   std::optional<Clock::time_point> lastFrame_;
+  bool drawnBefore_ = false;  // the terminal still shows what was there before the run
+  bool screenFits_ = true;
+  std::function<void()> frameHook_;
 };
 
 // No controlling terminal: the screen lives in the model only.

@@ -31,6 +31,19 @@ bool tooSmall(TerminalSize size) {
   return size.columns < TerminalSession::kNeeded.columns || size.rows < TerminalSession::kNeeded.rows;
 }
 
+// What the terminal has been through since the last look: a stop (the shell
+// had it meanwhile) or a change of size. The screen is drawn again, whole,
+// once it fits.
+void catchUp(TerminalRenderer& renderer, int fd) {
+  const bool resumed = takeResumed();
+  if (takeResized()) {
+    const std::optional<TerminalSize> size = sizeOf(fd);
+    renderer.resized(!size || !tooSmall(*size));
+  } else if (resumed) {
+    renderer.repaint();
+  }
+}
+
 TerminalSession::StartFailure setUpFailed() {
   return {TerminalSession::Problem::setUpFailed, "Error during run-time initialization"};
 }
@@ -78,18 +91,16 @@ std::optional<TerminalSession::StartFailure> TerminalSession::setUpTerminal(int 
   auto renderer = std::make_unique<TerminalRenderer>(*output_);
   terminalRenderer_ = renderer.get();
   renderer_ = std::move(renderer);
-  // After a stop the shell has had the terminal: the screen is drawn again
-  // at the next look at the keyboard.
-  auto repaintAfterStop = [renderer = terminalRenderer_] {
-    if (takeResumed()) renderer->repaint();
-  };
+  // Looked at before each frame and at each look at the keyboard.
+  auto redrawWhenNeeded = [renderer = terminalRenderer_, fd] { catchUp(*renderer, fd); };
+  terminalRenderer_->setFrameHook(redrawWhenNeeded);
   if (keysFromTerminal) {
     auto keys = std::make_unique<TtyKeySource>(fd);
-    keys->setWakeHook(repaintAfterStop);
+    keys->setWakeHook(redrawWhenNeeded);
     keys_ = std::move(keys);
   } else {
     auto keys = std::make_unique<StdinKeySource>(STDIN_FILENO);
-    keys->setWakeHook(repaintAfterStop);
+    keys->setWakeHook(redrawWhenNeeded);
     keys_ = std::move(keys);
   }
   streams_ = std::make_unique<PosixStandardStreams>();

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/break_signal.h"
+#include "platform/key_read_failure.h"
 
 namespace palverin {
 
@@ -43,8 +44,10 @@ void TtyKeySource::collect(Wait wait) {
   std::array<char, 256> buffer{};
   const ssize_t got = read(fd_, buffer.data(), buffer.size());
   if (got <= 0) {
-    // The terminal has hung up: nothing will ever be typed again.
-    if (got == 0 || (errno != EINTR && errno != EAGAIN)) requestTermination();
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    // The terminal has hung up or fails: nothing will ever be typed again.
+    if (got < 0) readFailure_ = keyReadFailureLine("the terminal", errno);
+    requestTermination();
     return;
   }
   take(decoder_.feed({buffer.data(), static_cast<std::size_t>(got)}));

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "console/key_source.h"
 #include "platform/key_decoder.h"
@@ -23,8 +24,10 @@ class TtyKeySource final : public KeySource {
   [[nodiscard]] Result<Key> nextKey(bool stopOnBreak) override;
   [[nodiscard]] Result<std::optional<Key>> pollKey() override;
   void discardTypeAhead() override;
+  void gatherTypeAhead() override { collect(Wait::none); }
   [[nodiscard]] bool breakPending() const override;
   [[nodiscard]] bool terminationRequested() const override;
+  [[nodiscard]] std::string readFailure() const override { return readFailure_; }
 
   // Called each time the source looks at its input, waits included: where the
   // screen can be drawn again after the program was stopped and continued.
@@ -43,6 +46,7 @@ class TtyKeySource final : public KeySource {
   KeyDecoder decoder_;
   std::deque<Key> queue_;
   std::chrono::steady_clock::time_point heldSince_{};
+  std::string readFailure_;
 };
 
 }  // namespace palverin

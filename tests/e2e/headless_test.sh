@@ -91,4 +91,47 @@ for number in 00456 00789; do
 done
 [ "$status" = 0 ] || fail "exit status $status after the empty base, not 0; stderr: $(cat "$scratch/stderr")"
 
+# Keys that cannot be read (standard input a directory: EISDIR) are no end of
+# the input: the run ends as after a break, status 1, and standard error says why.
+dir="$scratch/unreadable"
+cp -r "$examples" "$dir"
+(cd "$dir" && PALVERIN_PRINTER="$printer" timeout 20 setsid -w "$program" \
+  <"$dir" >"$scratch/stdout" 2>"$scratch/stderr")
+status=$?
+[ "$status" = 1 ] || fail "unreadable keys: exit status $status, not 1"
+[ "$(cat "$scratch/stdout")" = "*Break*" ] || fail "unreadable keys: standard output holds: $(cat -v "$scratch/stdout")"
+expected="palverin: the keys cannot be read from standard input: Is a directory"
+[ "$(cat "$scratch/stderr")" = "$expected" ] || fail "unreadable keys: standard error holds: $(cat "$scratch/stderr")"
+
+# A hung interpreter with no terminal at all: SIGINT (a break, status 0) and
+# SIGTERM (status 1) end it and the helper it started, and the run after it.
+cat >"$scratch/hang.sh" <<'EOF'
+#!/bin/sh
+sh -c 'echo $$ >"$1/helper.pid"; exec sleep 600' helper "$PWD" &
+echo $$ >"$PWD/leader.pid"
+exec sleep 600
+EOF
+chmod +x "$scratch/hang.sh"
+for signal in INT:0 TERM:1; do
+  name=${signal%:*}
+  dir="$scratch/hang-$name"
+  cp -r "$examples" "$dir"
+  (cd "$dir" && COMSPEC="$scratch/hang.sh" timeout 20 setsid -w "$program" \
+    <"$scratch/keys" >"$scratch/stdout" 2>"$scratch/stderr") &
+  runner=$!
+  for _ in $(seq 50); do [ -s "$dir/leader.pid" ] && [ -s "$dir/helper.pid" ] && break; sleep 0.1; done
+  [ -s "$dir/leader.pid" ] || fail "hung interpreter: it never started"
+  kill -"$name" "$(ps -o ppid= -p "$(cat "$dir/leader.pid")")"
+  wait $runner
+  status=$?
+  [ "$status" = "${signal#*:}" ] || fail "hung interpreter, SIG$name: exit status $status, not ${signal#*:}"
+  [ "$(cat "$scratch/stdout")" = "*Break*" ] || fail "hung interpreter, SIG$name: standard output: $(cat -v "$scratch/stdout")"
+  for pid in $(cat "$dir/leader.pid" "$dir/helper.pid"); do
+    if kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; then
+      kill -KILL "$pid"
+      fail "hung interpreter, SIG$name: process $pid lived on"
+    fi
+  done
+done
+
 echo "PASS: headless_test"

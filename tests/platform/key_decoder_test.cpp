@@ -85,9 +85,9 @@ const std::vector<Case>& sequenceCases() {
       // Alt wins over Ctrl, Ctrl over Shift; Shift on a grey key is the plain key
       {"\x1b[1;7D", {sc(155)}}, {"\x1b[1;6D", {sc(scan::kCtrlLeft)}}, {"\x1b[1;2A", {sc(scan::kUp)}},
       {"\x1b[Z", {sc(scan::kShiftTab)}},
-      // Alt+letter and digit as Esc then the key; upper case alike
-      {"\x1b" "a", {sc(30)}}, {"\x1bQ", {sc(16)}}, {"\x1bm", {sc(50)}}, {"\x1b" "1", {sc(120)}},
-      {"\x1b" "0", {sc(129)}},
+      // Esc then a printable byte (what Alt+key sends) is Esc, then that key
+      {"\x1b" "a", {ch(27), ch('a')}}, {"\x1bQ", {ch(27), ch('Q')}}, {"\x1b" "1", {ch(27), ch('1')}},
+      {"\x1b~", {ch(27), ch('~')}}, {"\x1b\x7f", {ch(27), ch(8)}}, {"\x1b\xc3\xa9", {ch(27), ch(0x82)}},
       // plain bytes
       {"\x7f", {ch(8)}}, {"\x08", {ch(8)}}, {"\x03", {ch(3)}}, {"\r", {ch(13)}}, {"\t", {ch(9)}},
       {"\x1c", {ch(28)}}, {"\x1d", {ch(29)}}, {std::string(1, '\0'), {sc(3)}}, {"aZ ~", {ch('a'), ch('Z'), ch(' '), ch('~')}},
@@ -130,12 +130,13 @@ TEST(KeyDecoder, LoneEscIsEscOnlyAfterTheTimeout) {
 
 TEST(KeyDecoder, EscFollowedQuicklyByAKey) {
   const std::vector<Case> cases = {
-      {"\x1b" "b", {sc(48)}},                        // Alt+B
+      {"\x1b" "1", {ch(27), ch('1')}},               // typed ahead: Esc then 1, not Alt+1
+      {"\x1b" "+x", {ch(27), ch('+'), ch('x')}},
       {"\x1b\x1b", {ch(27), ch(27)}},                // Esc twice: two Esc keys
       {"\x1b\r", {ch(27), ch(13)}},                  // Esc then Enter
-      {"\x1b\x1b[A", {ch(27), sc(scan::kUp)}},              // Esc then Up
-      {"\x1bO", {sc(24)}},                           // Alt+O, known only at the timeout
-      {"\x1b[", {sc(26)}},                           // Alt+[ likewise
+      {"\x1b\x1b[A", {ch(27), sc(scan::kUp)}},       // Esc then Up
+      {"\x1bO", {ch(27), ch('O')}},                  // Esc then O, known only at the timeout
+      {"\x1b[", {ch(27), ch('[')}},                  // Esc then [ likewise
   };
   for (const Case& c : cases) EXPECT_EQ(describe(decodeWhole(c.bytes)), describe(c.expected)) << printable(c.bytes);
 }
@@ -150,7 +151,6 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesAreSwallowedWhole) {
       {"\x1b[1;5;3Dy", {ch('y')}},
       {"\x1bOZx", {ch('x')}},
       {"\x1b[[Zx", {ch('x')}},
-      {"\x1b" "+x", {ch('x')}},           // Alt with a key the PC has no code for
       {"\x1b[12\x1b[A", {sc(scan::kUp)}},        // broken off by the next sequence
       {"\x1b[1;5", {}},                   // incomplete at the timeout
       {"\xe2\x82\xac" "x", {ch('x')}},    // a character with no code page 437 byte

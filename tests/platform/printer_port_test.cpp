@@ -158,11 +158,17 @@ TEST_F(PrinterPortTest, PrintsIntoANamedPipe) {
   EXPECT_EQ(::read(reader, received, sizeof received), 4);
   EXPECT_EQ(std::string(received, 4), "AB\r\n");
 
-  // A reader that takes nothing more: the printer has stalled.
+  // A reader that takes nothing more: the printer has stalled. The wait hook
+  // runs once before the wait, never while bytes go through.
+  int waits = 0;
+  port.setWaitHook([&waits] { ++waits; });
   ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
   Result<void> sent;
-  for (int i = 0; i < 1 << 20 && sent; ++i) sent = port.send('s');
+  int accepted = 0;
+  for (; accepted < 1 << 20 && sent; ++accepted) sent = port.send('s');
   EXPECT_EQ(sent, fail(FailureKind::DeviceTimeout));
+  EXPECT_GT(accepted, 1000);
+  EXPECT_EQ(waits, 1);
 
   // A reader that has gone: a failure, and the program lives on.
   ::close(reader);

@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/break_signal.h"
 #include "platform/interpreter_path.h"
 
 namespace palverin {
@@ -195,6 +199,110 @@ TEST(ProcessRunnerTest, TheBundledInterpreterRunsHostileLinesAsNamesOnly) {
   ASSERT_TRUE(sorted);
   EXPECT_EQ(sorted->exitStatus, 0) << sorted->output;
   EXPECT_EQ(dir.read("SORTED.TXT"), "a\r\nb\r\n");
+}
+
+// A process that has gone: no such process any more, or a zombie that only
+// waits for whoever reaps orphans.
+bool gone(pid_t pid) {
+  if (::kill(pid, 0) != 0) return errno == ESRCH;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close != std::string::npos && text.size() > close + 2 && text[close + 2] == 'Z';
+}
+
+pid_t pidIn(const TempDir& dir, const char* name) {
+  for (int tries = 0; tries < 200; ++tries) {
+    const std::string text = dir.read(name);
+    if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
+    ::usleep(10'000);
+  }
+  return -1;
+}
+
+// An interpreter that hangs, with a process of its own in the background:
+// both write their process ids, and $TRAP says what SIGTERM does to them
+// ("-" its default, "" nothing: an ignored signal stays ignored across exec).
+constexpr std::string_view kHanging =
+    "#!/bin/sh\n"
+    "d=$(dirname \"$0\")\n"
+    "trap \"$TRAP\" TERM\n"
+    "sh -c 'echo $$ > \"$1/helper.pid\"; exec sleep 600' helper \"$d\" &\n"
+    "echo $$ > \"$d/leader.pid\"\n"
+    "exec sleep 600\n";
+
+struct HangCase {
+  const char* what;
+  const char* trap;  // the shell's trap for SIGTERM
+  std::chrono::milliseconds atLeast, atMost;
+};
+
+TEST(ProcessRunnerTest, ABreakEndsAHungInterpreterAndAllItStartedThenReapsIt) {
+  using namespace std::chrono_literals;
+  const HangCase cases[] = {
+      {"SIGTERM ends it", "-", 0ms, 1500ms},
+      {"SIGTERM ignored: SIGKILL 2 s later", "", 1900ms, 3500ms},
+  };
+  for (const HangCase& c : cases) {
+    clearBreakRequests();
+    TempDir dir;
+    dir.write("hang.sh", kHanging, true);
+    ::setenv("TRAP", c.trap, 1);
+    int looks = 0;
+    pid_t leader = -1;
+    pid_t helper = -1;
+    auto watch = [&] {
+      // The keys are looked at while it runs; the break comes once both have started.
+      if (++looks == 1) {
+        leader = pidIn(dir, "leader.pid");
+        helper = pidIn(dir, "helper.pid");
+        requestBreak();
+      }
+    };
+    const auto started = std::chrono::steady_clock::now();
+    auto outcome = runInterpreter((dir.path() / "hang.sh").string(), "SORT", watch);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ::unsetenv("TRAP");
+    EXPECT_EQ(outcome, fail(FailureKind::BreakRequested)) << c.what;
+    ASSERT_GT(leader, 0) << c.what;
+    ASSERT_GT(helper, 0) << c.what;
+    EXPECT_EQ(::waitpid(leader, nullptr, WNOHANG), -1) << c.what << ": the interpreter was not reaped";
+    for (int tries = 0; tries < 100 && !gone(helper); ++tries) ::usleep(10'000);
+    EXPECT_TRUE(gone(helper)) << c.what << ": what the interpreter started lives on";
+    EXPECT_GE(took, c.atLeast) << c.what;
+    EXPECT_LE(took, c.atMost) << c.what;
+  }
+  clearBreakRequests();
+}
+
+TEST(ProcessRunnerTest, TheWaitEndsWithTheInterpreterEvenWhenWhatItStartedHoldsItsOutput) {
+  TempDir dir;
+  dir.write("detach.sh",
+            "#!/bin/sh\nsh -c 'echo $$ > \"$1/helper.pid\"; exec sleep 30' helper "
+            "\"$(dirname \"$0\")\" &\necho done\n",
+            true);
+  const auto started = std::chrono::steady_clock::now();
+  auto outcome = runInterpreter((dir.path() / "detach.sh").string(), "SORT");
+  const auto took = std::chrono::steady_clock::now() - started;
+  const pid_t helper = pidIn(dir, "helper.pid");
+  ASSERT_GT(helper, 0);
+  EXPECT_NE(::getpgid(helper), ::getpgid(0)) << "the interpreter's group is its own";
+  ::kill(helper, SIGKILL);
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->output, "done\n");
+  EXPECT_EQ(outcome->exitStatus, 0);
+  EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+TEST(ProcessRunnerTest, ABreakAlreadyRequestedStartsNothing) {
+  TempDir dir;
+  dir.write("rec.sh", kRecorder, true);
+  clearBreakRequests();
+  requestBreak();
+  auto outcome = runInterpreter((dir.path() / "rec.sh").string(), "SORT");
+  clearBreakRequests();
+  EXPECT_EQ(outcome, fail(FailureKind::BreakRequested));
+  EXPECT_FALSE(fs::exists(dir.path() / "args.txt"));
 }
 
 TEST(InterpreterPathTest, FindsTheBundledInterpreterBesideOrInLibexec) {

@@ -9,7 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
+
+#include "support/child_process.h"
 
 namespace palverin::testing {
 
@@ -66,5 +70,21 @@ struct PtyPair {
     return bytes;
   }
 };
+
+// Runs `body` in a process of a background process group of the pseudo-
+// terminal, which is its controlling terminal, with SIGTTIN ignored: every
+// read of the terminal there fails with EIO. Returns what `body` returned.
+inline std::string inBackgroundGroup(const PtyPair& pty, const std::function<std::string(int)>& body) {
+  return inChildProcess([&] {
+    setsid();
+    const int terminal = ::open(ptsname(pty.master), O_RDWR);  // the controlling terminal
+    return inChildProcess([&] {
+      setpgid(0, 0);  // a group of its own, not the terminal's foreground group
+      std::signal(SIGTTIN, SIG_IGN);
+      pty.type("k");  // a key waiting, so that the terminal is read at all
+      return body(terminal);
+    });
+  });
+}
 
 }  // namespace palverin::testing

@@ -1,11 +1,13 @@
 #include "platform/stdin_key_source.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "platform/break_signal.h"
+#include "platform/pty_pair.h"
 
 namespace palverin {
 namespace {
@@ -40,6 +42,32 @@ TEST(StdinKeySource, BytesAreCharacterKeysAndNulPlusAByteIsAnExtendedKey) {
   EXPECT_EQ(keys.nextKey(true), Key::character(0xE9));
   EXPECT_EQ(keys.nextKey(true), fail(FailureKind::InputExhausted));
   EXPECT_EQ(keys.pollKey(), fail(FailureKind::InputExhausted));
+}
+
+// Not the end of the input but a failure to read it: the run ends as when the
+// host asks for the end, and the reason is kept for standard error.
+std::string afterReadFailure(int fd) {
+  clearBreakRequests();
+  StdinKeySource keys(fd);
+  std::string notes = keys.nextKey(false) == fail(FailureKind::BreakRequested) ? "break " : "key ";
+  notes += keys.terminationRequested() ? "ended " : "going ";
+  clearBreakRequests();
+  StdinKeySource polled(fd);
+  const Result<std::optional<Key>> none = std::optional<Key>{};
+  notes += polled.pollKey() == none && polled.breakPending() ? "polled " : "? ";
+  clearBreakRequests();
+  return notes + keys.readFailure();
+}
+
+TEST(StdinKeySource, AReadErrorIsNoEndOfInputButTheEndOfTheRun) {
+  const std::string prefix = "break ended polled palverin: the keys cannot be read from standard input: ";
+  testing::PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  EXPECT_EQ(testing::inBackgroundGroup(pty, afterReadFailure), prefix + "Input/output error\n");
+  const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  EXPECT_EQ(afterReadFailure(directory), prefix + "Is a directory\n");
+  ::close(directory);
 }
 
 TEST(StdinKeySource, NulAtTheEndOfTheInputIsExhaustion) {

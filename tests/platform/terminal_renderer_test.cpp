@@ -33,22 +33,31 @@ struct RendererTest : ::testing::Test {
   }
 };
 
-TEST_F(RendererTest, FirstFrameClearsTheTerminalAndDrawsEveryRowInOneWrite) {
+TEST_F(RendererTest, FirstFrameBlanksRows1To24AndLeavesRow25AsItWasInOneWrite) {
   put(1, 1, "HELLO");
-  screen.at(25, 80).code = 0xB3;
   screen.cursorRow = 2;
   screen.cursorColumn = 7;
   renderer.present(screen);
   ASSERT_EQ(sink.frames.size(), 1u);
   const std::string& frame = sink.frames[0];
-  EXPECT_EQ(frame.find("\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J"), 0u) << frame;
-  EXPECT_NE(frame.find("\x1b[1;1H\x1b[0;37;40mHELLO   "), std::string::npos);
-  for (int row = 1; row <= 25; ++row)
-    EXPECT_NE(frame.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
-  // The last cell with autowrap off, then autowrap back on and the cursor placed.
-  const std::string tail = "\u2502\x1b[0m\x1b[?7h\x1b[2;7H\x1b[?25h";
+  EXPECT_EQ(frame.find("\x1b[2J"), std::string::npos) << "no clear of the whole terminal";
+  EXPECT_EQ(frame.find("\x1b[25;"), std::string::npos) << "row 25 untouched: " << frame;
+  std::string blanked = "\x1b[0;37;40m";
+  for (int row = 1; row <= 24; ++row) blanked += "\x1b[" + std::to_string(row) + ";1H\x1b[2K";
+  EXPECT_NE(frame.find(blanked), std::string::npos) << frame;
+  EXPECT_NE(frame.find("\x1b[1;1H\x1b[0;37;40mHELLO\x1b[0m"), std::string::npos) << frame;
+  EXPECT_EQ(frame.find("\x1b[?25l\x1b[?7l"), 0u);
+  const std::string tail = "\x1b[0m\x1b[?7h\x1b[2;7H\x1b[?25h";
   EXPECT_EQ(frame.substr(frame.size() - tail.size()), tail);
-  EXPECT_LT(frame.find("\x1b[?7l"), frame.find("\x1b[25;1H"));
+
+  // The program's own writing on row 25 is drawn, with autowrap off.
+  sink.frames.clear();
+  screen.at(25, 80).code = 0xB3;
+  renderer.present(screen);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  EXPECT_NE(sink.frames[0].find("\x1b[?7l\x1b[25;80H\x1b[0;37;40m\u2502\x1b[0m\x1b[?7h"),
+            std::string::npos)
+      << sink.frames[0];
 }
 
 TEST_F(RendererTest, LaterFramesDrawOnlyTheChangedStretchOfEachRow) {
@@ -177,6 +186,49 @@ TEST_F(RendererTest, RepaintClearsTheTerminalAndDrawsTheLatestScreenWhole) {
   sink.frames.clear();
   renderer.repaint();
   EXPECT_TRUE(sink.frames.empty());
+}
+
+TEST_F(RendererTest, WhileTheTerminalIsTooSmallNothingIsDrawnThenTheLatestScreenWhole) {
+  put(2, 1, "BEFORE");
+  settle();
+  renderer.resized(false);
+  put(2, 1, "DURING");
+  renderer.changed(screen);
+  now += 1s;
+  put(3, 1, "LATER");
+  screen.cursorRow = 3;
+  screen.cursorColumn = 6;
+  renderer.present(screen);
+  renderer.flush();
+  renderer.repaint();  // a continue after a stop while small
+  EXPECT_TRUE(sink.frames.empty());
+
+  renderer.resized(true);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  const std::string& frame = sink.frames[0];
+  EXPECT_NE(frame.find("\x1b[H\x1b[2J"), std::string::npos) << frame;
+  EXPECT_NE(frame.find("DURING"), std::string::npos);
+  EXPECT_NE(frame.find("LATER"), std::string::npos);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_NE(frame.find("\x1b[" + std::to_string(row) + ";1H"), std::string::npos) << row;
+  EXPECT_NE(frame.find("\x1b[3;6H\x1b[?25h"), std::string::npos);
+
+  // A resize between two sizes that hold the screen draws it whole too.
+  sink.frames.clear();
+  renderer.resized(true);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  EXPECT_NE(sink.frames[0].find("\x1b[2J"), std::string::npos);
+}
+
+TEST_F(RendererTest, ATerminalTooSmallBeforeTheFirstFrameGetsTheFirstFrameOnceLargeEnough) {
+  renderer.resized(false);
+  put(1, 1, "FIRST");
+  renderer.present(screen);
+  EXPECT_TRUE(sink.frames.empty());
+  renderer.resized(true);
+  ASSERT_EQ(sink.frames.size(), 1u);
+  EXPECT_NE(sink.frames[0].find("\x1b[24;1H\x1b[2K"), std::string::npos);
+  EXPECT_NE(sink.frames[0].find("FIRST"), std::string::npos);
 }
 
 }  // namespace

@@ -16,30 +16,15 @@ namespace {
 // terminal becomes its controlling terminal and its standard input and
 // output. Returns what `body` returned.
 std::string inChild(const testing::PtyPair* pty, const std::function<std::string()>& body) {
-  int report[2];
-  if (pipe(report) != 0) return "pipe failed";
-  const pid_t child = fork();
-  if (child == 0) {
-    ::close(report[0]);
+  return testing::inChildProcess([&] {
     setsid();
     if (pty != nullptr) {
       const int fd = ::open(ptsname(pty->master), O_RDWR);  // becomes the controlling terminal
       dup2(fd, 0);
       dup2(fd, 1);
     }
-    const std::string result = body();
-    [[maybe_unused]] auto written = ::write(report[1], result.data(), result.size());
-    _exit(0);
-  }
-  ::close(report[1]);
-  std::string result;
-  char buffer[512];
-  ssize_t got;
-  while ((got = ::read(report[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(got));
-  ::close(report[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return result;
+    return body();
+  });
 }
 
 bool canonical(int fd) {
@@ -80,12 +65,38 @@ TEST(TerminalSession, DrawsInRawModeAndLeavesTheScreenWithTheCursorBelowIt) {
   });
   EXPECT_EQ(result, "raw canonical");
   const std::string bytes = pty.screenBytes();
-  EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);  // rows 1 to 24 blanked, not the terminal
+  EXPECT_NE(bytes.find("\x1b[24;1H\x1b[2K"), std::string::npos);
   EXPECT_NE(bytes.find("Q"), std::string::npos);
   EXPECT_EQ(bytes.find("\x1b[?1049h"), std::string::npos);  // never the alternate screen
   const std::string ending = "\x1b[0m\x1b[?7h\x1b[?25h\x1b" "7\x1b[r\x1b" "8\x1b[25;1H\r\n";
   ASSERT_GE(bytes.size(), ending.size());
   EXPECT_EQ(bytes.substr(bytes.size() - ending.size()), ending);
+}
+
+TEST(TerminalSession, ATerminalMadeTooSmallGetsNothingUntilItHoldsTheScreenAgain) {
+  testing::PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  inChild(&pty, [&pty] {
+    auto session = TerminalSession::open();
+    if (!session) return std::string("failed");
+    Screen screen;
+    screen.at(1, 1).code = 'A';
+    (*session)->renderer().present(screen);
+    pty.resize(60, 20);  // the terminal's process group gets SIGWINCH
+    screen.at(2, 1).code = 'S';
+    (*session)->renderer().present(screen);
+    pty.resize(80, 25);
+    screen.at(3, 1).code = 'G';
+    (*session)->renderer().present(screen);
+    return std::string();
+  });
+  const std::string bytes = pty.screenBytes();
+  const auto redraw = bytes.find("\x1b[2J");
+  ASSERT_NE(redraw, std::string::npos) << "drawn whole once large enough again";
+  EXPECT_EQ(bytes.find('S'), bytes.find('S', redraw)) << "nothing drawn while too small";
+  EXPECT_NE(bytes.find('S', redraw), std::string::npos);
+  EXPECT_NE(bytes.find('G', redraw), std::string::npos);
 }
 
 TEST(TerminalSession, StandardOutputTextFollowsTheScreenAndKeepsTheCursor) {

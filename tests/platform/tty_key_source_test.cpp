@@ -90,6 +90,17 @@ TEST_F(TtyKeySourceTest, TerminationEndsEvenAWaitThatIgnoresBreaks) {
   EXPECT_TRUE(keys.terminationRequested());
 }
 
+TEST_F(TtyKeySourceTest, AReadErrorEndsTheRunAsTheHostsRequestAndSaysWhy) {
+  EXPECT_EQ(keys.readFailure(), "");
+  const std::string result = testing::inBackgroundGroup(pty, [](int terminal) {
+    TtyKeySource background(terminal);
+    std::string notes = background.nextKey(false) == fail(FailureKind::BreakRequested) ? "break " : "key ";
+    notes += background.terminationRequested() ? "ended " : "going ";
+    return notes + background.readFailure();
+  });
+  EXPECT_EQ(result, "break ended palverin: the keys cannot be read from the terminal: Input/output error\n");
+}
+
 TEST_F(TtyKeySourceTest, DiscardTypeAheadDropsWhatWasTyped) {
   pty.type("abc\x1b[A");
   std::this_thread::sleep_for(20ms);
