@@ -127,6 +127,14 @@ class MemoryHostFiles final : public HostFiles {
     return (*file)->bytes.size();
   }
 
+  Result<void> truncate(int handle, std::uint64_t length) override {
+    auto file = fileOf(handle);
+    if (!file) return fail(file.error());
+    if (!handles_[handle].writable) return fail(FailureKind::PathFileAccessError);
+    (*file)->bytes.resize(length, '\0');
+    return {};
+  }
+
   Result<void> sync(int handle) override { return fileOf(handle) ? Result<void>{} : fail(FailureKind::InternalError); }
 
   Result<void> close(int handle) override {
@@ -168,6 +176,41 @@ class MemoryHostFiles final : public HostFiles {
     files_.erase(*found);
     files_[*target] = std::move(file);
     return {};
+  }
+
+  Result<void> moveFile(const DosName& from, const DosName& to) override {
+    auto found = existing(from);
+    if (!found) return fail(found.error());
+    if ((*found)->second->readOnly) return fail(FailureKind::PathFileAccessError);
+    auto target = place(to);
+    if (!target) return fail(target.error());
+    if (files_.contains(*target)) return fail(FailureKind::FileAlreadyExists);
+    return rename(from, to);
+  }
+
+  Result<void> syncDirectoryOf(const DosName& name) override {
+    auto where = place(name);
+    return where ? Result<void>{} : fail(where.error());
+  }
+
+  Result<void> makeDirectory(const DosName& name) override {
+    auto key = keyOf(name);
+    if (!key) return fail(FailureKind::PathNotFound);
+    if (files_.contains(*key)) return fail(FailureKind::PathFileAccessError);
+    directories_.insert(*key + "\\");
+    return {};
+  }
+
+  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& name) override {
+    auto key = keyOf(name);
+    if (!key) return fail(FailureKind::PathNotFound);
+    const std::string directory = *key + "\\";
+    std::vector<DirectoryEntry> entries;
+    for (const auto& [path, file] : files_) {
+      if (!path.starts_with(directory) || path.find('\\', directory.size()) != std::string::npos) continue;
+      entries.push_back(DirectoryEntry{path.substr(directory.size()), file->bytes.size()});
+    }
+    return entries;
   }
 
   Result<void> lockDirectoryOf(const DosName&) override { return {}; }
