@@ -5,8 +5,10 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 # The project's own builds treat warnings as errors; plain cmake does not.
 WERROR ?= ON
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build test demo bench test-sanitize test-release install package clean
+.PHONY: all setup build test demo bench test-sanitize test-release fuzz fuzz-smoke lint install package clean
 
 all: build
 
@@ -25,6 +27,21 @@ test-sanitize:
 test-release:
 	@$(MAKE) --no-print-directory test BUILD=build-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release"
 
+# The fuzz targets of fuzz/, built with clang and libFuzzer; fuzz-smoke runs
+# each for FUZZ_SECONDS from its seed corpus.
+fuzz:
+	@scripts/setup.sh fuzz
+	@CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++-19 -DPALVERIN_FUZZ=ON -DPALVERIN_WERROR=$(WERROR)" scripts/build.sh $(FUZZ_BUILD) $(JOBS)
+
+fuzz-smoke: fuzz
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# clang-tidy-19 over src/ with the checks of .clang-tidy.
+lint:
+	@scripts/setup.sh lint
+	@cmake -S . -B $(BUILD) -DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@scripts/lint.sh $(BUILD)
+
 # Only the program and its interpreter, not the tests: the demo's own words alone.
 demo: setup
 	@CMAKE_FLAGS="-DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS) palverin palverin-command
@@ -41,4 +58,4 @@ bench: build
 	@bench/run.sh $(BUILD)
 
 clean:
-	rm -rf build build-sanitize build-release
+	rm -rf build build-sanitize build-release build-fuzz

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that the build and the tests need are there:
 # installs the missing ones when run as root, names them otherwise.
+#   scripts/setup.sh        the build and the tests
+#   scripts/setup.sh fuzz   and clang 19 with libFuzzer, for the fuzz targets
+#   scripts/setup.sh lint   and clang-tidy 19, for make lint
 set -euo pipefail
 
 # cups: the spooler the printer tests start a server of their own from;
@@ -8,6 +11,14 @@ set -euo pipefail
 # mandoc: the manual page's lint; dpkg-dev (dpkg-shlibdeps) and file: the
 # Debian package's dependencies, computed from the linked libraries.
 needed=(g++ cmake make libgtest-dev libgmock-dev tmux cups libcups2-dev mandoc dpkg-dev file)
+case "${1:-}" in
+  "") ;;
+  # -fsanitize=fuzzer takes its runtime from libclang-rt-19-dev.
+  fuzz) needed+=(clang-19 libclang-rt-19-dev libfuzzer-19-dev) ;;
+  # clang-tidy 14 cannot read g++ 12's <expected>; 19 can.
+  lint) needed+=(clang-tidy-19) ;;
+  *) echo "usage: scripts/setup.sh [fuzz|lint]" >&2; exit 2 ;;
+esac
 missing=()
 for package in "${needed[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

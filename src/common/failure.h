@@ -80,9 +80,12 @@ using Result = std::expected<T, FailureKind>;
 //   PALVERIN_TRY_ASSIGN(state.prefix, readDirectoryPrefix(files));
 #define PALVERIN_TRY_ASSIGN(declaration, expr) \
   PALVERIN_TRY_ASSIGN_WITH_(PALVERIN_TRY_JOIN_(palverin_try_value_, __LINE__), declaration, expr)
+// A name and a declaration cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define PALVERIN_TRY_ASSIGN_WITH_(temporary, declaration, expr)   \
   auto temporary = (expr);                                     \
   if (!temporary) return ::palverin::fail(temporary.error()); \
   declaration = std::move(*temporary)
+// NOLINTEND(bugprone-macro-parentheses)
 #define PALVERIN_TRY_JOIN_(a, b) PALVERIN_TRY_JOIN_EXPANDED_(a, b)
 #define PALVERIN_TRY_JOIN_EXPANDED_(a, b) a##b

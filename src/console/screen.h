@@ -30,11 +30,11 @@ struct Screen {
   int cursorColumn = 1;  // 1 to 80 (a pending wrap shows in column 80)
 
   Cell& at(int row, int column) { return this->row(row)[static_cast<std::size_t>(column - 1)]; }
-  const Cell& at(int row, int column) const {
+  [[nodiscard]] const Cell& at(int row, int column) const {
     return this->row(row)[static_cast<std::size_t>(column - 1)];
   }
   Row row(int row) { return Row(cells_.data() + storedRow(row) * kColumns, kColumns); }
-  ConstRow row(int row) const { return ConstRow(cells_.data() + storedRow(row) * kColumns, kColumns); }
+  [[nodiscard]] ConstRow row(int row) const { return ConstRow(cells_.data() + storedRow(row) * kColumns, kColumns); }
 
   // Rows top to bottom move up by `count` (at most the band's height); the
   // rows that come in at the bottom are blank.

@@ -1,5 +1,7 @@
 // The program entry point: the command line read first, then the host's
-// pieces wired to the run (with a merge plan's keys, for --plan FILE).
+// pieces wired to the run (with a merge plan's keys, for --plan FILE), or to
+// one of the journal's commands (--undo, --history, --forget), which need no
+// terminal.
 
 #include <cstdio>
 #include <fstream>
@@ -18,6 +20,8 @@
 #include "driver/plan_keys.h"
 #include "driver/run.h"
 #include "files/file_table.h"
+#include "journal/journal_commands.h"
+#include "journal/pass_journal.h"
 #include "listing/printer_stream.h"
 #include "platform/host_file_system.h"
 #include "platform/posix_standard_streams.h"
@@ -45,6 +49,7 @@ int startAndRun(const std::vector<palverin::Key>* planKeys) {
   auto host = PosixHostFiles::fromEnvironment();
   if (!host) return reportStartupFailure(session.streams(), kInitializationFailure);
   FileTable files(*host);
+  PassJournal journal(*host);
   // A break key typed while a command runs ends the command.
   ProcessRunner runner([&keys = session.keys()] { keys.gatherTypeAhead(); });
   const auto port = configuredPrinter();
@@ -56,11 +61,25 @@ int startAndRun(const std::vector<palverin::Key>* planKeys) {
   // The screen shows all that was listed before the printer is waited for.
   port->setWaitHook([&console] { console.present(); });
 
-  const int status = runProgram(RunDevices{console, files, runner, printer, session.streams()});
+  const int status = runProgram(RunDevices{console, files, runner, printer, session.streams(), &journal});
   session.finish();
   // Below the screen that was left: why the run ended without the keys.
   if (const std::string why = session.keys().readFailure(); !why.empty()) std::fputs(why.c_str(), stderr);
   return status;
+}
+
+// The journal's commands print to standard output, failures to standard error.
+int runJournal(palverin::JournalCommand command) {
+  using namespace palverin;
+  auto host = PosixHostFiles::fromEnvironment();
+  if (!host) {
+    std::fputs("palverin: the current directory cannot be found\n", stderr);
+    return kExitFailure;
+  }
+  const CommandResult result = runJournalCommand(command, *host);
+  std::fwrite(result.out.data(), 1, result.out.size(), stdout);
+  std::fwrite(result.err.data(), 1, result.err.size(), stderr);
+  return std::fflush(stdout) != 0 ? kExitFailure : result.status;
 }
 
 int printed(const std::string& text) {
@@ -109,6 +128,12 @@ int perform(const palverin::Invocation& invocation) {
       return printed(palverin::usageText());
     case Action::version:
       return printed(palverin::versionText());
+    case Action::undo:
+      return runJournal(palverin::JournalCommand::Undo);
+    case Action::history:
+      return runJournal(palverin::JournalCommand::History);
+    case Action::forget:
+      return runJournal(palverin::JournalCommand::Forget);
     case Action::suggest:
       return suggest();
     case Action::plan:

@@ -68,13 +68,14 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   }
 
   if (auto d = step(Step::P9OpenBaseForAppending, [&]() -> Result<void> {
+        PALVERIN_TRY(journalBeginPass());
         PALVERIN_TRY_ASSIGN(state_.baseFile, openBaseForAppending(ledger, state_.baseDataFile));
         return {};
       }))
     return std::unexpected(*d);
   if (auto d = step(Step::P10OpenLedgerIndex, [&]() -> Result<void> {
         PALVERIN_TRY_ASSIGN(state_.index, openLedgerIndex(files, state_.prefix));
-        return {};
+        return journalPlanPass();
       }))
     return std::unexpected(*d);
 
@@ -84,6 +85,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   }
 
   if (auto d = step(Step::P12EndOfPass, [&]() -> Result<void> {
+        PALVERIN_TRY(journalEndPass());
         console.showLine("");
         console.showLine(kReadyText);
         PALVERIN_TRY(console.waitKey());
@@ -119,9 +121,10 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
 
     state_.duplicateFile = TextFile{};
     std::optional<Detour> appended;
-    if (auto failure = attempt(Step::P11dAppendDuplicateDataFile, [&] {
-          return appendDuplicateDataFile(ledger, state_.duplicateDataFile, state_.baseFile,
-                                         state_.duplicateFile);
+    if (auto failure = attempt(Step::P11dAppendDuplicateDataFile, [&]() -> Result<void> {
+          PALVERIN_TRY(appendDuplicateDataFile(ledger, state_.duplicateDataFile, state_.baseFile,
+                                               state_.duplicateFile));
+          return journalAppended();
         })) {
       // Whether the file is there decides if it may still be deleted; when
       // that cannot be told, it is taken to be there.
@@ -136,8 +139,7 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
     if (!goesOn(closed, GoOn::DuplicateClose)) return closed;
 
     if (auto d = arm(Step::P11fArmDeletion, RecoveryPoint::Deletion)) return d;
-    auto deleted = step(Step::P11gDeleteDuplicateDataFile,
-                        [&] { return deleteDuplicateDataFile(ledger, state_.duplicateDataFile); });
+    auto deleted = step(Step::P11gDeleteDuplicateDataFile, [&] { return takeOutDuplicate(); });
     if (!goesOn(deleted, GoOn::NextDuplicate)) return deleted;
   }
 

@@ -19,6 +19,9 @@ namespace {
 constexpr std::array kOptions{
     OptionRow{"help", 'h', "", Action::help, "show this text and exit"},
     OptionRow{"version", '\0', "", Action::version, "show the version and exit"},
+    OptionRow{"undo", '\0', "", Action::undo, "undo the newest merge pass not yet undone"},
+    OptionRow{"history", '\0', "", Action::history, "list the merge passes in the journal"},
+    OptionRow{"forget", '\0', "", Action::forget, "remove the journal and the files kept for undo"},
     OptionRow{"suggest", '\0', "", Action::suggest,
               "print a merge plan of likely duplicates (changes no file)"},
     OptionRow{"plan", '\0', "FILE", Action::plan,

@@ -17,6 +17,9 @@ enum class Action {
   run,      // no option: the interactive run in the current directory
   help,
   version,
+  undo,     // the journal's commands: no terminal, the ledger directory's lock
+  history,
+  forget,
   suggest,  // the merge plan of suggested duplicates on standard output
   plan,     // a merge plan checked, then run
 };

@@ -8,6 +8,10 @@
 #include "listing/printer_stream.h"
 
 namespace palverin {
+class PassJournal;
+}
+
+namespace palverin {
 
 struct RunDevices {
   Console& console;
@@ -15,6 +19,9 @@ struct RunDevices {
   CommandRunner& runner;
   PrinterStream& printer;
   StandardStreams& out;
+  // The undo journal of the merge passes; none: duplicates' files are deleted
+  // and nothing is recorded (the yardstick of the journal's benchmark).
+  PassJournal* journal = nullptr;
 };
 
 // Runs the program from the first clear of the screen to its end; the exit status.

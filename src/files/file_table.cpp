@@ -161,6 +161,15 @@ Result<void> FileTable::deleteFile(std::string_view name) {
   return host_.remove(canonical);
 }
 
+Result<void> FileTable::moveFile(std::string_view name, std::string_view to) {
+  auto canonical = canonicalName(name);
+  if (!canonical) return fail(canonical.error());
+  auto target = canonicalName(to);
+  if (!target) return fail(target.error());
+  PALVERIN_TRY(refuseIfOpen(*canonical));
+  return host_.moveFile(*canonical, *target);
+}
+
 Result<bool> FileTable::fileExists(std::string_view name) {
   PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
   return host_.exists(canonical);

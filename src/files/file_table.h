@@ -95,6 +95,9 @@ class FileTable {
   // Deletion of exactly one file by name: BadFileName, FileNotFound,
   // FileAlreadyOpen, PathFileAccessError.
   [[nodiscard]] Result<void> deleteFile(std::string_view name);
+  // Moves exactly one file by name to `to` (a name that must be free), with the
+  // deletion's refusals: the duplicates' files are kept aside, not unlinked.
+  [[nodiscard]] Result<void> moveFile(std::string_view name, std::string_view to);
   // Whether the named file exists; BadFileName for a refused name.
   [[nodiscard]] Result<bool> fileExists(std::string_view name);
   // Whether two names denote the same file (same canonical name, or same host file).
@@ -129,5 +132,9 @@ class FileTable {
   const KeySource* keys_ = nullptr;
   std::uint32_t generationCounter_ = 0;  // a closed handle never matches a later opening
 };
+
+// Where appending to the open host file starts: at the first end-of-file mark
+// among its last 128 bytes, else at its physical end.
+[[nodiscard]] Result<std::uint64_t> appendingStart(HostFiles& host, int handle);
 
 }  // namespace palverin

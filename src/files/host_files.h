@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/failure.h"
 #include "files/dos_name.h"
@@ -49,6 +51,8 @@ class HostFiles {
   [[nodiscard]] virtual Result<void> writeAt(int handle, std::uint64_t offset,
                                              std::span<const char> bytes) = 0;
   [[nodiscard]] virtual Result<std::uint64_t> length(int handle) = 0;
+  // Cuts the file to `length` (the undo gives a base data file its old end back).
+  [[nodiscard]] virtual Result<void> truncate(int handle, std::uint64_t length) = 0;
   [[nodiscard]] virtual Result<void> sync(int handle) = 0;
   [[nodiscard]] virtual Result<void> close(int handle) = 0;
   [[nodiscard]] virtual Result<FileIdentity> identity(int handle) = 0;
@@ -66,6 +70,21 @@ class HostFiles {
   [[nodiscard]] virtual Result<void> remove(const DosName& name) = 0;
   // Puts `from` in the place of `to` in one step (both in the same directory).
   [[nodiscard]] virtual Result<void> rename(const DosName& from, const DosName& to) = 0;
+  // Moves exactly that one file to `to`, which must not exist yet, within one
+  // disk; refused as a deletion would be (FileNotFound, PathFileAccessError for a
+  // read-only file or a directory), FileAlreadyExists when `to` is there.
+  [[nodiscard]] virtual Result<void> moveFile(const DosName& from, const DosName& to) = 0;
+  // Puts the directory that holds `name` on the disk (its new and removed entries).
+  [[nodiscard]] virtual Result<void> syncDirectoryOf(const DosName& name) = 0;
+  // Makes the directory `name`; nothing happens when a directory of that name is there.
+  [[nodiscard]] virtual Result<void> makeDirectory(const DosName& name) = 0;
+  // The regular files in the directory `name` with their lengths (none when it
+  // does not exist).
+  struct DirectoryEntry {
+    std::string name;
+    std::uint64_t length = 0;
+  };
+  [[nodiscard]] virtual Result<std::vector<DirectoryEntry>> listDirectory(const DosName& name) = 0;
   // Takes the exclusive lock on the directory that holds `name`, for the rest of
   // the process; PermissionDenied when another process holds it.
   [[nodiscard]] virtual Result<void> lockDirectoryOf(const DosName& name) = 0;

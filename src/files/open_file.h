@@ -44,8 +44,5 @@ inline constexpr int kMaxOpenFiles = 15;
 // The text-file helpers, shared by opening, closing and the text operations.
 // Writes out the bytes waiting in the buffer of a file open for writing.
 [[nodiscard]] Result<void> writeOutBuffer(HostFiles& host, OpenFile& file);
-// Where appending starts: at the first end-of-file mark among the last 128
-// bytes, else at the physical end.
-[[nodiscard]] Result<std::uint64_t> appendingStart(HostFiles& host, int handle);
 
 }  // namespace palverin

@@ -80,17 +80,24 @@ Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix) {
   return LedgerIndex{.file = file, .recordCount = *count};
 }
 
-Result<void> blankIndexEntry(FileTable& files, const LedgerIndex& index,
-                             std::string_view number) {
-  if (number.size() != kNumberLength) return {};  // only a 5-character number can match
+Result<std::optional<std::int32_t>> findIndexEntry(FileTable& files, const LedgerIndex& index,
+                                                   std::string_view number) {
+  if (number.size() != kNumberLength) return std::nullopt;  // only a 5-character number can match
   const std::span<char> buffer = files.recordBuffer(index.file);  // each record is read into it
   for (std::int32_t record = 1; record <= index.recordCount; ++record) {
     PALVERIN_TRY(files.readRecord(index.file, record));
-    if (!std::equal(number.begin(), number.end(), buffer.begin())) continue;
-    std::fill(buffer.begin() + kNumberLength, buffer.begin() + kFieldLength, ' ');
-    return files.writeRecord(index.file, record);
+    if (std::equal(number.begin(), number.end(), buffer.begin())) return record;
   }
-  return {};
+  return std::nullopt;
+}
+
+Result<void> blankIndexEntry(FileTable& files, const LedgerIndex& index,
+                             std::string_view number) {
+  PALVERIN_TRY_ASSIGN(const std::optional<std::int32_t> record, findIndexEntry(files, index, number));
+  if (!record) return {};
+  const std::span<char> buffer = files.recordBuffer(index.file);
+  std::fill(buffer.begin() + kNumberLength, buffer.begin() + kFieldLength, ' ');
+  return files.writeRecord(index.file, *record);
 }
 
 }  // namespace palverin

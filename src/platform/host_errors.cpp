@@ -64,6 +64,11 @@ constexpr Mapping kFlushing[] = {{ENOSPC, DiskFull}, {EDQUOT, DiskFull}};
 
 constexpr Mapping kRead[] = {{EISDIR, PathFileAccessError}, {EBADF, PathFileAccessError}};
 
+constexpr Mapping kTruncate[] = {
+    {EFBIG, DiskFull}, {EACCES, PathFileAccessError}, {EPERM, PathFileAccessError},
+    {EBADF, PathFileAccessError}, {EINVAL, PathFileAccessError},
+};
+
 constexpr Mapping kRemove[] = {
     {ENOENT, FileNotFound},        {ENOTDIR, PathNotFound},       {ENAMETOOLONG, PathNotFound},
     {EACCES, PathFileAccessError}, {EPERM, PathFileAccessError},  {EISDIR, PathFileAccessError},
@@ -74,7 +79,7 @@ constexpr Mapping kRename[] = {
     {ENOENT, FileNotFound},        {ENOTDIR, PathNotFound},       {ENAMETOOLONG, PathNotFound},
     {EACCES, PathFileAccessError}, {EPERM, PathFileAccessError},  {EISDIR, PathFileAccessError},
     {EBUSY, PermissionDenied},     {EXDEV, RenameAcrossDisks},    {ENOSPC, TooManyFiles},
-    {EDQUOT, TooManyFiles},
+    {EDQUOT, TooManyFiles},        {EEXIST, FileAlreadyExists},
 };
 
 constexpr Mapping kLockDirectory[] = {
@@ -95,6 +100,7 @@ constexpr OperationTable kTables[] = {
     {HostOperation::Sync, kFlushing, DeviceIoError},
     {HostOperation::Close, kFlushing, DeviceIoError},
     {HostOperation::Status, {}, DeviceIoError},
+    {HostOperation::Truncate, kTruncate, DeviceIoError},
     {HostOperation::Remove, kRemove, PathFileAccessError},
     {HostOperation::Rename, kRename, PathFileAccessError},
     {HostOperation::LockDirectory, kLockDirectory, DeviceIoError},

@@ -14,6 +14,7 @@ enum class HostOperation {
   Sync,
   Close,
   Status,           // length, identity
+  Truncate,
   Remove,
   Rename,
   LockDirectory,

@@ -1,6 +1,8 @@
 #include "platform/host_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +101,16 @@ int syncDirectory(const std::string& path) {
   const int error = ::fsync(directory) == 0 ? 0 : errno;
   ::close(directory);
   return error;
+}
+
+// What the deletion of a file refuses: a directory, and a file marked read-only.
+Result<void> refuseAsDeletion(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
+  if (!S_ISLNK(status.st_mode) && (status.st_mode & kAnyWriteBit) == 0)
+    return fail(FailureKind::PathFileAccessError);
+  return {};
 }
 
 // The part as written, when it still spells the canonical part (a name whose
@@ -225,6 +237,12 @@ Result<std::uint64_t> PosixHostFiles::length(int handle) {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
+Result<void> PosixHostFiles::truncate(int handle, std::uint64_t newLength) {
+  if (::ftruncate(handle, static_cast<off_t>(newLength)) != 0)
+    return fail(failureForErrno(HostOperation::Truncate, errno));
+  return {};
+}
+
 Result<void> PosixHostFiles::sync(int handle) {
   // Every failure counts, EINVAL too: bytes that cannot be made durable are not on the disk.
   if (::fsync(handle) != 0) return fail(failureForErrno(HostOperation::Sync, errno));
@@ -265,11 +283,7 @@ Result<bool> PosixHostFiles::isLink(const DosName& name) {
 Result<void> PosixHostFiles::remove(const DosName& name) {
   PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
   if (!where.exists) return fail(FailureKind::FileNotFound);
-  struct stat status {};
-  if (::lstat(where.path.c_str(), &status) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
-  if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
-  if (!S_ISLNK(status.st_mode) && (status.st_mode & kAnyWriteBit) == 0)
-    return fail(FailureKind::PathFileAccessError);
+  PALVERIN_TRY(refuseAsDeletion(where.path));
   if (::unlink(where.path.c_str()) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
   return {};
 }
@@ -283,6 +297,53 @@ Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
   if (const int error = syncDirectory(target.directory); error != 0)
     return fail(failureForErrno(HostOperation::Rename, error));
   return {};
+}
+
+Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
+  PALVERIN_TRY_ASSIGN(const HostPath source, hostPathOf(from));
+  if (!source.exists) return fail(FailureKind::FileNotFound);
+  // Taken out of the ledger set as a deletion would take it, with its refusals.
+  PALVERIN_TRY(refuseAsDeletion(source.path));
+  PALVERIN_TRY_ASSIGN(const HostPath target, hostPathOf(to));
+  if (target.exists) return fail(FailureKind::FileAlreadyExists);
+  // Never over a file that appeared in the meantime.
+  if (::renameat2(AT_FDCWD, source.path.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) != 0)
+    return fail(failureForErrno(HostOperation::Rename, errno));
+  return {};
+}
+
+Result<void> PosixHostFiles::syncDirectoryOf(const DosName& name) {
+  PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
+  if (const int error = syncDirectory(where.directory); error != 0)
+    return fail(failureForErrno(HostOperation::Sync, error));
+  return {};
+}
+
+Result<void> PosixHostFiles::makeDirectory(const DosName& name) {
+  PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
+  if (where.exists) return isDirectory(where.path) ? Result<void>{} : fail(FailureKind::PathFileAccessError);
+  if (::mkdir(where.path.c_str(), 0777) != 0) return fail(failureForErrno(HostOperation::Rename, errno));
+  if (const int error = syncDirectory(where.directory); error != 0)
+    return fail(failureForErrno(HostOperation::Sync, error));
+  return {};
+}
+
+Result<std::vector<HostFiles::DirectoryEntry>> PosixHostFiles::listDirectory(const DosName& name) {
+  std::vector<DirectoryEntry> entries;
+  auto where = hostPathOf(name);
+  if (!where) return where.error() == FailureKind::PathNotFound ? Result<std::vector<DirectoryEntry>>(entries)
+                                                               : fail(where.error());
+  if (!where->exists || !isDirectory(where->path)) return entries;
+  DIR* directory = ::opendir(where->path.c_str());
+  if (directory == nullptr) return fail(failureForErrno(HostOperation::Status, errno));
+  while (const dirent* entry = ::readdir(directory)) {
+    struct stat status {};
+    const std::string path = joinPath(where->path, entry->d_name);
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    entries.push_back({entry->d_name, static_cast<std::uint64_t>(status.st_size)});
+  }
+  ::closedir(directory);
+  return entries;
 }
 
 Result<void> PosixHostFiles::lockDirectoryOf(const DosName& name) {

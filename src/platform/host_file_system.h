@@ -27,6 +27,7 @@ class PosixHostFiles final : public HostFiles {
   Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override;
   Result<void> writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) override;
   Result<std::uint64_t> length(int handle) override;
+  Result<void> truncate(int handle, std::uint64_t length) override;
   Result<void> sync(int handle) override;
   Result<void> close(int handle) override;
   Result<FileIdentity> identity(int handle) override;
@@ -35,6 +36,10 @@ class PosixHostFiles final : public HostFiles {
   Result<bool> isLink(const DosName& name) override;
   Result<void> remove(const DosName& name) override;
   Result<void> rename(const DosName& from, const DosName& to) override;
+  Result<void> moveFile(const DosName& from, const DosName& to) override;
+  Result<void> syncDirectoryOf(const DosName& name) override;
+  Result<void> makeDirectory(const DosName& name) override;
+  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& name) override;
   Result<void> lockDirectoryOf(const DosName& name) override;
   Result<void> removeUnheldFiles(const DosName& name, bool (*matches)(std::string_view)) override;
   Result<void> copyPermissions(const DosName& from, const DosName& to) override;

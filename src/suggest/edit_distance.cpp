@@ -44,7 +44,7 @@ int editDistance(std::string_view a, std::string_view b, int limit) {
     const int from = std::max(1, i - limit);
     const int to = std::min(m, i + limit);
     (*current)[static_cast<std::size_t>(from - 1)] = i <= limit ? i : beyond;
-    if (to < m) (*current)[static_cast<std::size_t>(to + 1)] = beyond;
+    if (to < m) (*current)[static_cast<std::size_t>(to) + 1] = beyond;
     int rowBest = beyond;
     if (i <= limit) rowBest = i;
     for (int j = from; j <= to; ++j) {

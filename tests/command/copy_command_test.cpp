@@ -39,6 +39,7 @@ class TemporaryNamesLookFree final : public HostFiles {
   Result<std::size_t> readAt(int h, std::uint64_t o, std::span<char> b) override { return inner_.readAt(h, o, b); }
   Result<void> writeAt(int h, std::uint64_t o, std::span<const char> b) override { return inner_.writeAt(h, o, b); }
   Result<std::uint64_t> length(int h) override { return inner_.length(h); }
+  Result<void> truncate(int h, std::uint64_t l) override { return inner_.truncate(h, l); }
   Result<void> sync(int h) override { return inner_.sync(h); }
   Result<void> close(int h) override { return inner_.close(h); }
   Result<FileIdentity> identity(int h) override { return inner_.identity(h); }
@@ -50,6 +51,10 @@ class TemporaryNamesLookFree final : public HostFiles {
   Result<bool> isLink(const DosName& n) override { return inner_.isLink(n); }
   Result<void> remove(const DosName& n) override { return inner_.remove(n); }
   Result<void> rename(const DosName& f, const DosName& t) override { return inner_.rename(f, t); }
+  Result<void> moveFile(const DosName& f, const DosName& t) override { return inner_.moveFile(f, t); }
+  Result<void> syncDirectoryOf(const DosName& n) override { return inner_.syncDirectoryOf(n); }
+  Result<void> makeDirectory(const DosName& n) override { return inner_.makeDirectory(n); }
+  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override { return inner_.listDirectory(n); }
   Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
   Result<void> copyPermissions(const DosName& f, const DosName& t) override {
     return inner_.copyPermissions(f, t);

@@ -2,8 +2,8 @@
 # One copy per ledger directory: while a first copy waits at the base prompt
 # in a pane, a second copy started on the same directory (headless, in a
 # session of its own, standard output to a file) is refused with the fatal
-# report "Permission denied", exits 1 and changes nothing; the first copy then
-# ends normally.
+# report "Permission denied", exits 1 and changes nothing; so are --undo,
+# --history and --forget; the first copy then ends normally.
 
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -37,6 +37,16 @@ line=$(tr -d '\r' <"$out" | sed -n 2p)
 expected=$(printf '\r\n%s\r\n' "$line" | od -An -c | tr -s ' \n' ' ')
 [ "$report" = "$expected" ] || e2e_fail "the second copy wrote more than its report: $report"
 [ -s "$E2E_SCRATCH/second.err" ] && e2e_fail "the second copy wrote to standard error: $(cat -v "$E2E_SCRATCH/second.err")"
+
+# The journal's commands keep away from the run as well.
+for option in --undo --history --forget; do
+  (cd "$dir" && timeout 20 "$E2E_PROGRAM" "$option" </dev/null >"$E2E_SCRATCH/journal.out" 2>"$E2E_SCRATCH/journal.err")
+  status=$?
+  [ "$status" = 1 ] || e2e_fail "$option while a run holds the directory: status $status, not 1"
+  [ -s "$E2E_SCRATCH/journal.out" ] && e2e_fail "$option wrote to standard output: $(cat -v "$E2E_SCRATCH/journal.out")"
+  [ "$(cat "$E2E_SCRATCH/journal.err")" = "palverin: a run of palverin is working in this ledger directory; nothing was changed" ] ||
+    e2e_fail "$option while a run holds the directory: $(cat -v "$E2E_SCRATCH/journal.err")"
+done
 
 after=$(snapshot)
 if [ "$before" != "$after" ]; then

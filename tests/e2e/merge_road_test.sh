@@ -106,14 +106,17 @@ done
 cmp -s <(sort "$dir/LEDGER.NEW") <(sort "$dir/LEDGER.SRT") || e2e_fail "LEDGER.SRT does not hold LEDGER.NEW's lines"
 cut -c6- "$dir/LEDGER.SRT" | tr 'a-z' 'A-Z' | LC_ALL=C sort -c || e2e_fail "LEDGER.SRT is not sorted from column 6"
 
-# Every other file as it was, and no file more than the three work files.
+# Every other file as it was, and no file more than the three work files and
+# the undo journal with its folder, which keeps the duplicates' files whole.
 for file in "$original"/*; do
   name=$(basename "$file")
   case "$name" in LED00123.DAT | LED00456.DAT | LED00789.DAT | LEDGER.NDX) continue ;; esac
   cmp -s "$file" "$dir/$name" || e2e_fail "$name changed"
 done
 extra=$(comm -13 <(ls "$original" | sort) <(ls "$dir" | sort) | tr '\n' ' ')
-[ "$extra" = "LEDGER.NEW LEDGER.OLD LEDGER.SRT " ] || e2e_fail "files added to the directory: $extra"
+[ "$extra" = "LEDGER.JNL LEDGER.NEW LEDGER.OLD LEDGER.SRT LEDGER.UND " ] || e2e_fail "files added to the directory: $extra"
+cmp -s "$original/LED00456.DAT" "$dir/LEDGER.UND/00001-01.DAT" || e2e_fail "LEDGER.UND does not keep LED00456.DAT"
+cmp -s "$original/LED00789.DAT" "$dir/LEDGER.UND/00001-02.DAT" || e2e_fail "LEDGER.UND does not keep LED00789.DAT"
 
 # The printer: the heading, an empty line, the sorted copy, the form feed.
 {
@@ -122,5 +125,16 @@ extra=$(comm -13 <(ls "$original" | sort) <(ls "$dir" | sort) | tr '\n' ' ')
   printf '\f'
 } >"$E2E_SCRATCH/printer.expected"
 cmp "$E2E_SCRATCH/printer.expected" "$printer" >&2 || e2e_fail "the printer output"
+
+# --- the pass taken back, without a terminal ------------------------------------
+history=$(cd "$dir" && "$E2E_PROGRAM" --history </dev/null)
+[[ "$history" == "1  "*"  base 00123  duplicates 00456,00789  "*"  complete"* ]] || e2e_fail "--history: $history"
+undo=$(cd "$dir" && "$E2E_PROGRAM" --undo </dev/null 2>&1) || e2e_fail "--undo failed: $undo"
+for name in LED00123.DAT LED00456.DAT LED00789.DAT; do
+  cmp -s "$original/$name" "$dir/$name" || e2e_fail "$name is not as before the pass after --undo"
+done
+cmp -s "$dir/LEDGER.NEW" "$dir/LEDGER.NDX" || e2e_fail "LEDGER.NDX is not the padded index again after --undo"
+again=$(cd "$dir" && "$E2E_PROGRAM" --undo </dev/null 2>&1)
+[ "$?" = 1 ] && [ "$again" = "palverin: nothing left to undo" ] || e2e_fail "a second --undo: $again"
 
 e2e_pass

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/ledger_dir.h"
+#include "support/memory_host_files.h"
 #include "support/open_files.h"
 #include "support/scripted_keys.h"
 
@@ -129,6 +130,29 @@ TEST_F(ReadLineTest, LinesCrossTheBufferBoundary) {
   EXPECT_EQ(*files.readLine(file), second);
   EXPECT_EQ(*files.readLine(file), "c");
   EXPECT_TRUE(*files.atEnd(file));
+}
+
+// A host may hand back fewer bytes than asked for: a CR and its LF, or a LF
+// and the CR after it, can then arrive in different reads.
+TEST(ReadLineShortReads, LineRulesHoldWhateverSizeTheReadsCome) {
+  const LineCase cases[] = {
+      {"A\r\nB\r\rC\r\n", {"A", "B", "", "C"}},
+      {"A\n\rB\r\nC\n\r\r\n", {"A\n\rB", "C\n\r"}},
+      {std::string("A\n\0\rB\r\0\nC", 10), {std::string("A\n"), "B", "\nC"}},
+      {"AB\r\x1A\nC", {"AB"}},
+  };
+  const std::vector<std::vector<std::size_t>> readSizes = {{1}, {2}, {3, 1}, {1, 511}};
+  for (const LineCase& c : cases) {
+    for (const std::vector<std::size_t>& sizes : readSizes) {
+      MemoryHostFiles host;
+      host.write("CASE.TXT", c.bytes);
+      host.cutReadsTo(sizes);
+      FileTable files(host);
+      PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
+      EXPECT_EQ(allLines(files, file), c.lines)
+          << printable(c.bytes) << " read " << sizes.front() << " bytes at a time first";
+    }
+  }
 }
 
 TEST_F(ReadLineTest, LongestLineIsReadAndALongerOneFailsWithOutOfStringSpace) {

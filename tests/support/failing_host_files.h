@@ -21,8 +21,10 @@
 namespace palverin::testing {
 
 enum class HostCall {
-  Open, ReadAt, WriteAt, Length, Sync, Close, Identity,
+  Open, ReadAt, WriteAt, Length, Truncate, Sync, Close, Identity,
   Exists, IdentityOf, IsLink, Remove, Rename, LockDirectory, CopyPermissions, RemoveUnheld,
+  MoveFile, SyncDirectoryOf, MakeDirectory, ListDirectory,
+  Count,
 };
 
 class FailingHostFiles final : public HostFiles {
@@ -106,6 +108,10 @@ class FailingHostFiles final : public HostFiles {
     if (auto rule = check(HostCall::Length, nameOf(handle))) return fail(rule->kind);
     return inner_.length(handle);
   }
+  Result<void> truncate(int handle, std::uint64_t newLength) override {
+    if (auto rule = check(HostCall::Truncate, nameOf(handle))) return fail(rule->kind);
+    return inner_.truncate(handle, newLength);
+  }
   Result<void> sync(int handle) override {
     if (auto rule = check(HostCall::Sync, nameOf(handle))) return fail(rule->kind);
     return inner_.sync(handle);
@@ -141,6 +147,22 @@ class FailingHostFiles final : public HostFiles {
   Result<void> rename(const DosName& from, const DosName& to) override {
     if (auto rule = check(HostCall::Rename, from.text())) return fail(rule->kind);
     return inner_.rename(from, to);
+  }
+  Result<void> moveFile(const DosName& from, const DosName& to) override {
+    if (auto rule = check(HostCall::MoveFile, from.text())) return fail(rule->kind);
+    return inner_.moveFile(from, to);
+  }
+  Result<void> syncDirectoryOf(const DosName& name) override {
+    if (auto rule = check(HostCall::SyncDirectoryOf, name.text())) return fail(rule->kind);
+    return inner_.syncDirectoryOf(name);
+  }
+  Result<void> makeDirectory(const DosName& name) override {
+    if (auto rule = check(HostCall::MakeDirectory, name.text())) return fail(rule->kind);
+    return inner_.makeDirectory(name);
+  }
+  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& name) override {
+    if (auto rule = check(HostCall::ListDirectory, name.text())) return fail(rule->kind);
+    return inner_.listDirectory(name);
   }
   Result<void> lockDirectoryOf(const DosName& name) override {
     if (auto rule = check(HostCall::LockDirectory, name.text())) return fail(rule->kind);
@@ -189,7 +211,7 @@ class FailingHostFiles final : public HostFiles {
 
   HostFiles& inner_;
   std::vector<Rule> rules_;
-  std::array<int, 15> counts_{};
+  std::array<int, static_cast<std::size_t>(HostCall::Count)> counts_{};
   std::map<int, std::string> names_;  // open handles and the names they were opened under
 };
 

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# merge journal: what the undo journal costs a merge pass. The same pass with
+# the journal and without it (the duplicates' files then deleted, nothing
+# recorded), side by side in a directory on the disk; the driver
+# bench_merge_journal_driver times the pass alone, from the Enter that ends
+# the duplicate entry to the end-of-pass key wait. Two figures: 50 MB in five
+# duplicates of 10 MB (target at most 1.1), and 19 duplicates of 1 KB, where
+# the syncs count (target at most 1.5).
+source "$(dirname "$0")/lib.sh"
+bench_setup "$1"
+rounds=${BENCH_ROUNDS:-7}
+driver=$BENCH_BUILD/bench_merge_journal_driver
+[ -x "$driver" ] || { echo "missing $driver (build first)" >&2; exit 1; }
+# On the disk beside the build, not in a temporary file system.
+disk=$(mktemp -d "$BENCH_BUILD/bench-journal.XXXXXX")
+trap 'rm -rf "$disk"; bench_cleanup' EXIT
+
+# template COUNT BYTES: the index, the base with two lines, COUNT duplicates
+# (ledgers 200 on) of BYTES each, cut from the 50 MB data file at line ends.
+template() {
+  local count=$1 bytes=$2 n
+  rm -rf "$disk/template"
+  mkdir -p "$disk/template"
+  printf '00123BAKER\r\n' >"$disk/template/LEDGER.NDX"
+  printf 'BASE LINE ONE\r\nBASE LINE TWO\r\n' >"$disk/template/LED00123.DAT"
+  duplicates=()
+  for ((n = 0; n < count; n++)); do
+    printf '%05dBAKER\r\n' $((200 + n)) >>"$disk/template/LEDGER.NDX"
+    head -c "$bytes" "$BENCH_INPUTS/data50m" | LC_ALL=C awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" } { print }' \
+      >"$disk/template/LED$(printf '%05d' $((200 + n))).DAT"
+    duplicates+=($((200 + n)))
+  done
+}
+
+pass() {  # on|off: one run; prints the pass's microseconds
+  rm -rf "$disk/run"
+  cp -r "$disk/template" "$disk/run"
+  sync
+  "$driver" "$disk/run" "$1" "${duplicates[@]}"
+}
+with_journal() { pass on; }
+without_journal() { pass off; }
+
+status=0
+template 5 10485760
+bench_side_by_side "merge journal, 50 MB pass" 1.1 "$rounds" with_journal without_journal "without" || status=1
+template 19 1024
+bench_side_by_side "merge journal, 19 x 1 KB pass" 1.5 "$rounds" with_journal without_journal "without" || status=1
+exit $status

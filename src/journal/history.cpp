@@ -1,0 +1,132 @@
+// palverin --history and --forget.
+
+#include <numeric>
+
+#include "files/config_read.h"
+#include "files/file_table.h"
+#include "journal/file_probe.h"
+#include "journal/journal_commands.h"
+#include "journal/journal_names.h"
+#include "journal/pass_log.h"
+#include "journal/text.h"
+
+namespace palverin {
+namespace {
+
+struct FolderContents {
+  std::size_t files = 0;
+  std::uint64_t bytes = 0;
+  std::vector<HostFiles::DirectoryEntry> entries;
+};
+
+Result<FolderContents> folderContents(HostFiles& host, std::string_view prefix) {
+  PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix)));
+  PALVERIN_TRY_ASSIGN(std::vector<HostFiles::DirectoryEntry> entries, host.listDirectory(folder));
+  FolderContents contents;
+  contents.files = entries.size();
+  for (const auto& entry : entries) contents.bytes += entry.length;
+  contents.entries = std::move(entries);
+  return contents;
+}
+
+std::string passLine(const PassEntry& pass) {
+  std::uint64_t lines = 0;
+  for (const Appended& appended : pass.appended) lines += appended.lines;
+  const std::uint64_t end = pass.appended.empty() ? pass.baseLength : pass.appended.back().length;
+  std::string duplicates;
+  for (const std::string& duplicate : pass.duplicates)
+    duplicates += (duplicates.empty() ? "" : ",") + duplicate;
+  if (duplicates.empty()) duplicates = "none";
+  const char* state = pass.undone        ? "undone"
+                      : pass.undoStarted ? "undo not finished"
+                      : pass.ended       ? "complete"
+                                         : "cut short";
+  return concat(pass.number, "  ", pass.date, "  base ", pass.base, "  duplicates ", duplicates, "  ", lines,
+                " lines, ", end - pass.baseLength, " bytes moved  ", state, "\n");
+}
+
+CommandResult failed(std::string_view what, FailureKind kind) {
+  return {1, "", concat("palverin: ", what, ": ", failureMessage(kind), "\n")};
+}
+
+}  // namespace
+
+CommandResult showHistory(HostFiles& host, std::string_view prefix) {
+  const std::string journal = journalFileName(prefix);
+  Result<DosName> name = nameOf(journal);
+  if (!name) return failed(journal, name.error());
+  Result<JournalContents> contents = readJournal(host, *name);
+  if (!contents) return failed(journal, contents.error());
+  const auto passes = passesOf(contents->records);
+  if (contents->damaged || !passes) return {1, "", "palverin: " + journal + ": damaged\n"};
+  Result<FolderContents> folder = folderContents(host, prefix);
+  if (!folder) return failed(folderName(prefix), folder.error());
+
+  CommandResult result;
+  if (passes->empty()) result.out = "No merge passes recorded in " + journal + ".\n";
+  for (const PassEntry& pass : *passes) result.out += passLine(pass);
+  result.out += concat(folderName(prefix), " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"),
+                       ", ", folder->bytes, " bytes; ", journal, " is ", contents->wholeLength, " bytes.\n");
+  return result;
+}
+
+CommandResult forgetJournal(HostFiles& host, std::string_view prefix) {
+  const std::string journal = journalFileName(prefix);
+  Result<DosName> name = nameOf(journal);
+  if (!name) return failed(journal, name.error());
+  Result<std::optional<std::uint64_t>> journalLength = lengthOf(host, *name);
+  if (!journalLength) return failed(journal, journalLength.error());
+  Result<FolderContents> folder = folderContents(host, prefix);
+  if (!folder) return failed(folderName(prefix), folder.error());
+  if (!*journalLength && folder->files == 0) return {0, "Nothing to forget: there is no journal.\n", ""};
+
+  // The journal first: a folder file left behind by a crash here is removed by
+  // the next --forget, while a journal naming files already gone could not be undone.
+  if (*journalLength) {
+    if (Result<void> removed = host.remove(*name); !removed) return failed(journal, removed.error());
+    if (Result<void> synced = host.syncDirectoryOf(*name); !synced) return failed(journal, synced.error());
+  }
+  std::uint64_t freed = journalLength->value_or(0);
+  for (const auto& entry : folder->entries) {
+    const std::string file = inFolder(prefix, entry.name);
+    Result<DosName> entryName = nameOf(file);
+    if (!entryName) continue;  // not a name of ours: left as it is
+    if (Result<void> removed = host.remove(*entryName); !removed) return failed(file, removed.error());
+    freed += entry.length;
+  }
+  return {0,
+          concat("Forgot every merge pass: removed ", journal, " and ", folder->files, " file",
+                 (folder->files == 1 ? "" : "s"), " from ", folderName(prefix), ", ", freed,
+                 " bytes freed. Nothing can be undone now.\n"),
+          ""};
+}
+
+CommandResult runJournalCommand(JournalCommand command, HostFiles& host) {
+  FileTable files(host);
+  // As a run reads it, but a missing LEDGER.DAT is not created: it means here.
+  std::string prefix;
+  Result<bool> configured = files.fileExists("LEDGER.DAT");
+  if (!configured) return failed("LEDGER.DAT", configured.error());
+  if (*configured) {
+    Result<std::string> read = readDirectoryPrefix(files);
+    if (!read) return failed("LEDGER.DAT", read.error());
+    prefix = std::move(*read);
+  }
+  if (Result<void> locked = files.lockDirectoryOf(indexFileName(prefix)); !locked) {
+    if (locked.error() == FailureKind::PermissionDenied)
+      return {1, "",
+              "palverin: a run of palverin is working in this ledger directory; nothing was changed\n"};
+    return failed("the ledger directory", locked.error());
+  }
+  switch (command) {
+    case JournalCommand::Undo:
+      return undoNewestPass(host, prefix);
+    case JournalCommand::History:
+      return showHistory(host, prefix);
+    case JournalCommand::Forget:
+      return forgetJournal(host, prefix);
+  }
+  return {1, "", ""};
+}
+
+}  // namespace palverin

@@ -1,0 +1,111 @@
+#include "journal/journal_file.h"
+
+#include "journal/checksum.h"
+
+namespace palverin {
+namespace {
+
+constexpr std::size_t kChecksumDigits = 16;
+constexpr std::size_t kReadPiece = 64 * 1024;
+
+}  // namespace
+
+std::string formatRecord(const JournalRecord& record) {
+  std::string line = record.kind;
+  for (const std::string& field : record.fields) {
+    line += ' ';
+    line += field;
+  }
+  const std::uint64_t sum = checksumOf(line);
+  line += ' ';
+  line += hexOf64(sum);
+  line += '\n';
+  return line;
+}
+
+bool parseRecord(std::string_view line, JournalRecord& record) {
+  if (line.size() < kChecksumDigits + 2) return false;
+  const std::string_view body = line.substr(0, line.size() - kChecksumDigits - 1);
+  if (line[body.size()] != ' ' || hexOf64(checksumOf(body)) != line.substr(body.size() + 1)) return false;
+  record = {};
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t blank = body.find(' ', start);
+    const std::string_view word = body.substr(start, blank - start);
+    if (start == 0)
+      record.kind = word;
+    else
+      record.fields.emplace_back(word);
+    if (blank == std::string_view::npos) break;
+    start = blank + 1;
+  }
+  return !record.kind.empty();
+}
+
+Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {
+  JournalContents contents;
+  Result<HostFile> file = host.open(name, HostOpen::Read);
+  if (!file)
+    return file.error() == FailureKind::FileNotFound ? Result<JournalContents>(contents) : fail(file.error());
+  std::string bytes;
+  Result<void> read;
+  for (std::string piece(kReadPiece, '\0');;) {
+    Result<std::size_t> count = host.readAt(file->handle, bytes.size(), piece);
+    if (!count) read = fail(count.error());
+    if (!count || *count == 0) break;
+    bytes.append(piece, 0, *count);
+  }
+  (void)host.close(file->handle);
+  PALVERIN_TRY(read);
+
+  bool broken = false;
+  for (std::size_t start = 0, end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
+    JournalRecord record;
+    const bool whole = parseRecord(std::string_view(bytes).substr(start, end - start), record);
+    if (whole && broken) contents.damaged = true;
+    if (!whole || broken) {
+      broken = true;
+      continue;
+    }
+    contents.records.push_back(std::move(record));
+    contents.wholeLength = end + 1;
+  }
+  return contents;
+}
+
+JournalFile::~JournalFile() { close(); }
+
+void JournalFile::close() {
+  if (handle_ >= 0) (void)host_.close(handle_);
+  handle_ = -1;
+}
+
+Result<void> JournalFile::open(const DosName& name, std::uint64_t wholeLength) {
+  close();
+  Result<HostFile> file = host_.open(name, HostOpen::ReadWriteCreate);
+  if (!file) return fail(file.error());
+  handle_ = file->handle;
+  end_ = wholeLength;
+  Result<std::uint64_t> length = host_.length(handle_);
+  if (!length) return fail(length.error());
+  if (*length > end_) {
+    PALVERIN_TRY(host_.truncate(handle_, end_));
+    PALVERIN_TRY(host_.sync(handle_));
+  }
+  return {};
+}
+
+Result<void> JournalFile::append(const JournalRecord& record) {
+  if (handle_ < 0) return fail(FailureKind::BadFileNameOrNumber);
+  const std::string line = formatRecord(record);
+  PALVERIN_TRY(host_.writeAt(handle_, end_, line));
+  end_ += line.size();
+  return {};
+}
+
+Result<void> JournalFile::sync() {
+  if (handle_ < 0) return fail(FailureKind::BadFileNameOrNumber);
+  return host_.sync(handle_);
+}
+
+}  // namespace palverin

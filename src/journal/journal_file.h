@@ -1,0 +1,55 @@
+#pragma once
+// LEDGER.JNL: one record a text line, "KIND FIELD ... CHECKSUM", the checksum
+// (16 hex digits) over the rest of the line. A line torn by a crash fails its
+// checksum or lacks its line end, and is left out; the next writer cuts it off.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/failure.h"
+#include "files/host_files.h"
+
+namespace palverin {
+
+struct JournalRecord {
+  std::string kind;
+  std::vector<std::string> fields;  // no blanks inside a field: texts go as hex
+};
+
+[[nodiscard]] std::string formatRecord(const JournalRecord& record);
+// The record of one line (its line end taken off), if the line is whole.
+[[nodiscard]] bool parseRecord(std::string_view line, JournalRecord& record);
+
+struct JournalContents {
+  std::vector<JournalRecord> records;
+  std::uint64_t wholeLength = 0;  // the bytes up to the end of the last whole record
+  bool damaged = false;           // a bad line with whole records after it
+};
+
+// The records of the journal; none when it does not exist.
+[[nodiscard]] Result<JournalContents> readJournal(HostFiles& host, const DosName& name);
+
+// The journal opened for appending, a torn tail cut off first.
+class JournalFile {
+ public:
+  explicit JournalFile(HostFiles& host) : host_(host) {}
+  ~JournalFile();
+  JournalFile(const JournalFile&) = delete;
+  JournalFile& operator=(const JournalFile&) = delete;
+
+  [[nodiscard]] Result<void> open(const DosName& name, std::uint64_t wholeLength);
+  [[nodiscard]] bool isOpen() const { return handle_ >= 0; }
+  [[nodiscard]] Result<void> append(const JournalRecord& record);
+  // On the disk: nothing the journal says may be acted on before this.
+  [[nodiscard]] Result<void> sync();
+  void close();
+
+ private:
+  HostFiles& host_;
+  int handle_ = -1;
+  std::uint64_t end_ = 0;
+};
+
+}  // namespace palverin

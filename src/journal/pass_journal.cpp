@@ -1,0 +1,162 @@
+#include "journal/pass_journal.h"
+
+#include <algorithm>
+
+#include "journal/file_probe.h"
+#include "journal/journal_names.h"
+
+namespace palverin {
+namespace {
+
+constexpr std::uint64_t kRecordLength = 47;
+
+Result<DosName> dataFileOf(std::string_view prefix, std::string_view number) {
+  PALVERIN_TRY_ASSIGN(std::string name, ledgerDataFileName(prefix, number));
+  return nameOf(name);
+}
+
+}  // namespace
+
+Result<void> PassJournal::openJournal() {
+  if (file_.isOpen()) return {};
+  PALVERIN_TRY_ASSIGN(DosName name, nameOf(journalFileName(prefix_)));
+  PALVERIN_TRY_ASSIGN(JournalContents contents, readJournal(host_, name));
+  // Whole records after a bad one: appending would cut them off.
+  if (contents.damaged) return fail(FailureKind::DiskMediaError);
+  const auto passes = passesOf(contents.records);
+  if (!passes) return fail(FailureKind::DiskMediaError);
+  lastPass_ = passes->empty() ? 0 : passes->back().number;
+  return file_.open(name, contents.wholeLength);
+}
+
+Result<void> PassJournal::appendAndSync(std::span<const JournalRecord> records) {
+  for (const JournalRecord& record : records) PALVERIN_TRY(file_.append(record));
+  return file_.sync();
+}
+
+Result<void> PassJournal::beginPass(std::string_view prefix, std::string_view base,
+                                    std::span<const std::string> duplicates, std::string date) {
+  passOpen_ = false;
+  if (prefix_ != prefix) file_.close();
+  prefix_ = prefix;
+  PALVERIN_TRY(openJournal());
+  PALVERIN_TRY_ASSIGN(DosName baseName, dataFileOf(prefix_, base));
+  PALVERIN_TRY_ASSIGN(DosName indexName, nameOf(indexFileName(prefix_)));
+
+  PassEntry pass;
+  pass.number = lastPass_ + 1;
+  pass.date = std::move(date);
+  pass.base = base;
+  pass.duplicates.assign(duplicates.begin(), duplicates.end());
+  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> baseLength, lengthOf(host_, baseName));
+  if (baseLength) {
+    pass.baseExisted = true;
+    pass.baseLength = *baseLength;
+    PALVERIN_TRY_ASSIGN(HostFile file, host_.open(baseName, HostOpen::Read));
+    Result<std::uint64_t> start = appendingStart(host_, file.handle);
+    (void)host_.close(file.handle);
+    if (!start) return fail(start.error());
+    pass.start = *start;
+    PALVERIN_TRY_ASSIGN(std::string tail, bytesOf(host_, baseName, pass.start, pass.baseLength));
+    pass.tail = std::move(tail);
+  }
+  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> indexLength, lengthOf(host_, indexName));
+  pass.indexExisted = indexLength.has_value();
+  pass.indexLength = indexLength.value_or(0);
+
+  // Synced now only when the openings at P9 and P10 will create a file;
+  // otherwise nothing changes before the plan's sync, which takes it along.
+  PALVERIN_TRY(file_.append(passRecord(pass)));
+  if (!pass.baseExisted || !pass.indexExisted) PALVERIN_TRY(file_.sync());
+  lastPass_ = pass.number;
+  pass_ = std::move(pass);
+  passOpen_ = true;
+  appendedUpTo_ = pass_.baseLength;
+  headLines_ = 0;
+  moved_.clear();
+  return {};
+}
+
+Result<void> PassJournal::planPass(std::span<const Blanking> blankings, std::span<const PlannedMove> moves) {
+  if (!passOpen_) return fail(FailureKind::InternalError);
+  std::vector<JournalRecord> records;
+  for (const Blanking& planned : blankings) {
+    if (planned.record < 1) continue;
+    const std::uint64_t offset = static_cast<std::uint64_t>(planned.record - 1) * kRecordLength;
+    if (offset >= pass_.indexLength) continue;
+    const bool known =
+        std::ranges::any_of(pass_.blankings, [&](const Blanking& b) { return b.record == planned.record; });
+    if (known) continue;  // the same duplicate twice finds the same record
+    Blanking& blanking = pass_.blankings.emplace_back(planned);
+    blanking.bytes.resize(static_cast<std::size_t>(std::min(kRecordLength, pass_.indexLength - offset)));
+    records.push_back(blankRecord(pass_.number, blanking));
+  }
+  for (const PlannedMove& planned : moves) {
+    Result<DosName> name = dataFileOf(prefix_, planned.number);
+    if (!name) continue;  // a refused name is no file: there is nothing to move
+    const bool known =
+        std::ranges::any_of(pass_.moves, [&](const Move& m) { return m.number == planned.number; });
+    if (known) continue;
+    PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, *name));
+    if (!length) continue;
+    PALVERIN_TRY_ASSIGN(RangeSum sum, sumOf(host_, *name, 0));
+    Move& move = pass_.moves.emplace_back(Move{.position = planned.position,
+                                               .number = planned.number,
+                                               .length = sum.length,
+                                               .checksum = sum.checksum,
+                                               .folderFile = folderFileFor(pass_.number, planned.position)});
+    records.push_back(moveRecord(pass_.number, move));
+  }
+  if (records.empty()) return {};
+  PALVERIN_TRY(appendAndSync(records));
+  if (pass_.moves.empty()) return {};
+  PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix_)));
+  return host_.makeDirectory(folder);
+}
+
+Result<void> PassJournal::appended(std::size_t position) {
+  if (!passOpen_) return fail(FailureKind::InternalError);
+  PALVERIN_TRY_ASSIGN(DosName baseName, dataFileOf(prefix_, pass_.base));
+  PALVERIN_TRY_ASSIGN(RangeSum head, sumOf(host_, baseName, pass_.start, pass_.baseLength));
+  PALVERIN_TRY_ASSIGN(RangeSum added, sumOf(host_, baseName, appendedUpTo_));
+  appendedUpTo_ += added.length;
+  const Appended record{.position = position,
+                        .length = appendedUpTo_,
+                        .headChecksum = head.checksum,
+                        .checksum = added.checksum,
+                        .lines = added.lines + head.lines - headLines_};
+  headLines_ = head.lines;
+  pass_.appended.push_back(record);
+  // Not synced on its own: it only lets the undo check the base more closely,
+  // and the next record that must be on the disk takes it along.
+  return file_.append(appendedRecord(pass_.number, record));
+}
+
+Result<void> PassJournal::moveAside(FileTable& files, std::string_view number) {
+  PALVERIN_TRY_ASSIGN(std::string name, ledgerDataFileName(prefix_, number));
+  if (!passOpen_) return fail(FailureKind::FileNotFound);
+  const auto move = std::ranges::find(pass_.moves, number, &Move::number);
+  // Only a file the journal holds may leave the ledger set: one that was not
+  // there when the pass was planned (or was moved already) is left alone.
+  if (move == pass_.moves.end() || std::ranges::find(moved_, number) != moved_.end())
+    return fail(FailureKind::FileNotFound);
+  PALVERIN_TRY(files.moveFile(name, inFolder(prefix_, move->folderFile)));
+  moved_.emplace_back(number);
+  return {};
+}
+
+Result<void> PassJournal::endPass() {
+  if (!passOpen_) return {};
+  passOpen_ = false;
+  if (!moved_.empty()) {
+    Result<DosName> ledgerDirectory = nameOf(indexFileName(prefix_));
+    Result<DosName> folder = nameOf(someFileInFolder(prefix_));
+    if (!ledgerDirectory || !folder) return fail(FailureKind::BadFileName);
+    PALVERIN_TRY(host_.syncDirectoryOf(*ledgerDirectory));
+    PALVERIN_TRY(host_.syncDirectoryOf(*folder));
+  }
+  const JournalRecord record = markRecord("END", pass_.number);
+  return appendAndSync(std::span(&record, 1));
+}
+
+}  // namespace palverin

@@ -1,0 +1,64 @@
+#pragma once
+// The write-ahead side of the journal, as a merge pass uses it: before a step
+// changes a file, what it is about to change is in LEDGER.JNL on the disk.
+//
+//   beginPass    before the base's data file is opened for appending: its
+//                length, where writing will start and the bytes from there on
+//                (synced at once when that opening or the index's creates a file)
+//   planPass     once the index is open: every blanking of the pass with the
+//                record's bytes, and every duplicate's data file that the pass
+//                will move, with its length and checksum (one sync for all)
+//   appended     after a duplicate's lines are in the base and synced
+//   moveAside    in place of the deletion: the file goes into LEDGER.UND
+//   endPass      the pass is complete; the moves are made durable
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/failure.h"
+#include "files/file_table.h"
+#include "journal/journal_file.h"
+#include "journal/pass_log.h"
+
+namespace palverin {
+
+struct PlannedMove {
+  std::size_t position = 0;  // from 1
+  std::string number;
+};
+
+class PassJournal {
+ public:
+  explicit PassJournal(HostFiles& host) : host_(host), file_(host) {}
+
+  [[nodiscard]] Result<void> beginPass(std::string_view prefix, std::string_view base,
+                                       std::span<const std::string> duplicates, std::string date);
+  // `blankings` carry the record as read (47 bytes, NUL-completed); the part
+  // beyond the index's end is left out here.
+  [[nodiscard]] Result<void> planPass(std::span<const Blanking> blankings,
+                                      std::span<const PlannedMove> moves);
+  [[nodiscard]] Result<void> appended(std::size_t position);
+  // The deletion's failure kinds: BadFileName, FileNotFound (also for a file
+  // the pass did not plan to move), FileAlreadyOpen, PathFileAccessError.
+  [[nodiscard]] Result<void> moveAside(FileTable& files, std::string_view number);
+  [[nodiscard]] Result<void> endPass();
+
+ private:
+  [[nodiscard]] Result<void> openJournal();
+  [[nodiscard]] Result<void> appendAndSync(std::span<const JournalRecord> records);
+
+  HostFiles& host_;
+  JournalFile file_;
+  std::uint32_t lastPass_ = 0;
+  bool passOpen_ = false;
+  std::string prefix_;
+  PassEntry pass_;
+  std::uint64_t appendedUpTo_ = 0;  // summed up to here, from the base's old end on
+  std::uint64_t headLines_ = 0;
+  std::vector<std::string> moved_;  // the duplicates this pass has moved so far
+};
+
+}  // namespace palverin

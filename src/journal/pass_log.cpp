@@ -1,0 +1,167 @@
+#include "journal/pass_log.h"
+
+#include <charconv>
+
+#include "journal/checksum.h"
+
+namespace palverin {
+namespace {
+
+std::string decimal(std::uint64_t value) { return std::to_string(value); }
+
+template <class Number>
+bool numberOf(std::string_view text, Number& value, int base = 10) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+bool flagOf(std::string_view text, bool& value) {
+  if (text != "0" && text != "1") return false;
+  value = text == "1";
+  return true;
+}
+
+// The fields of one record, read in order.
+class Fields {
+ public:
+  explicit Fields(const JournalRecord& record) : fields_(record.fields) {}
+  template <class Number>
+  Fields& number(Number& value) {
+    ok_ = ok_ && next_ < fields_.size() && numberOf(fields_[next_++], value);
+    return *this;
+  }
+  Fields& sum(std::uint64_t& value) {
+    ok_ =
+        ok_ && next_ < fields_.size() && fields_[next_].size() == 16 && numberOf(fields_[next_++], value, 16);
+    return *this;
+  }
+  Fields& flag(bool& value) {
+    ok_ = ok_ && next_ < fields_.size() && flagOf(fields_[next_++], value);
+    return *this;
+  }
+  Fields& hex(std::string& value) {
+    ok_ = ok_ && next_ < fields_.size() && bytesOfHex(fields_[next_++], value);
+    return *this;
+  }
+  Fields& text(std::string& value) {
+    ok_ = ok_ && next_ < fields_.size();
+    if (ok_) value = fields_[next_++];
+    return *this;
+  }
+  [[nodiscard]] bool rest(std::vector<std::string>& hexTexts) {
+    while (ok_ && next_ < fields_.size()) hex(hexTexts.emplace_back());
+    return ok_;
+  }
+  [[nodiscard]] bool done() const { return ok_ && next_ == fields_.size(); }
+
+ private:
+  const std::vector<std::string>& fields_;
+  std::size_t next_ = 0;
+  bool ok_ = true;
+};
+
+PassEntry* passNumbered(std::vector<PassEntry>& passes, const JournalRecord& record) {
+  std::uint32_t number = 0;
+  if (record.fields.empty() || !numberOf(record.fields[0], number)) return nullptr;
+  for (PassEntry& pass : passes)
+    if (pass.number == number) return &pass;
+  return nullptr;
+}
+
+bool readInto(std::vector<PassEntry>& passes, const JournalRecord& record) {
+  if (record.kind == "PASS") {
+    PassEntry pass;
+    if (!Fields(record)
+             .number(pass.number)
+             .text(pass.date)
+             .hex(pass.base)
+             .flag(pass.baseExisted)
+             .number(pass.baseLength)
+             .number(pass.start)
+             .hex(pass.tail)
+             .flag(pass.indexExisted)
+             .number(pass.indexLength)
+             .rest(pass.duplicates))
+      return false;
+    if (!passes.empty() && pass.number <= passes.back().number) return false;
+    passes.push_back(std::move(pass));
+    return true;
+  }
+  PassEntry* pass = passNumbered(passes, record);
+  if (pass == nullptr) return false;
+  std::uint32_t number = 0;
+  if (record.kind == "BLANK") {
+    Blanking& blanking = pass->blankings.emplace_back();
+    return Fields(record).number(number).number(blanking.record).hex(blanking.bytes).done();
+  }
+  if (record.kind == "MOVE") {
+    Move& move = pass->moves.emplace_back();
+    return Fields(record)
+        .number(number)
+        .number(move.position)
+        .hex(move.number)
+        .number(move.length)
+        .sum(move.checksum)
+        .text(move.folderFile)
+        .done();
+  }
+  if (record.kind == "APPENDED") {
+    Appended& appended = pass->appended.emplace_back();
+    return Fields(record)
+        .number(number)
+        .number(appended.position)
+        .number(appended.length)
+        .sum(appended.headChecksum)
+        .sum(appended.checksum)
+        .number(appended.lines)
+        .done();
+  }
+  bool* mark = record.kind == "END"      ? &pass->ended
+               : record.kind == "UNDO"   ? &pass->undoStarted
+               : record.kind == "UNDONE" ? &pass->undone
+                                         : nullptr;
+  if (mark == nullptr || record.fields.size() != 1) return false;
+  *mark = true;
+  return true;
+}
+
+}  // namespace
+
+JournalRecord passRecord(const PassEntry& pass) {
+  JournalRecord record{"PASS",
+                       {decimal(pass.number), pass.date, hexOf(pass.base), pass.baseExisted ? "1" : "0",
+                        decimal(pass.baseLength), decimal(pass.start), hexOf(pass.tail),
+                        pass.indexExisted ? "1" : "0", decimal(pass.indexLength)}};
+  for (const std::string& duplicate : pass.duplicates) record.fields.push_back(hexOf(duplicate));
+  return record;
+}
+
+JournalRecord blankRecord(std::uint32_t pass, const Blanking& blanking) {
+  return {"BLANK",
+          {decimal(pass), decimal(static_cast<std::uint64_t>(blanking.record)), hexOf(blanking.bytes)}};
+}
+
+JournalRecord moveRecord(std::uint32_t pass, const Move& move) {
+  return {"MOVE",
+          {decimal(pass), decimal(move.position), hexOf(move.number), decimal(move.length),
+           hexOf64(move.checksum), move.folderFile}};
+}
+
+JournalRecord appendedRecord(std::uint32_t pass, const Appended& appended) {
+  return {"APPENDED",
+          {decimal(pass), decimal(appended.position), decimal(appended.length),
+           hexOf64(appended.headChecksum), hexOf64(appended.checksum), decimal(appended.lines)}};
+}
+
+JournalRecord markRecord(std::string_view kind, std::uint32_t pass) {
+  return {std::string(kind), {decimal(pass)}};
+}
+
+std::optional<std::vector<PassEntry>> passesOf(const std::vector<JournalRecord>& records) {
+  std::vector<PassEntry> passes;
+  for (const JournalRecord& record : records)
+    if (!readInto(passes, record)) return std::nullopt;
+  return passes;
+}
+
+}  // namespace palverin

@@ -1,0 +1,77 @@
+#pragma once
+// What the journal says about each merge pass: the records a pass writes, and
+// the passes read back from them.
+//
+//   PASS n date base existed length start tail index-existed index-length dup...
+//   BLANK n record bytes            (the record's bytes before blanking)
+//   MOVE n position number length checksum folder-file
+//   APPENDED n position length head-checksum checksum lines
+//   END n          UNDO n          UNDONE n
+//
+// Ledger numbers and bytes go as hex; lengths and positions in decimal.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journal/journal_file.h"
+
+namespace palverin {
+
+struct Blanking {
+  std::int32_t record = 0;  // counted from 1
+  std::string bytes;        // as the index held them: 47, or fewer for a fragment
+};
+
+struct Move {
+  std::size_t position = 0;  // of the duplicate in the pass, from 1
+  std::string number;
+  std::uint64_t length = 0;
+  std::uint64_t checksum = 0;
+  std::string folderFile;  // its name in the folder
+};
+
+// Writing starts at the base's end-of-file mark, which may lie up to 128 bytes
+// before its old end: the bytes from there to the old end (the head) can be
+// overwritten by later duplicates, so they are summed whole each time; beyond
+// the old end each duplicate's bytes are summed once.
+struct Appended {
+  std::size_t position = 0;
+  std::uint64_t length = 0;        // the base's length once the duplicate's lines were in
+  std::uint64_t headChecksum = 0;  // of the bytes from the start of writing to the old end
+  std::uint64_t checksum = 0;      // of the bytes since the previous record (or the old end)
+  std::uint64_t lines = 0;         // the lines this duplicate added
+};
+
+struct PassEntry {
+  std::uint32_t number = 0;
+  std::string date;
+  std::string base;
+  std::vector<std::string> duplicates;
+  bool baseExisted = false;
+  std::uint64_t baseLength = 0;
+  std::uint64_t start = 0;  // where the pass began writing into the base
+  std::string tail;         // the base's bytes from `start` to its old end
+  bool indexExisted = false;
+  std::uint64_t indexLength = 0;
+  std::vector<Blanking> blankings;
+  std::vector<Move> moves;
+  std::vector<Appended> appended;
+  bool ended = false;
+  bool undoStarted = false;
+  bool undone = false;
+};
+
+[[nodiscard]] JournalRecord passRecord(const PassEntry& pass);
+[[nodiscard]] JournalRecord blankRecord(std::uint32_t pass, const Blanking& blanking);
+[[nodiscard]] JournalRecord moveRecord(std::uint32_t pass, const Move& move);
+[[nodiscard]] JournalRecord appendedRecord(std::uint32_t pass, const Appended& appended);
+// END, UNDO or UNDONE.
+[[nodiscard]] JournalRecord markRecord(std::string_view kind, std::uint32_t pass);
+
+// The passes, oldest first; nothing when a record cannot be read as one of the
+// kinds above (a damaged journal).
+[[nodiscard]] std::optional<std::vector<PassEntry>> passesOf(const std::vector<JournalRecord>& records);
+
+}  // namespace palverin

@@ -1,0 +1,33 @@
+#pragma once
+// Building the commands' message lines from texts and numbers.
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace palverin {
+
+inline void appendText(std::string& text, std::string_view part) { text += part; }
+inline void appendText(std::string& text, char part) { text += part; }
+template <std::integral Number>
+  requires(!std::same_as<Number, char> && !std::same_as<Number, bool>)
+void appendText(std::string& text, Number part) {
+  text += std::to_string(part);
+}
+
+template <class... Parts>
+[[nodiscard]] std::string concat(const Parts&... parts) {
+  std::string text;
+  (appendText(text, parts), ...);
+  return text;
+}
+
+// The number in at least `width` digits, with leading zeros.
+[[nodiscard]] inline std::string zeroPadded(std::uint64_t number, std::size_t width) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return digits;
+}
+
+}  // namespace palverin

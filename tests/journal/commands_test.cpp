@@ -1,0 +1,78 @@
+// --history and --forget, and the directory lock that keeps all three commands
+// away from a run in progress.
+
+#include <gtest/gtest.h>
+
+#include "journal/journal_rig.h"
+
+namespace palverin {
+namespace {
+
+using testing::JournalRig;
+
+TEST(JournalCommands, HistoryListsEachPassAndForgetFreesTheSpace) {
+  JournalRig rig;
+  rig.writeDataFiles("BASE\r\n", "FOUR\r\nFIVE\r\n", "SEVEN\r\n");
+  rig.prepare();
+  EXPECT_EQ(
+      rig.history().out,
+      "No merge passes recorded in LEDGER.JNL.\nLEDGER.UND holds 0 files, 0 bytes; LEDGER.JNL is 0 bytes.\n");
+  ASSERT_EQ(rig.runPasses({"123 456 789", "790 123"}), 0);
+  ASSERT_EQ(rig.undo().status, 0);
+
+  const CommandResult history = rig.history();
+  EXPECT_EQ(history.status, 0);
+  const std::string journalLength = std::to_string(rig.read("LEDGER.JNL").size());
+  EXPECT_EQ(history.out,
+            "1  03-07-1994  base 00123  duplicates 00456,00789  3 lines, 19 bytes moved  complete\n"
+            "2  03-07-1994  base 00790  duplicates 00123  4 lines, 25 bytes moved  undone\n"
+            "LEDGER.UND holds 2 files, 19 bytes; LEDGER.JNL is " +
+                journalLength + " bytes.\n");
+
+  const CommandResult forgot = rig.forget();
+  EXPECT_EQ(forgot.status, 0);
+  EXPECT_EQ(forgot.out, "Forgot every merge pass: removed LEDGER.JNL and 2 files from LEDGER.UND, " +
+                            std::to_string(std::stoul(journalLength) + 19) +
+                            " bytes freed. Nothing can be undone now.\n");
+  EXPECT_FALSE(rig.exists("LEDGER.JNL"));
+  EXPECT_TRUE(rig.dir.entries("LEDGER.UND").empty());
+  EXPECT_EQ(rig.undo().err, "palverin: nothing left to undo\n");
+  EXPECT_EQ(rig.forget().out, "Nothing to forget: there is no journal.\n");
+}
+
+TEST(JournalCommands, ReadThePrefixCreateNothingAndKeepAwayFromARun) {
+  JournalRig rig;
+  rig.write("LEDGERS/LED00123.DAT", "BASE\r\n");
+  rig.write("LEDGERS/LED00456.DAT", "FOUR\r\n");
+  rig.write("LEDGERS/LEDGER.NDX", "00456BAKER                                   \r\n");
+
+  // No LEDGER.DAT: the current directory, and nothing is created there.
+  const auto empty = rig.dir.entries();
+  EXPECT_EQ(runJournalCommand(JournalCommand::History, rig.dir.host()).status, 0);
+  EXPECT_EQ(rig.dir.entries(), empty);
+
+  rig.write("LEDGER.DAT", "LEDGERS\\\r\n");
+  PassJournal journal(rig.dir.host());
+  ASSERT_TRUE(journal.beginPass("LEDGERS\\", "00123", std::vector<std::string>{"00456"}, "01-02-2026"));
+  ASSERT_TRUE(journal.endPass());
+  EXPECT_TRUE(rig.exists("LEDGERS/LEDGER.JNL"));
+
+  // A run holds the ledger directory: refused, nothing changed.
+  testing::LedgerDir other;
+  PosixHostFiles runHost(rig.dir.root().string(), DriveMap{});
+  Result<DosName> index = canonicalName("LEDGERS\\LEDGER.NDX");
+  ASSERT_TRUE(index);
+  ASSERT_TRUE(runHost.lockDirectoryOf(*index));
+  const std::string before = rig.read("LEDGERS/LEDGER.JNL");
+  for (JournalCommand command : {JournalCommand::Undo, JournalCommand::History, JournalCommand::Forget}) {
+    const CommandResult refused = runJournalCommand(command, rig.dir.host());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "palverin: a run of palverin is working in this ledger directory; nothing was changed\n");
+    EXPECT_EQ(refused.out, "");
+  }
+  EXPECT_EQ(rig.read("LEDGERS/LEDGER.JNL"), before);
+}
+
+}  // namespace
+}  // namespace palverin

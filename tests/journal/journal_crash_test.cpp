@@ -1,0 +1,318 @@
+// Merges stopped at every moment, then undone until nothing is left: every
+// data file and LEDGER.NDX byte for byte as before the merge.
+//
+// In process, a crash before each change to a ledger file, with the journal
+// cut back to what was synced last (what a power failure leaves): this fails
+// as soon as any sync of the journal that a step relies on is taken away.
+// Then the real program killed with SIGKILL at moments spread over a merge of
+// large data files.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "journal/journal_rig.h"
+
+namespace palverin {
+namespace {
+
+using testing::JournalRig;
+
+// Passes calls on until the chosen change to a ledger file has been made; then
+// the process "dies": the journal loses every byte not yet synced, and nothing
+// works any more.
+class CrashingHost final : public HostFiles {
+ public:
+  CrashingHost(HostFiles& inner, int crashAt) : inner_(inner), crashAt_(crashAt) {}
+  [[nodiscard]] int changes() const { return changes_; }
+  [[nodiscard]] bool crashed() const { return crashed_; }
+
+  Result<HostFile> open(const DosName& name, HostOpen how) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    // Creating a file is a change too.
+    const bool creates = how != HostOpen::Read && how != HostOpen::ReadShared && name.file != "LEDGER.JNL" &&
+                         !inner_.exists(name).value_or(true);
+    Result<HostFile> file = inner_.open(name, how);
+    if (creates) changed();
+    if (file && name.file == "LEDGER.JNL") {
+      journal_ = name;
+      journalHandle_ = file->handle;
+      if (!synced_) synced_ = inner_.length(file->handle).value_or(0);
+    }
+    return file;
+  }
+  Result<std::size_t> readAt(int h, std::uint64_t o, std::span<char> b) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    return inner_.readAt(h, o, b);
+  }
+  Result<void> writeAt(int h, std::uint64_t o, std::span<const char> b) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    Result<void> done = inner_.writeAt(h, o, b);
+    if (h != journalHandle_) changed();
+    return done;
+  }
+  Result<std::uint64_t> length(int h) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    return inner_.length(h);
+  }
+  Result<void> truncate(int h, std::uint64_t l) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    Result<void> done = inner_.truncate(h, l);
+    if (h != journalHandle_) changed();
+    return done;
+  }
+  Result<void> sync(int h) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    Result<void> synced = inner_.sync(h);
+    if (synced && h == journalHandle_) synced_ = inner_.length(h).value_or(0);
+    return synced;
+  }
+  Result<void> close(int h) override {
+    if (h == journalHandle_) journalHandle_ = -1;
+    return inner_.close(h);
+  }
+  Result<FileIdentity> identity(int h) override { return inner_.identity(h); }
+  Result<bool> exists(const DosName& n) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    return inner_.exists(n);
+  }
+  Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
+  Result<void> remove(const DosName& n) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    Result<void> done = inner_.remove(n);
+    changed();
+    return done;
+  }
+  Result<void> rename(const DosName& f, const DosName& t) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    Result<void> done = inner_.rename(f, t);
+    changed();
+    return done;
+  }
+  Result<void> moveFile(const DosName& f, const DosName& t) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    Result<void> done = inner_.moveFile(f, t);
+    changed();
+    return done;
+  }
+  Result<void> syncDirectoryOf(const DosName& n) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    return inner_.syncDirectoryOf(n);
+  }
+  Result<void> makeDirectory(const DosName& n) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    Result<void> done = inner_.makeDirectory(n);
+    changed();
+    return done;
+  }
+  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override {
+    return inner_.listDirectory(n);
+  }
+  Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
+  Result<void> copyPermissions(const DosName& f, const DosName& t) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    Result<void> done = inner_.copyPermissions(f, t);
+    changed();
+    return done;
+  }
+
+ private:
+  // Counts a change that has just been made; the process dies right after the chosen one.
+  void changed() {
+    if (crashed_ || ++changes_ != crashAt_) return;
+    crashed_ = true;
+    if (journal_) {
+      Result<HostFile> file = inner_.open(*journal_, HostOpen::ReadWriteCreate);
+      if (file) {
+        (void)inner_.truncate(file->handle, synced_.value_or(0));
+        (void)inner_.close(file->handle);
+      }
+    }
+  }
+
+  HostFiles& inner_;
+  int crashAt_;
+  int changes_ = 0;
+  bool crashed_ = false;
+  std::optional<DosName> journal_;
+  int journalHandle_ = -1;
+  std::optional<std::uint64_t> synced_;
+};
+
+void prepareSample(JournalRig& rig) {
+  rig.write("LED00123.DAT",
+            "BASE LINE\r\n\x1A"
+            "OLD TAIL");
+  rig.write("LED00456.DAT", "FOUR\r\nFIVE\r\nSIX\r\n");
+  rig.write("LED00790.DAT", "READ ONLY\r\n");
+  rig.write("LED00791.DAT", std::string("NUL\0INSIDE\r\n\x1A"
+                                        "AFTER",
+                                        18));
+  rig.prepare();
+  rig.makeReadOnly("LED00790.DAT");
+}
+
+// Undoes until nothing is left; the number of passes undone.
+int undoAll(JournalRig& rig, const std::string& label) {
+  for (int undone = 0; undone < 5; ++undone) {
+    const CommandResult result = rig.undo();
+    if (result.status != 0) {
+      EXPECT_EQ(result.err, "palverin: nothing left to undo\n") << label;
+      return undone;
+    }
+  }
+  ADD_FAILURE() << label << ": undo does not end";
+  return 5;
+}
+
+TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
+  int changes = 0;
+  {
+    JournalRig rig;
+    prepareSample(rig);
+    CrashingHost host(rig.dir.host(), -1);
+    FileTable files(host);
+    PassJournal journal(host);
+    rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
+    ASSERT_EQ(runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, &journal}), 0)
+        << rig.screen();
+    changes = host.changes();
+  }
+  ASSERT_GT(changes, 10);
+  for (int crashAt = 1; crashAt <= changes; ++crashAt) {
+    JournalRig rig;
+    prepareSample(rig);
+    const auto before = rig.ledgerFiles();
+    {
+      CrashingHost host(rig.dir.host(), crashAt);
+      FileTable files(host);
+      PassJournal journal(host);
+      rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
+      (void)runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, &journal});
+      ASSERT_TRUE(host.crashed());
+    }
+    const std::string label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes);
+    undoAll(rig, label);
+    EXPECT_EQ(rig.ledgerFiles(), before) << label << "\n" << rig.read("LEDGER.JNL");
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+// ---- the real program, killed ------------------------------------------------
+
+constexpr int kDuplicates = 4;
+constexpr int kLinesEach = 8000;  // about 0.6 MB each, well past every buffer
+
+std::string bigFile(int seed) {
+  std::string bytes;
+  for (int line = 0; line < kLinesEach; ++line)
+    bytes +=
+        "LEDGER " + std::to_string(seed) + " ENTRY " + std::to_string(line) + std::string(40, '.') + "\r\n";
+  return bytes;
+}
+
+// Runs the program headless in `dir` with `keys` (or with `argument`), killed
+// after `delay` unless it is negative; the exit status, or -1 when killed.
+int runProgram(const std::filesystem::path& dir, const std::string& keysFile, const char* argument,
+               std::chrono::microseconds delay) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    if (::chdir(dir.c_str()) != 0) ::_exit(100);
+    const int in = ::open(keysFile.c_str(), O_RDONLY);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(in, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    const std::string program = std::string(PALVERIN_BINARY_DIR) + "/palverin";
+    if (argument != nullptr)
+      ::execl(program.c_str(), program.c_str(), argument, nullptr);
+    else
+      ::execl(program.c_str(), program.c_str(), nullptr);
+    ::_exit(101);
+  }
+  if (delay.count() >= 0) {
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
+  JournalRig rig;  // only for its directory helpers
+  const std::filesystem::path keys = rig.dir.path("KEYS");
+  std::string typed =
+      "\x1b"
+      "123\r";
+  for (int d = 0; d < kDuplicates; ++d) typed += std::to_string(456 + d) + "\r";
+  typed += "\rk\rk";
+  rig.write("KEYS", typed);
+  rig.write("KEYS.END", "\x1b\rk");
+
+  // The ledger directory as a merge finds it: prepared once, copied for each kill.
+  const std::filesystem::path prepared = rig.dir.path("PREPARED");
+  {
+    const std::filesystem::path& dir = prepared;
+    std::filesystem::create_directories(dir);
+    std::string index;
+    for (int d = 0; d < kDuplicates; ++d) index += "00" + std::to_string(456 + d) + "BAKER\r\n";
+    auto put = [&](const std::string& name, const std::string& bytes) {
+      std::ofstream(dir / name, std::ios::binary) << bytes;
+    };
+    put("LEDGER.NDX", "00123BAKER\r\n" + index);
+    put("LED00123.DAT", "BASE\r\n\x1A");
+    for (int d = 0; d < kDuplicates; ++d) put("LED00" + std::to_string(456 + d) + ".DAT", bigFile(d));
+    ASSERT_EQ(runProgram(dir, rig.dir.path("KEYS.END"), nullptr, std::chrono::microseconds{-1}), 0);
+  }
+  auto fresh = [&](const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(prepared, dir);
+  };
+  auto ledgerFiles = [](const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "LEDGER.NDX" || (name.starts_with("LED0") && name.ends_with(".DAT"))) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[name] = {std::istreambuf_iterator<char>(in), {}};
+      }
+    }
+    return files;
+  };
+
+  const std::filesystem::path dir = rig.dir.path("LEDGERS");
+  fresh(dir);
+  const auto before = ledgerFiles(dir);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runProgram(dir, keys, nullptr, std::chrono::microseconds{-1}), 0);
+  const auto whole =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  ASSERT_NE(ledgerFiles(dir), before);
+
+  constexpr int kKills = 20;
+  int undoneSome = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    fresh(dir);
+    const std::chrono::microseconds delay{whole.count() * kill / (kKills - 3)};
+    const int status = runProgram(dir, keys, nullptr, delay);
+    ASSERT_TRUE(status == -1 || status == 0) << status;
+    int undone = 0;
+    while (runProgram(dir, keys, "--undo", std::chrono::microseconds{-1}) == 0) {
+      ASSERT_LT(++undone, 3);
+    }
+    undoneSome += undone;
+    EXPECT_TRUE(ledgerFiles(dir) == before) << "killed after " << delay.count() << " us of " << whole.count();
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(undoneSome, 0) << "no kill landed inside a pass";
+}
+
+}  // namespace
+}  // namespace palverin

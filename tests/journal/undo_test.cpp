@@ -1,0 +1,242 @@
+// Merge passes run whole with the journal, then taken back with --undo: every
+// ledger file byte for byte as before the pass.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "journal/journal_rig.h"
+
+namespace palverin {
+namespace {
+
+using testing::JournalRig;
+
+struct UndoCase {
+  const char* name;
+  std::map<std::string, std::string> files;  // the data files before the pass
+  std::vector<std::string> readOnly;
+  std::string pass;
+};
+
+const UndoCase kUndoCases[] = {
+    {"base ending in an end-of-file mark",
+     {{"LED00123.DAT",
+       "OLD LINE\r\n\x1A"
+       "after the mark"},
+      {"LED00456.DAT", "MOVED\r\n"}},
+     {},
+     "123 456"},
+    {"base mark overwritten only in part",
+     {{"LED00123.DAT", "OLD\r\n\x1A" + std::string(100, 'z')},
+      {"LED00456.DAT", "A\r\n"},
+      {"LED00789.DAT", "B\r\n"}},
+     {},
+     "123 456 789"},
+    {"base without a data file",
+     {{"LED00456.DAT", "FIRST\r\n"}, {"LED00789.DAT", "SECOND\r\n"}},
+     {},
+     "123 456 789"},
+    {"duplicates missing, empty and read-only",
+     {{"LED00123.DAT", "BASE\r\n"}, {"LED00789.DAT", ""}, {"LED00790.DAT", "KEPT\r\n"}},
+     {"LED00790.DAT"},
+     "123 456 789 790"},
+    {"the same duplicate twice",
+     {{"LED00123.DAT", "BASE\r\n"}, {"LED00456.DAT", "ONCE\r\n"}},
+     {},
+     "123 456 456"},
+    {"a duplicate with NUL bytes and bytes after its mark",
+     {{"LED00123.DAT", "BASE\r\n"},
+      {"LED00456.DAT", std::string("A\0B\r\nC\r\n\x1A"
+                                   "LOST BEFORE",
+                                   20)}},
+     {},
+     "123 456"},
+    {"the base entered as its own duplicate",
+     {{"LED00123.DAT", "BASE\r\n"}, {"LED00456.DAT", "X\r\n"}},
+     {},
+     "123 00123 456"},
+    {"a pass without duplicates, base created", {}, {}, "123"},
+};
+
+TEST(Undo, TakesBackAPassByteForByte) {
+  for (const UndoCase& c : kUndoCases) {
+    JournalRig rig;
+    for (const auto& [name, bytes] : c.files) rig.write(name, bytes);
+    rig.prepare();
+    for (const std::string& name : c.readOnly) rig.makeReadOnly(name);
+    const auto before = rig.ledgerFiles();
+    ASSERT_EQ(rig.runPasses({c.pass}), 0) << c.name;
+    ASSERT_NE(rig.ledgerFiles(), before) << c.name << ": the pass changed nothing";
+
+    const CommandResult undone = rig.undo();
+    EXPECT_EQ(undone.status, 0) << c.name << ": " << undone.err;
+    EXPECT_EQ(rig.ledgerFiles(), before) << c.name;
+    EXPECT_TRUE(!rig.exists("LEDGER.UND") || rig.dir.entries("LEDGER.UND").empty()) << c.name;
+    const CommandResult again = rig.undo();
+    EXPECT_EQ(again.status, 1) << c.name;
+    EXPECT_EQ(again.err, "palverin: nothing left to undo\n") << c.name;
+  }
+}
+
+// The index a run prepared, with a record held in part behind it: the COPY
+// that puts the padded copy in place is followed by one more write.
+class FragmentAfterPreparation final : public CommandRunner {
+ public:
+  FragmentAfterPreparation(CommandRunner& inner, testing::LedgerDir& dir, std::string fragment)
+      : inner_(inner), dir_(dir), fragment_(std::move(fragment)) {}
+  Result<CommandOutcome> run(std::string_view line) override {
+    Result<CommandOutcome> outcome = inner_.run(line);
+    if (line == "COPY LEDGER.NEW LEDGER.NDX") dir_.write("LEDGER.NDX", dir_.read("LEDGER.NDX") + fragment_);
+    return outcome;
+  }
+
+ private:
+  CommandRunner& inner_;
+  testing::LedgerDir& dir_;
+  std::string fragment_;
+};
+
+TEST(Undo, GivesBackAFragmentOf24BytesAndTheIndexLength) {
+  JournalRig rig("00123BAKER\r\n00789BAKER\r\n");
+  rig.write("LED00123.DAT", "BASE\r\n");
+  rig.write("LED00456.DAT", "FROM THE FRAGMENT\r\n");
+  rig.prepare();
+  const std::string fragment = "00456FRAGMENT TEXT HERE";
+  ASSERT_EQ(fragment.size() + 1, 24u);
+  FragmentAfterPreparation runner(rig.commands, rig.dir, fragment + "X");
+  auto before = rig.ledgerFiles();
+  before["LEDGER.NDX"] += fragment + "X";
+
+  ASSERT_EQ(rig.runPasses({"123 456"}, &runner), 0);
+  ASSERT_EQ(rig.read("LEDGER.NDX").size() % 47, 0u) << "the fragment was not blanked";
+  const CommandResult undone = rig.undo();
+  EXPECT_EQ(undone.status, 0) << undone.err;
+  EXPECT_EQ(rig.ledgerFiles(), before);
+}
+
+struct Tampering {
+  const char* name;
+  std::function<void(JournalRig&)> change;
+  const char* named;  // what the refusal must say
+};
+
+TEST(Undo, RefusesAndChangesNothingWhenAFileIsNotAsThePassLeftIt) {
+  const Tampering kTamperings[] = {
+      {"the base appended to",
+       [](JournalRig& r) { r.write("LED00123.DAT", r.read("LED00123.DAT") + "NEW\r\n"); }, "LED00123.DAT: "},
+      {"a byte of the base changed",
+       [](JournalRig& r) {
+         std::string bytes = r.read("LED00123.DAT");
+         bytes[bytes.size() - 3] = '#';
+         r.write("LED00123.DAT", bytes);
+       },
+       "LED00123.DAT: the bytes the pass appended"},
+      {"the base cut short", [](JournalRig& r) { r.write("LED00123.DAT", "BASE\r\nFOUR"); },
+       "LED00123.DAT: 10 bytes long, the pass left it 21"},
+      {"a blanked entry written again",
+       [](JournalRig& r) {
+         std::string index = r.read("LEDGER.NDX");
+         index.replace(47 + 5, 5, "JONES");
+         r.write("LEDGER.NDX", index);
+       },
+       "LEDGER.NDX: record 2 is not the number followed by 40 blanks"},
+      {"a duplicate's file made again", [](JournalRig& r) { r.write("LED00456.DAT", "NEW\r\n"); },
+       "LED00456.DAT: a file has reappeared"},
+      {"a kept file changed", [](JournalRig& r) { r.write("LEDGER.UND/00001-02.DAT", "EDITED\r\n"); },
+       "LEDGER.UND\\00001-02.DAT: "},
+  };
+  for (const Tampering& t : kTamperings) {
+    JournalRig rig;
+    rig.writeDataFiles("BASE\r\n", "FOUR FIVE SIX\r\n", "SEVEN EIGHT NINE\r\n");
+    rig.prepare();
+    ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
+    t.change(rig);
+    const auto changed = rig.ledgerFiles();
+    const auto kept = rig.dir.entries("LEDGER.UND");
+    const std::string journal = rig.read("LEDGER.JNL");
+
+    const CommandResult refused = rig.undo();
+    EXPECT_EQ(refused.status, 1) << t.name;
+    EXPECT_NE(refused.err.find(t.named), std::string::npos) << t.name << ": " << refused.err;
+    EXPECT_TRUE(refused.err.ends_with("palverin: nothing was changed\n")) << t.name << ": " << refused.err;
+    EXPECT_EQ(rig.ledgerFiles(), changed) << t.name;
+    EXPECT_EQ(rig.dir.entries("LEDGER.UND"), kept) << t.name;
+    EXPECT_EQ(rig.read("LEDGER.JNL"), journal) << t.name;
+  }
+}
+
+TEST(Undo, GoesBackPassByPassToTheStart) {
+  JournalRig rig;
+  rig.writeDataFiles("ONE TWO THREE\r\n\x1A", "FOUR\r\n", "SEVEN\r\n");
+  rig.write("LED00790.DAT", "SEVEN NINETY\r\n");
+  rig.prepare();
+  std::vector<std::map<std::string, std::string>> states{rig.ledgerFiles()};
+  for (std::string_view pass : {"123 456", "789 123 790", "456 789"}) {
+    ASSERT_EQ(rig.runPasses({pass}), 0) << pass;
+    states.push_back(rig.ledgerFiles());
+  }
+  for (int back = 2; back >= 0; --back) {
+    const CommandResult undone = rig.undo();
+    ASSERT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(rig.ledgerFiles(), states[static_cast<std::size_t>(back)]) << "after undoing pass " << back + 1;
+  }
+  EXPECT_EQ(rig.undo().status, 1);
+}
+
+TEST(Undo, AnUndoCutShortFinishesWhenRunAgain) {
+  using testing::HostCall;
+  const std::pair<HostCall, int> kCuts[] = {
+      {HostCall::MoveFile, 1}, {HostCall::MoveFile, 2}, {HostCall::WriteAt, 2},
+      {HostCall::Truncate, 1}, {HostCall::Sync, 3},     {HostCall::WriteAt, 4},
+  };
+  for (const auto& [call, nth] : kCuts) {
+    JournalRig rig;
+    rig.writeDataFiles(
+        "BASE\r\n\x1A"
+        "TAIL",
+        "FOUR\r\n", "SEVEN\r\n");
+    rig.prepare();
+    const auto before = rig.ledgerFiles();
+    ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
+
+    testing::FailingHostFiles failing(rig.dir.host());
+    failing.failOn(call, FailureKind::DeviceIoError, nth);
+    const CommandResult cut = undoNewestPass(failing, "");
+    EXPECT_EQ(cut.status, 1) << static_cast<int>(call) << " " << nth;
+    EXPECT_NE(cut.err.find("run palverin --undo again"), std::string::npos) << cut.err;
+    const CommandResult finished = rig.undo();
+    EXPECT_EQ(finished.status, 0) << static_cast<int>(call) << " " << nth << ": " << finished.err;
+    EXPECT_EQ(rig.ledgerFiles(), before) << static_cast<int>(call) << " " << nth;
+    EXPECT_EQ(rig.undo().status, 1);
+  }
+}
+
+TEST(Undo, ATornLastRecordIsLeftOutAndCutOffByTheNextPass) {
+  JournalRig rig;
+  rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+  rig.prepare();
+  ASSERT_EQ(rig.runPasses({"123 456"}), 0);
+  const auto afterFirst = rig.ledgerFiles();
+  const std::string whole = rig.read("LEDGER.JNL");
+  // A crash in the middle of writing the next pass's first record.
+  rig.write("LEDGER.JNL", whole + "PASS 2 12-23-2026 30303132 1 12 12 - 1 23");
+  EXPECT_NE(rig.history().out.find("1  "), std::string::npos);
+
+  ASSERT_EQ(rig.runPasses({"123 789"}), 0);
+  const std::string journal = rig.read("LEDGER.JNL");
+  EXPECT_TRUE(journal.starts_with(whole + "PASS 2 ")) << journal;
+  EXPECT_EQ(rig.undo().status, 0);
+  EXPECT_EQ(rig.ledgerFiles(), afterFirst);
+
+  // A bad line with whole records after it is no torn tail: nothing is undone.
+  std::string damaged = rig.read("LEDGER.JNL");
+  damaged[damaged.find("BLANK") + 1] = 'X';
+  rig.write("LEDGER.JNL", damaged);
+  const CommandResult refused = rig.undo();
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "palverin: LEDGER.JNL: damaged; nothing was changed\n");
+}
+
+}  // namespace
+}  // namespace palverin
