@@ -13,6 +13,7 @@ namespace palverin {
 Result<void> RunFlow::journalBeginPass() {
   if (d_.journal == nullptr) return {};
   std::vector<std::string> duplicates;
+  duplicates.reserve(state_.request.duplicates.size());
   for (const std::string& typed : state_.request.duplicates)
     duplicates.push_back(normaliseLedgerNumber(typed));
   return d_.journal->beginPass(state_.prefix, state_.base, duplicates, d_.console.dateText());

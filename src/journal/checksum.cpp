@@ -14,9 +14,10 @@ std::uint64_t mixed(std::uint64_t lane, std::uint64_t word) {
   return std::rotl(lane + word * kPrime2, 31) * kPrime1;
 }
 
-std::uint64_t wordAt(const char* bytes) {
+// `bytes` holds at least eight.
+std::uint64_t wordAt(std::string_view bytes) {
   std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
+  std::memcpy(&word, bytes.data(), sizeof word);
   return word;
 }
 
@@ -30,9 +31,9 @@ int hexValue(char c) {
 
 }  // namespace
 
-void Checksum::addBlock(const char* block) {
+void Checksum::addBlock(std::string_view block) {
   for (std::size_t lane = 0; lane < lanes_.size(); ++lane)
-    lanes_[lane] = mixed(lanes_[lane], wordAt(block + lane * 8));
+    lanes_[lane] = mixed(lanes_[lane], wordAt(block.substr(lane * 8, 8)));
 }
 
 void Checksum::add(std::string_view bytes) {
@@ -43,11 +44,11 @@ void Checksum::add(std::string_view bytes) {
     pendingCount_ += taken;
     bytes.remove_prefix(taken);
     if (pendingCount_ < kBlock) return;
-    addBlock(pending_.data());
+    addBlock(std::string_view(pending_.data(), kBlock));
     pendingCount_ = 0;
   }
   while (bytes.size() >= kBlock) {
-    addBlock(bytes.data());
+    addBlock(bytes.substr(0, kBlock));
     bytes.remove_prefix(kBlock);
   }
   std::memcpy(pending_.data(), bytes.data(), bytes.size());

@@ -27,25 +27,29 @@ class Fields {
   explicit Fields(const JournalRecord& record) : fields_(record.fields) {}
   template <class Number>
   Fields& number(Number& value) {
-    ok_ = ok_ && next_ < fields_.size() && numberOf(fields_[next_++], value);
+    const std::string* field = take();
+    ok_ = field != nullptr && numberOf(*field, value);
     return *this;
   }
   Fields& sum(std::uint64_t& value) {
-    ok_ =
-        ok_ && next_ < fields_.size() && fields_[next_].size() == 16 && numberOf(fields_[next_++], value, 16);
+    const std::string* field = take();
+    ok_ = field != nullptr && field->size() == 16 && numberOf(*field, value, 16);
     return *this;
   }
   Fields& flag(bool& value) {
-    ok_ = ok_ && next_ < fields_.size() && flagOf(fields_[next_++], value);
+    const std::string* field = take();
+    ok_ = field != nullptr && flagOf(*field, value);
     return *this;
   }
   Fields& hex(std::string& value) {
-    ok_ = ok_ && next_ < fields_.size() && bytesOfHex(fields_[next_++], value);
+    const std::string* field = take();
+    ok_ = field != nullptr && bytesOfHex(*field, value);
     return *this;
   }
   Fields& text(std::string& value) {
-    ok_ = ok_ && next_ < fields_.size();
-    if (ok_) value = fields_[next_++];
+    const std::string* field = take();
+    ok_ = field != nullptr;
+    if (ok_) value = *field;
     return *this;
   }
   [[nodiscard]] bool rest(std::vector<std::string>& hexTexts) {
@@ -55,6 +59,12 @@ class Fields {
   [[nodiscard]] bool done() const { return ok_ && next_ == fields_.size(); }
 
  private:
+  // The next field, or none once a field was wrong or all are taken.
+  [[nodiscard]] const std::string* take() {
+    if (!ok_ || next_ >= fields_.size()) return nullptr;
+    return &fields_[next_++];
+  }
+
   const std::vector<std::string>& fields_;
   std::size_t next_ = 0;
   bool ok_ = true;
