@@ -39,7 +39,7 @@ int editDistance(std::string_view a, std::string_view b, int limit) {
   Row* current = &rows[2];
   const int beyond = limit + 1;
   for (int j = 0; j <= std::min(m, limit); ++j) (*previous)[static_cast<std::size_t>(j)] = j;
-  (*previous)[static_cast<std::size_t>(std::min(m, limit) + 1)] = beyond;
+  (*previous)[static_cast<std::size_t>(std::min(m, limit)) + 1] = beyond;
   for (int i = 1; i <= n; ++i) {
     const int from = std::max(1, i - limit);
     const int to = std::min(m, i + limit);
