@@ -11,6 +11,8 @@ targets=()
 [ $# -gt 0 ] && targets=(--target "$@")
 
 # shellcheck disable=SC2086  # CMAKE_FLAGS is a list of words
-cmake -S . -B "$build" ${CMAKE_FLAGS:-} >/dev/null
+# No colour in the progress lines: its escapes would keep the filter below
+# from knowing them when the output is a terminal.
+cmake -S . -B "$build" -DCMAKE_COLOR_MAKEFILE=OFF ${CMAKE_FLAGS:-} >/dev/null
 cmake --build "$build" -j "$jobs" "${targets[@]}" -- --no-print-directory 2>&1 |
   { grep -vE '^\[ *[0-9]+%\] (Built target|Building|Linking|Generating|Automatic)|^(Scanning dependencies|Consolidate compiler)' || true; }
