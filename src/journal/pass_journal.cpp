@@ -31,10 +31,7 @@ void AppendedBytes::written(std::uint64_t offset, std::span<const char> bytes) {
   if (!inOrder_) return;
   const std::string_view added(bytes.data() + skip, bytes.size() - static_cast<std::size_t>(skip));
   sum_.add(added);
-  for (std::size_t i = added.find('\n'); i != std::string_view::npos; i = added.find('\n', i + 1)) {
-    if (i > 0 ? added[i - 1] == '\r' : afterCr_) ++lines_;
-  }
-  afterCr_ = added.back() == '\r';
+  lines_ += countLines(added, afterCr_);
   end_ = blockEnd;
 }
 
@@ -126,7 +123,7 @@ Result<void> PassJournal::planPass(std::span<const Blanking> blankings, std::spa
     if (known) continue;
     PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, *name));
     if (!length) continue;
-    PALVERIN_TRY_ASSIGN(RangeSum sum, sumOf(host_, *name, 0));
+    PALVERIN_TRY_ASSIGN(RangeSum sum, fileSumOf(host_, *name));
     Move& move = pass_.moves.emplace_back(Move{.position = planned.position,
                                                .number = planned.number,
                                                .length = sum.length,
