@@ -26,7 +26,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PALVERIN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Depends computed from the linked libraries (dpkg-shlibdeps, package dpkg-dev).
+# Depends computed from the linked libraries (dpkg-shlibdeps, package dpkg-dev),
+# and the print spooler's library, which the program loads only to print.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2 (>= 2.3)")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,6 +1,7 @@
 #include "platform/cups_printer.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <utility>
@@ -23,11 +24,11 @@ struct Destination {
   bool acceptingJobs = true;
 };
 
-std::optional<Destination> lookUp(const char* queue) {
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue, nullptr);
+std::optional<Destination> lookUp(const CupsCalls& cups, const char* queue) {
+  cups_dest_t* dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, queue, nullptr);
   if (dest == nullptr) return std::nullopt;
-  auto option = [dest](const char* name) {
-    const char* value = cupsGetOption(name, dest->num_options, dest->options);
+  auto option = [&cups, dest](const char* name) {
+    const char* value = cups.getOption(name, dest->num_options, dest->options);
     return value == nullptr ? std::string() : std::string(value);
   };
   Destination found{dest->name, 3, option("printer-state-reasons"),
@@ -35,7 +36,7 @@ std::optional<Destination> lookUp(const char* queue) {
   if (const std::string state = option("printer-state"); !state.empty()) {
     found.printerState = std::atoi(state.c_str());
   }
-  cupsFreeDests(1, dest);
+  cups.freeDests(1, dest);
   return found;
 }
 
@@ -45,13 +46,41 @@ std::optional<FailureKind> failureOf(const Destination& dest) {
 
 }  // namespace
 
+// The spooler's library is loaded when a queue is first opened, not at start:
+// it brings some thirty libraries whose mapping and set-up would cost every
+// run, printing or not, several milliseconds.
+template <class Call>
+bool found(void* library, const char* name, Call& call) {
+  call = reinterpret_cast<Call>(dlsym(library, name));
+  return call != nullptr;
+}
+
+bool loadCups(void* library, CupsCalls& cups) {
+  return found(library, "cupsGetNamedDest", cups.getNamedDest) && found(library, "cupsGetOption", cups.getOption) &&
+         found(library, "cupsFreeDests", cups.freeDests) && found(library, "cupsCreateJob", cups.createJob) &&
+         found(library, "cupsStartDocument", cups.startDocument) &&
+         found(library, "cupsWriteRequestData", cups.writeRequestData) &&
+         found(library, "cupsFinishDocument", cups.finishDocument) && found(library, "cupsCancelJob2", cups.cancelJob);
+}
+
 CupsPrinter::CupsPrinter(std::string queue) : configured_(std::move(queue)) {}
 
 CupsPrinter::~CupsPrinter() { abandonJob(); }
 
+// The library stays loaded until the process ends, as a linked one would: it
+// keeps state of its own (and of the libraries it brings) for every thread.
+Result<void> CupsPrinter::loaded() {
+  if (library_ != nullptr) return {};
+  void* library = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr || !loadCups(library, cups_)) return fail(FailureKind::DeviceUnavailable);
+  library_ = library;
+  return {};
+}
+
 Result<void> CupsPrinter::open() {
   abandonJob();
-  const auto dest = lookUp(configured_.empty() ? nullptr : configured_.c_str());
+  PALVERIN_TRY(loaded());
+  const auto dest = lookUp(cups_, configured_.empty() ? nullptr : configured_.c_str());
   if (!dest) return fail(FailureKind::DeviceUnavailable);
   if (const auto failure = failureOf(*dest)) return fail(*failure);
   queue_ = dest->name;
@@ -80,22 +109,22 @@ Result<void> CupsPrinter::close() {
   held_.clear();
   const int job = std::exchange(job_, 0);
   if (!flushed) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0);
+    cups_.cancelJob(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0);
     return flushed;
   }
-  if (cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str()) != IPP_STATUS_OK) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0);
+  if (cups_.finishDocument(CUPS_HTTP_DEFAULT, queue_.c_str()) != IPP_STATUS_OK) {
+    cups_.cancelJob(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0);
     return fail(failureNow(FailureKind::DeviceIoError));
   }
   return {};
 }
 
 Result<void> CupsPrinter::startJob() {
-  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue_.c_str(), kJobTitle, 0, nullptr);
+  const int job = cups_.createJob(CUPS_HTTP_DEFAULT, queue_.c_str(), kJobTitle, 0, nullptr);
   if (job == 0) return fail(failureNow(FailureKind::DeviceUnavailable));
-  if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue_.c_str(), job, kJobTitle, CUPS_FORMAT_RAW, 1) !=
+  if (cups_.startDocument(CUPS_HTTP_DEFAULT, queue_.c_str(), job, kJobTitle, CUPS_FORMAT_RAW, 1) !=
       HTTP_STATUS_CONTINUE) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0);
+    cups_.cancelJob(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0);
     return fail(failureNow(FailureKind::DeviceUnavailable));
   }
   job_ = job;
@@ -104,7 +133,7 @@ Result<void> CupsPrinter::startJob() {
 
 Result<void> CupsPrinter::flush() {
   if (held_.empty()) return {};
-  if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, held_.data(), held_.size()) != HTTP_STATUS_CONTINUE) {
+  if (cups_.writeRequestData(CUPS_HTTP_DEFAULT, held_.data(), held_.size()) != HTTP_STATUS_CONTINUE) {
     return fail(failureNow(FailureKind::DeviceIoError));
   }
   held_.clear();
@@ -114,13 +143,13 @@ Result<void> CupsPrinter::flush() {
 // A failure of the spooler's connection is told more precisely by the queue's
 // state when it can still be read.
 FailureKind CupsPrinter::failureNow(FailureKind otherwise) const {
-  const auto dest = lookUp(queue_.c_str());
+  const auto dest = lookUp(cups_, queue_.c_str());
   if (!dest) return FailureKind::DeviceUnavailable;
   return failureOf(*dest).value_or(otherwise);
 }
 
 void CupsPrinter::abandonJob() {
-  if (job_ != 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_.c_str(), job_, 0);
+  if (job_ != 0 && library_ != nullptr) cups_.cancelJob(CUPS_HTTP_DEFAULT, queue_.c_str(), job_, 0);
   job_ = 0;
   held_.clear();
   open_ = false;

@@ -2,12 +2,29 @@
 // The printer as a queue of the print spooler: each opening of the printer
 // stream is one raw job whose bytes go to the spooler as they are produced.
 
+#include <cups/cups.h>
+
 #include <string>
 
 #include "common/failure.h"
 #include "listing/printer_device.h"
 
 namespace palverin {
+
+// The spooler's calls this printer makes, found in its library at run time.
+struct CupsCalls {
+  decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+  decltype(&cupsGetOption) getOption = nullptr;
+  decltype(&cupsFreeDests) freeDests = nullptr;
+  decltype(&cupsCreateJob) createJob = nullptr;
+  decltype(&cupsStartDocument) startDocument = nullptr;
+  decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+  decltype(&cupsFinishDocument) finishDocument = nullptr;
+  decltype(&cupsCancelJob2) cancelJob = nullptr;
+};
+
+// The library's name on the host: the package's soname.
+inline constexpr const char* kCupsLibrary = "libcups.so.2";
 
 class CupsPrinter final : public PrinterDevice {
  public:
@@ -24,6 +41,7 @@ class CupsPrinter final : public PrinterDevice {
   [[nodiscard]] Result<void> close() override;
 
  private:
+  [[nodiscard]] Result<void> loaded();
   [[nodiscard]] Result<void> startJob();
   [[nodiscard]] Result<void> flush();
   [[nodiscard]] FailureKind failureNow(FailureKind otherwise) const;
@@ -32,6 +50,8 @@ class CupsPrinter final : public PrinterDevice {
   std::string configured_;
   std::string queue_;  // the destination found at open()
   std::string held_;   // bytes not yet handed to the spooler
+  void* library_ = nullptr;  // the spooler's library, once a queue was opened
+  CupsCalls cups_;
   int job_ = 0;        // 0: no job yet
   bool open_ = false;
 };

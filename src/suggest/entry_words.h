@@ -40,6 +40,9 @@ void eachFoldedWord(std::string_view text, Visit visit) {
     if (length > 0) visit(std::string_view(word, length));
     length = 0;
   };
+  // Index texts are padded with blanks to their full width.
+  const auto last = text.find_last_not_of(' ');
+  text = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
   for (char byte : text) {
     const char folded = static_cast<char>(table[static_cast<std::uint8_t>(byte)]);
     const Kind kind = fold_detail::kindOf(byte, folded);

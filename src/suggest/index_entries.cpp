@@ -8,9 +8,15 @@
 namespace palverin::suggest {
 namespace {
 
-IndexEntry entryOf(std::string line) {
-  line.resize(std::max(line.size(), kNumberColumns + kTextColumns), ' ');
-  return {line.substr(0, kNumberColumns), line.substr(kNumberColumns, kTextColumns)};
+// Cut from the line as read; a short line is padded with blanks. Each
+// column made at its full width and filled once: no string grows.
+IndexEntry entryOf(std::string_view line) {
+  IndexEntry entry{std::string(kNumberColumns, ' '), std::string(kTextColumns, ' ')};
+  const std::string_view number = line.substr(0, kNumberColumns);
+  const std::string_view text = line.substr(number.size(), kTextColumns);
+  number.copy(entry.number.data(), number.size());
+  text.copy(entry.text.data(), text.size());
+  return entry;
 }
 
 }  // namespace
@@ -19,14 +25,14 @@ Result<std::vector<IndexEntry>> readIndexEntries(FileTable& files, std::string_v
   auto index = files.openForReading(fileNameFor(prefix, "LEDGER.NDX"));
   if (!index) return fail(index.error());
   std::vector<IndexEntry> entries;
+  std::string line;  // one buffer for every line
   if (auto length = files.fileLength(*index)) entries.reserve(*length / (kNumberColumns + kTextColumns + 2) + 1);
   for (;;) {
     auto end = files.atEnd(*index);
     if (!end) return fail(end.error());
     if (*end) break;
-    auto line = files.readLine(*index);
-    if (!line) return fail(line.error());
-    entries.push_back(entryOf(std::move(*line)));
+    PALVERIN_TRY(files.readLine(*index, line));
+    entries.push_back(entryOf(line));
   }
   PALVERIN_TRY(files.closeFile(*index));
   return entries;

@@ -5,9 +5,10 @@
 #include <numeric>
 #include <optional>
 #include <span>
-#include <unordered_map>
-#include <unordered_set>
 
+#include "suggest/hash_runs.h"
+#include "suggest/text_hash.h"
+#include "suggest/text_table.h"
 #include "suggest/vocabulary.h"
 #include "suggest/word_ids.h"
 
@@ -47,15 +48,6 @@ std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
   return hash * 0xFF51AFD7ED558CCDULL;
 }
 
-// A value scattered over all 64 bits (the finaliser of splitmix64), so that
-// sums of scattered values tell multisets apart.
-std::uint64_t scattered(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ULL;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-  return x ^ (x >> 31);
-}
-
 std::uint64_t hashOf(Ids ids) {
   std::uint64_t hash = ids.size();
   for (WordId id : ids) hash = mixed(hash, id);
@@ -93,41 +85,37 @@ std::uint64_t letterPairsKey(const WordIds& ids, Ids words) {
   return mixed(mixed(pairs, kept), letters);
 }
 
-// Entries under one kind of key, sorted so that equal keys stand together;
-// `same` tells two entries of one hash apart where that matters.
+// Entries under one kind of key, filed so that equal keys share a bucket
+// (by the key scattered: a one-to-one mix, so equal scatterings are equal
+// keys); `same` tells two entries of one key apart where that matters.
 class KeyIndex {
  public:
   explicit KeyIndex(const std::vector<std::uint64_t>& keys) {
-    order_.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) order_.push_back({keys[i], i});
-    std::ranges::sort(order_);
+    entries_.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) entries_.add(scattered(keys[i]), i);
+    entries_.seal();
   }
 
   // Every entry joins the first entry before it that has its key.
   template <class Same>
   void matchEqual(MatchKind kind, Same same, std::vector<Match>& out) const {
-    for (std::size_t at = 0; at < order_.size();) {
-      std::size_t end = at + 1;
-      while (end < order_.size() && order_[end].first == order_[at].first) ++end;
-      for (std::size_t i = at + 1; i < end; ++i)
-        for (std::size_t j = at; j < i; ++j)
-          if (same(order_[j].second, order_[i].second)) {
-            out.push_back({kind, order_[j].second, order_[i].second});
+    entries_.eachBucket([&](std::span<const HashRuns<std::size_t>::Pair> bucket) {
+      for (std::size_t i = 1; i < bucket.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+          if (bucket[j].first == bucket[i].first && same(bucket[j].second, bucket[i].second)) {
+            out.push_back({kind, bucket[j].second, bucket[i].second});
             break;
           }
-      at = end;
-    }
+    });
   }
 
   template <class Visit>
   void eachWithKey(std::uint64_t key, Visit visit) const {
-    auto at = std::ranges::lower_bound(order_, key, {}, &Keyed::first);
-    for (; at != order_.end() && at->first == key; ++at) visit(at->second);
+    entries_.each(scattered(key), visit);
   }
 
  private:
-  using Keyed = std::pair<std::uint64_t, std::size_t>;
-  std::vector<Keyed> order_;
+  HashRuns<std::size_t> entries_;
 };
 
 // The entries matching takes part in (positions in the index) and their words.
@@ -139,17 +127,17 @@ struct Candidates {
 };
 
 Candidates candidatesOf(const std::vector<IndexEntry>& entries,
-                        const std::function<bool(std::string_view)>& usable, WordIds& ids) {
+                        UsableNumber usable, WordIds& ids) {
   Candidates c;
   // Room for a few words an entry, so that the lists are not moved as they grow.
   constexpr std::size_t kWordsAnEntry = 6;
   c.positions.reserve(entries.size());
   for (IdLists* lists : {&c.folded, &c.words, &c.sets}) lists->reserve(entries.size(), entries.size() * kWordsAnEntry);
-  std::unordered_set<std::string_view> numbers;
+  TextTable numbers;
   numbers.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const IndexEntry& entry = entries[i];
-    if (!numbers.insert(entry.number).second) continue;  // a merge blanks only the first
+    if (!numbers.intern(entry.number).added) continue;  // a merge blanks only the first
     if (isBlanked(entry) || !usable(entry.number)) continue;
     std::vector<WordId>& folded = c.folded.open();
     const std::size_t start = folded.size();
@@ -293,7 +281,7 @@ std::vector<Match> allMatches(const Candidates& c, WordIds& ids) {
 }  // namespace
 
 std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
-                                 const std::function<bool(std::string_view)>& usable) {
+                                 UsableNumber usable) {
   WordIds ids;
   const Candidates c = candidatesOf(entries, usable, ids);
   std::vector<Match> matches = allMatches(c, ids);
@@ -310,15 +298,22 @@ std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
     if (components.join(m.a, m.b)) kindOf[components.root(m.a)] = std::max({a, b, m.kind});
   }
 
-  std::unordered_map<std::size_t, std::size_t> groupOf;
+  // Only parts of two entries or more become groups (most entries stand alone).
+  std::vector<std::size_t> sizeOf(n, 0);  // by root
+  for (std::size_t i = 0; i < n; ++i) ++sizeOf[components.root(i)];
+  constexpr std::size_t kNoGroup = SIZE_MAX;
+  std::vector<std::size_t> groupOf(n, kNoGroup);  // by root
   std::vector<Group> groups;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t root = components.root(i);
-    auto [at, added] = groupOf.try_emplace(root, groups.size());
-    if (added) groups.push_back({kindOf[root], {}});
-    groups[at->second].members.push_back(c.positions[i]);
+    if (sizeOf[root] < 2) continue;
+    if (groupOf[root] == kNoGroup) {
+      groupOf[root] = groups.size();
+      groups.push_back({kindOf[root], {}});
+      groups.back().members.reserve(sizeOf[root]);
+    }
+    groups[groupOf[root]].members.push_back(c.positions[i]);
   }
-  std::erase_if(groups, [](const Group& g) { return g.members.size() < 2; });
   for (Group& g : groups)
     std::ranges::sort(g.members, {}, [&](std::size_t p) -> std::string_view { return entries[p].number; });
   std::ranges::sort(groups, [&](const Group& x, const Group& y) {

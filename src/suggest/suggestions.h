@@ -2,7 +2,6 @@
 // Groups of index entries whose texts probably name the same account.
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -24,11 +23,15 @@ struct Group {
   std::vector<std::size_t> members;  // positions in the index, lowest ledger number first
 };
 
+// Tells whether a number may be suggested (a plain function: it is asked once
+// an entry).
+using UsableNumber = bool (*)(std::string_view number);
+
 // The entries that can be suggested: not blanked, the first entry of their
 // number (the one a merge blanks), and `usable(number)`.
 // The groups come best first: stronger kind, then more members, then the
 // lower base number.
 [[nodiscard]] std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
-                                               const std::function<bool(std::string_view)>& usable);
+                                               UsableNumber usable);
 
 }  // namespace palverin::suggest

@@ -44,24 +44,22 @@ class Vocabulary {
     int id;
   };
   void indexWord(int id);
+  void sortByWord(std::vector<int>& ids) const;
   void oneAway(std::string_view word, std::vector<Candidate>& out) const;
   void shortenedFrom(std::string_view word, std::vector<Candidate>& out) const;
   // Only words found at least `leastCount` times: the others could not be kept.
   void twoAway(std::string_view word, int leastCount, std::vector<Candidate>& out) const;
 
-  // Word ids by the hash of a key (a hash shared by two keys only adds a
-  // candidate that the distance then drops).
-  template <class Visit>
-  static void eachWith(const HashRuns& index, std::string_view key, Visit visit);
-
   const std::vector<std::string>& words_;
   std::vector<int> counts_;
   std::vector<std::uint32_t> letterSets_;  // the letters of each word, a bit each
+  // Word ids by the hash of a key (a hash shared by two keys only adds a
+  // candidate that the distance then drops).
   // A word and each form of it with one letter deleted.
-  HashRuns deletions_;
+  HashRuns<int> deletions_;
   // The first three letters, the last three and the sorted letters of long
   // words: the blocks searched for words two letters away.
-  HashRuns blocks_;
+  HashRuns<int> blocks_;
   std::vector<int> sorted_;  // ids in the order of their words, for shortenings
   // searchTargets' answers, by word id.
   struct Answer {
@@ -69,6 +67,12 @@ class Vocabulary {
     std::vector<int> targets;
   };
   mutable std::vector<Answer> answers_;
+  // twoAway's marks of the words measured for the word at hand.
+  mutable std::vector<std::uint32_t> seen_;
+  mutable std::uint32_t stamp_ = 0;
+  // searchTargets' lists, kept from word to word.
+  mutable std::vector<Candidate> found_;
+  mutable std::vector<Candidate> more_;
   int mostFrequent_ = 0;
 };
 

@@ -6,10 +6,8 @@
 namespace palverin::suggest {
 
 WordId WordIds::idOf(std::string_view word) {
-  if (auto found = ids_.find(word); found != ids_.end()) return found->second;
-  const auto id = static_cast<WordId>(words_.size());
-  words_.emplace_back(word);
-  ids_.emplace(words_.back(), id);
+  const auto [id, added] = words_.intern(word);
+  if (!added) return id;
   tableRule_.push_back(id);
   if (const WordRule* rule = wordRuleFor(word))
     tableRule_[id] = rule->becomes.empty() ? kDropped : idOf(rule->becomes);

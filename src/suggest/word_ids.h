@@ -3,11 +3,11 @@
 // short lists of word numbers, not as texts.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "suggest/text_table.h"
 
 namespace palverin::suggest {
 
@@ -22,22 +22,16 @@ class WordIds {
   void applyTable(const WordId* from, const WordId* to, std::vector<WordId>& out);
 
   [[nodiscard]] WordId idOf(std::string_view word);
-  [[nodiscard]] const std::string& spelling(WordId id) const { return words_[id]; }
-  [[nodiscard]] const std::vector<std::string>& spellings() const { return words_; }
+  [[nodiscard]] const std::string& spelling(WordId id) const { return words_.text(id); }
+  [[nodiscard]] const std::vector<std::string>& spellings() const { return words_.texts(); }
   [[nodiscard]] std::size_t size() const { return words_.size(); }
-  [[nodiscard]] bool isNumber(WordId id) const { return words_[id][0] >= '0' && words_[id][0] <= '9'; }
+  [[nodiscard]] bool isNumber(WordId id) const { return spelling(id)[0] >= '0' && spelling(id)[0] <= '9'; }
 
  private:
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
   static constexpr std::int64_t kDropped = -1;
 
-  std::vector<std::string> words_;
+  TextTable words_;
   std::vector<std::int64_t> tableRule_;  // kDropped, or the id the word becomes
-  std::unordered_map<std::string, WordId, TextHash, std::equal_to<>> ids_;
-  std::string word_;  // the word being folded
 };
 
 }  // namespace palverin::suggest

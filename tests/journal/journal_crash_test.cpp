@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "journal/journal_rig.h"
+#include "support/child_process.h"
 
 namespace palverin {
 namespace {
@@ -236,13 +237,7 @@ int runProgram(const std::filesystem::path& dir, const std::string& keysFile, co
       ::execl(program.c_str(), program.c_str(), nullptr);
     ::_exit(101);
   }
-  if (delay.count() >= 0) {
-    std::this_thread::sleep_for(delay);
-    ::kill(child, SIGKILL);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::killAfterAndReap(child, delay);
 }
 
 TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {

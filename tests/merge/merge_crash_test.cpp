@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "merge/data_file_merge.h"
+#include "support/child_process.h"
 #include "support/console_rig.h"
 #include "support/ledger_dir.h"
 
@@ -59,13 +60,7 @@ void prepare(const testing::LedgerDir& dir) {
 int runChild(testing::LedgerDir& dir, std::chrono::microseconds delay) {
   const pid_t child = ::fork();
   if (child == 0) mergeAndExit(dir);
-  if (delay.count() >= 0) {
-    std::this_thread::sleep_for(delay);
-    ::kill(child, SIGKILL);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::killAfterAndReap(child, delay);
 }
 
 // Checks that no line is lost; counts the duplicates already gone.

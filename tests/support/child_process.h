@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace palverin::testing {
 
@@ -29,6 +32,18 @@ inline std::string inChildProcess(const std::function<std::string()>& body) {
   ::close(report[0]);
   waitpid(child, nullptr, 0);
   return result;
+}
+
+// Kills `child` with SIGKILL after `delay` (never, when negative), then reaps
+// it; its exit status, or -1 when it did not exit by itself.
+inline int killAfterAndReap(pid_t child, std::chrono::microseconds delay) {
+  if (delay.count() >= 0) {
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace palverin::testing
