@@ -56,7 +56,8 @@ TEST(AppendedBytes, GivesNothingWhenTheWritesDoNotAccountForTheFile) {
       {"the file longer than the writes", {{6, "AB"}}, 9},
       {"the file shorter than the writes", {{6, "AB"}}, 7},
   };
-  for (const auto& c : cases) EXPECT_FALSE(sumOfWrites(6, c.writes, c.length).has_value()) << c.name;
+  for (const auto& c : cases)
+    EXPECT_FALSE(sumOfWrites(6, c.writes, c.length).has_value()) << c.name;
 }
 
 TEST(AppendedBytes, ARestartForgetsWhatWasSeen) {
