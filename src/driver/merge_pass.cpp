@@ -70,6 +70,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   if (auto d = step(Step::P9OpenBaseForAppending, [&]() -> Result<void> {
         PALVERIN_TRY(journalBeginPass());
         PALVERIN_TRY_ASSIGN(state_.baseFile, openBaseForAppending(ledger, state_.baseDataFile));
+        journalWatchBase();
         return {};
       }))
     return std::unexpected(*d);

@@ -19,6 +19,10 @@ Result<void> RunFlow::journalBeginPass() {
   return d_.journal->beginPass(state_.prefix, state_.base, duplicates, d_.console.dateText());
 }
 
+void RunFlow::journalWatchBase() {
+  if (d_.journal != nullptr) d_.files.watchWrites(state_.baseFile, &d_.journal->baseWrites());
+}
+
 Result<void> RunFlow::journalPlanPass() {
   if (d_.journal == nullptr) return {};
   const LedgerFiles ledger{d_.console, d_.files, steps_};

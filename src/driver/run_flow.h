@@ -40,6 +40,7 @@ class RunFlow {
   // The journal's hooks into the pass (pass_journal_hooks.cpp); each does
   // nothing without a journal.
   [[nodiscard]] Result<void> journalBeginPass();   // P9, before the base is opened
+  void journalWatchBase();                         // P9, once the base is open
   [[nodiscard]] Result<void> journalPlanPass();    // P10, once the index is open
   [[nodiscard]] Result<void> journalAppended();    // P11d, once the lines are in
   [[nodiscard]] Result<void> takeOutDuplicate();   // P11g: moved aside, or deleted

@@ -38,6 +38,15 @@ class EndableStream {
 enum class OpenMode : std::uint8_t;
 struct OpenFile;
 
+// Sees the bytes of a file open for writing or appending as they reach the
+// host, each block once its write has succeeded: lets the journal sum what a
+// merge appends without reading it back.
+class WriteWatcher {
+ public:
+  virtual ~WriteWatcher() = default;
+  virtual void written(std::uint64_t offset, std::span<const char> bytes) = 0;
+};
+
 inline constexpr std::size_t kTextBufferSize = 512;
 // A file open for writing or appending writes out in blocks this large: the
 // base's data file takes whole duplicates, the padded index copy a whole
@@ -67,6 +76,8 @@ class FileTable {
   // flushFile, then the host's sync: the bytes are on the disk.
   [[nodiscard]] Result<void> syncFile(TextFile file);
   [[nodiscard]] Result<std::uint32_t> fileLength(TextFile file);
+  // From now until the file is closed, `watcher` sees its writes (nullptr: none).
+  void watchWrites(TextFile file, WriteWatcher* watcher);
 
   // Record files.
   [[nodiscard]] Result<RecordFile> openRecordFile(std::string_view name, std::uint16_t length);

@@ -101,7 +101,9 @@ Result<void> appendToLine(std::string& line, std::string_view bytes) {
 Result<void> writeOutBuffer(HostFiles& host, OpenFile& file) {
   if (file.filled == 0) return {};
   // On failure the bytes stay buffered: a later write-out may still place them.
-  PALVERIN_TRY(host.writeAt(file.host.handle, file.offset, std::span(file.buffer.data(), file.filled)));
+  const std::span<const char> block(file.buffer.data(), file.filled);
+  PALVERIN_TRY(host.writeAt(file.host.handle, file.offset, block));
+  if (file.watcher != nullptr) file.watcher->written(file.offset, block);
   file.offset += file.filled;
   file.filled = 0;
   return {};
@@ -195,6 +197,11 @@ Result<void> FileTable::flushFile(TextFile handle) {
   const Result<void> written = writeOutBuffer(host_, *open);
   dropReadAhead(open->identity);
   return written;
+}
+
+void FileTable::watchWrites(TextFile handle, WriteWatcher* watcher) {
+  OpenFile* open = slotOf(handle.slot, handle.generation);
+  if (open != nullptr && open->mode != OpenMode::Reading) open->watcher = watcher;
 }
 
 Result<void> FileTable::syncFile(TextFile handle) {

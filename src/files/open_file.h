@@ -30,6 +30,7 @@ struct OpenFile {
   std::size_t next = 0;
   std::uint64_t offset = 0;
   bool ended = false;  // the end-of-file mark or the physical end has been met
+  WriteWatcher* watcher = nullptr;  // sees each block written out
 
   // Record files: the record buffer, its length fixed at opening.
   std::vector<char> record;

@@ -14,10 +14,10 @@ std::uint64_t mixed(std::uint64_t lane, std::uint64_t word) {
   return std::rotl(lane + word * kPrime2, 31) * kPrime1;
 }
 
-// `bytes` holds at least eight.
-std::uint64_t wordAt(std::string_view bytes) {
+// `bytes` points at eight or more.
+std::uint64_t wordAt(const char* bytes) {
   std::uint64_t word = 0;
-  std::memcpy(&word, bytes.data(), sizeof word);
+  std::memcpy(&word, bytes, sizeof word);
   return word;
 }
 
@@ -31,9 +31,21 @@ int hexValue(char c) {
 
 }  // namespace
 
-void Checksum::addBlock(std::string_view block) {
-  for (std::size_t lane = 0; lane < lanes_.size(); ++lane)
-    lanes_[lane] = mixed(lanes_[lane], wordAt(block.substr(lane * 8, 8)));
+void Checksum::addBlocks(std::string_view blocks) {
+  // The lanes in locals: stores through `this` could alias the bytes, which
+  // would keep the loop reloading them from memory.
+  std::uint64_t a = lanes_[0];
+  std::uint64_t b = lanes_[1];
+  std::uint64_t c = lanes_[2];
+  std::uint64_t d = lanes_[3];
+  const char* at = blocks.data();
+  for (std::size_t left = blocks.size() / kBlock; left > 0; --left, at += kBlock) {
+    a = mixed(a, wordAt(at));
+    b = mixed(b, wordAt(at + 8));
+    c = mixed(c, wordAt(at + 16));
+    d = mixed(d, wordAt(at + 24));
+  }
+  lanes_ = {a, b, c, d};
 }
 
 void Checksum::add(std::string_view bytes) {
@@ -44,13 +56,12 @@ void Checksum::add(std::string_view bytes) {
     pendingCount_ += taken;
     bytes.remove_prefix(taken);
     if (pendingCount_ < kBlock) return;
-    addBlock(std::string_view(pending_.data(), kBlock));
+    addBlocks(std::string_view(pending_.data(), kBlock));
     pendingCount_ = 0;
   }
-  while (bytes.size() >= kBlock) {
-    addBlock(bytes.substr(0, kBlock));
-    bytes.remove_prefix(kBlock);
-  }
+  const std::size_t whole = bytes.size() - bytes.size() % kBlock;
+  addBlocks(bytes.substr(0, whole));
+  bytes.remove_prefix(whole);
   std::memcpy(pending_.data(), bytes.data(), bytes.size());
   pendingCount_ = bytes.size();
 }

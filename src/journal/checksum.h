@@ -17,8 +17,8 @@ class Checksum {
 
  private:
   static constexpr std::size_t kBlock = 32;  // four 64-bit lanes
-  // `block` holds kBlock bytes.
-  void addBlock(std::string_view block);
+  // Every whole block of kBlock bytes in `blocks`; the rest is left alone.
+  void addBlocks(std::string_view blocks);
 
   std::array<std::uint64_t, 4> lanes_{0x243F6A8885A308D3, 0x13198A2E03707344, 0xA4093822299F31D0,
                                       0x082EFA98EC4E6C89};

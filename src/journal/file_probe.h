@@ -32,5 +32,11 @@ struct RangeSum {
 // Over bytes [from, to) of the file (to the end when `to` is nothing).
 [[nodiscard]] Result<RangeSum> sumOf(HostFiles& host, const DosName& name, std::uint64_t from,
                                      std::optional<std::uint64_t> to = std::nullopt);
+// The whole file's checksum and length, lines not counted (left 0).
+[[nodiscard]] Result<RangeSum> fileSumOf(HostFiles& host, const DosName& name);
+
+// The CR LF pairs in `bytes`; `afterCr` says whether the bytes before them
+// ended in CR, and is left saying so for the next bytes.
+[[nodiscard]] std::uint64_t countLines(std::string_view bytes, bool& afterCr);
 
 }  // namespace palverin

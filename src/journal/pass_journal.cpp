@@ -17,6 +17,29 @@ Result<DosName> dataFileOf(std::string_view prefix, std::string_view number) {
 
 }  // namespace
 
+void AppendedBytes::restartAt(std::uint64_t offset) {
+  *this = AppendedBytes{};
+  from_ = offset;
+  end_ = offset;
+}
+
+void AppendedBytes::written(std::uint64_t offset, std::span<const char> bytes) {
+  const std::uint64_t blockEnd = offset + bytes.size();
+  if (blockEnd <= from_) return;  // the head, which is summed apart
+  const std::uint64_t skip = offset < from_ ? from_ - offset : 0;
+  if (offset + skip != end_) inOrder_ = false;  // a gap or a rewrite: read back instead
+  if (!inOrder_) return;
+  const std::string_view added(bytes.data() + skip, bytes.size() - static_cast<std::size_t>(skip));
+  sum_.add(added);
+  lines_ += countLines(added, afterCr_);
+  end_ = blockEnd;
+}
+
+std::optional<RangeSum> AppendedBytes::sumUpTo(std::uint64_t length) const {
+  if (!inOrder_ || length != end_) return std::nullopt;
+  return RangeSum{.checksum = sum_.value(), .lines = lines_, .length = end_ - from_};
+}
+
 Result<void> PassJournal::openJournal() {
   if (file_.isOpen()) return {};
   PALVERIN_TRY_ASSIGN(DosName name, nameOf(journalFileName(prefix_)));
@@ -72,6 +95,7 @@ Result<void> PassJournal::beginPass(std::string_view prefix, std::string_view ba
   pass_ = std::move(pass);
   passOpen_ = true;
   appendedUpTo_ = pass_.baseLength;
+  baseWrites_.restartAt(appendedUpTo_);
   headLines_ = 0;
   moved_.clear();
   return {};
@@ -99,7 +123,7 @@ Result<void> PassJournal::planPass(std::span<const Blanking> blankings, std::spa
     if (known) continue;
     PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, *name));
     if (!length) continue;
-    PALVERIN_TRY_ASSIGN(RangeSum sum, sumOf(host_, *name, 0));
+    PALVERIN_TRY_ASSIGN(RangeSum sum, fileSumOf(host_, *name));
     Move& move = pass_.moves.emplace_back(Move{.position = planned.position,
                                                .number = planned.number,
                                                .length = sum.length,
@@ -114,12 +138,21 @@ Result<void> PassJournal::planPass(std::span<const Blanking> blankings, std::spa
   return host_.makeDirectory(folder);
 }
 
+Result<RangeSum> PassJournal::appendedSum(const DosName& baseName) {
+  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, baseName));
+  // What the writes summed, when the file holds exactly those bytes past the
+  // old end; anything else (a write that failed and was placed again) is read.
+  if (const std::optional<RangeSum> seen = baseWrites_.sumUpTo(length.value_or(0))) return *seen;
+  return sumOf(host_, baseName, appendedUpTo_);
+}
+
 Result<void> PassJournal::appended(std::size_t position) {
   if (!passOpen_) return fail(FailureKind::InternalError);
   PALVERIN_TRY_ASSIGN(DosName baseName, dataFileOf(prefix_, pass_.base));
   PALVERIN_TRY_ASSIGN(RangeSum head, sumOf(host_, baseName, pass_.start, pass_.baseLength));
-  PALVERIN_TRY_ASSIGN(RangeSum added, sumOf(host_, baseName, appendedUpTo_));
+  PALVERIN_TRY_ASSIGN(RangeSum added, appendedSum(baseName));
   appendedUpTo_ += added.length;
+  baseWrites_.restartAt(appendedUpTo_);
   const Appended record{.position = position,
                         .length = appendedUpTo_,
                         .headChecksum = head.checksum,

@@ -13,6 +13,7 @@
 //   endPass      the pass is complete; the moves are made durable
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,10 +21,31 @@
 
 #include "common/failure.h"
 #include "files/file_table.h"
+#include "journal/checksum.h"
+#include "journal/file_probe.h"
 #include "journal/journal_file.h"
 #include "journal/pass_log.h"
 
 namespace palverin {
+
+// Sums the bytes a merge writes to the base past a given offset, as they are
+// written: the APPENDED record's checksum without reading the bytes back.
+class AppendedBytes final : public WriteWatcher {
+ public:
+  // Sums from `offset` on; what came before is forgotten.
+  void restartAt(std::uint64_t offset);
+  void written(std::uint64_t offset, std::span<const char> bytes) override;
+  // The sum, when every byte from the restart to `length` was seen, in order.
+  [[nodiscard]] std::optional<RangeSum> sumUpTo(std::uint64_t length) const;
+
+ private:
+  std::uint64_t from_ = 0;
+  std::uint64_t end_ = 0;  // the written bytes reach this far
+  bool inOrder_ = true;
+  bool afterCr_ = false;
+  std::uint64_t lines_ = 0;
+  Checksum sum_;
+};
 
 struct PlannedMove {
   std::size_t position = 0;  // from 1
@@ -40,6 +62,8 @@ class PassJournal {
   // beyond the index's end is left out here.
   [[nodiscard]] Result<void> planPass(std::span<const Blanking> blankings,
                                       std::span<const PlannedMove> moves);
+  // Where the base's writes are to be reported, for `appended`.
+  [[nodiscard]] WriteWatcher& baseWrites() { return baseWrites_; }
   [[nodiscard]] Result<void> appended(std::size_t position);
   // The deletion's failure kinds: BadFileName, FileNotFound (also for a file
   // the pass did not plan to move), FileAlreadyOpen, PathFileAccessError.
@@ -49,6 +73,8 @@ class PassJournal {
  private:
   [[nodiscard]] Result<void> openJournal();
   [[nodiscard]] Result<void> appendAndSync(std::span<const JournalRecord> records);
+  // The sum of the base's bytes from appendedUpTo_ to its end.
+  [[nodiscard]] Result<RangeSum> appendedSum(const DosName& baseName);
 
   HostFiles& host_;
   JournalFile file_;
@@ -58,6 +84,7 @@ class PassJournal {
   PassEntry pass_;
   std::uint64_t appendedUpTo_ = 0;  // summed up to here, from the base's old end on
   std::uint64_t headLines_ = 0;
+  AppendedBytes baseWrites_;
   std::vector<std::string> moved_;  // the duplicates this pass has moved so far
 };
 

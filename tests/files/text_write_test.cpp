@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/ledger_dir.h"
 #include "support/open_files.h"
@@ -39,6 +42,39 @@ TEST_F(TextWriteTest, BytesReachTheFileWhenAByteIsWrittenToAFullBuffer) {
   ASSERT_TRUE(files.writeLine(out, "e"));
   ASSERT_TRUE(files.closeAllFiles());
   EXPECT_EQ(dir.read("OUT.TXT"), full + "\r\nb\r\nc\r\nd\r\ne\r\n");
+}
+
+// Records what a WriteWatcher is shown, as (offset, bytes).
+struct SeenWrites final : WriteWatcher {
+  std::vector<std::pair<std::uint64_t, std::string>> blocks;
+  void written(std::uint64_t offset, std::span<const char> bytes) override {
+    blocks.emplace_back(offset, std::string(bytes.begin(), bytes.end()));
+  }
+};
+
+TEST_F(TextWriteTest, AWatcherSeesEveryBlockWrittenOutWithItsOffsetUntilTheClose) {
+  dir.write("OUT.TXT", "OLD\r\n\x1A");
+  SeenWrites seen;
+  const std::string full(kWriteBlockSize, 'a');
+  PALVERIN_ASSERT_OK_AND_ASSIGN(out, files.openForAppending("OUT.TXT"));
+  files.watchWrites(out, &seen);
+  ASSERT_TRUE(files.writeLine(out, full));  // more than a block: the first goes out
+  ASSERT_TRUE(files.syncFile(out));
+  ASSERT_TRUE(files.writeLine(out, "b"));
+  ASSERT_TRUE(files.closeFile(out));
+  const std::string all = full + "\r\nb\r\n";
+  ASSERT_EQ(seen.blocks.size(), 3U);
+  EXPECT_EQ(seen.blocks[0].first, 5U);
+  EXPECT_EQ(seen.blocks[0].second, all.substr(0, kWriteBlockSize));
+  EXPECT_EQ(seen.blocks[1].first, 5 + kWriteBlockSize);
+  EXPECT_EQ(seen.blocks[1].second + seen.blocks[2].second, all.substr(kWriteBlockSize));
+  EXPECT_EQ(dir.read("OUT.TXT"), "OLD\r\n" + all);
+
+  // The watch ends with the file: a later opening in that slot is not watched.
+  PALVERIN_ASSERT_OK_AND_ASSIGN(again, files.openForWriting("OUT.TXT"));
+  ASSERT_TRUE(files.writeLine(again, "new"));
+  ASSERT_TRUE(files.closeFile(again));
+  EXPECT_EQ(seen.blocks.size(), 3U);
 }
 
 TEST_F(TextWriteTest, AVeryLongLineIsWrittenWhole) {
