@@ -68,6 +68,14 @@ int startAndRun(const std::vector<palverin::Key>* planKeys) {
   return status;
 }
 
+// A command's texts to the two standard streams; an output that cannot be
+// written turns success into failure.
+int report(const palverin::CommandReport& report) {
+  std::fwrite(report.out.data(), 1, report.out.size(), stdout);
+  std::fwrite(report.err.data(), 1, report.err.size(), stderr);
+  return std::fflush(stdout) != 0 && report.status == 0 ? palverin::kExitFailure : report.status;
+}
+
 // The journal's commands print to standard output, failures to standard error.
 int runJournal(palverin::JournalCommand command) {
   using namespace palverin;
@@ -76,21 +84,12 @@ int runJournal(palverin::JournalCommand command) {
     std::fputs("palverin: the current directory cannot be found\n", stderr);
     return kExitFailure;
   }
-  const CommandResult result = runJournalCommand(command, *host);
-  std::fwrite(result.out.data(), 1, result.out.size(), stdout);
-  std::fwrite(result.err.data(), 1, result.err.size(), stderr);
-  return std::fflush(stdout) != 0 ? kExitFailure : result.status;
+  return report(runJournalCommand(command, *host));
 }
 
 int printed(const std::string& text) {
   return std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? palverin::kExitFailure
                                                                            : palverin::kExitSuccess;
-}
-
-int report(const palverin::CommandReport& report) {
-  std::fwrite(report.out.data(), 1, report.out.size(), stdout);
-  std::fwrite(report.err.data(), 1, report.err.size(), stderr);
-  return std::fflush(stdout) != 0 && report.status == 0 ? palverin::kExitFailure : report.status;
 }
 
 int suggest() {

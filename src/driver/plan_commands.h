@@ -7,18 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/command_report.h"
 #include "console/key.h"
 #include "files/file_table.h"
 
 namespace palverin {
 
 inline constexpr int kExitBadPlan = 2;
-
-struct CommandReport {
-  int status = 0;
-  std::string out;  // for standard output
-  std::string err;  // for standard error
-};
 
 // Reads LEDGER.DAT (if there is one) and the index, changes no file, and
 // reports the plan of suggested merges.

@@ -45,13 +45,13 @@ std::string passLine(const PassEntry& pass) {
                 " lines, ", end - pass.baseLength, " bytes moved  ", state, "\n");
 }
 
-CommandResult failed(std::string_view what, FailureKind kind) {
+CommandReport failed(std::string_view what, FailureKind kind) {
   return {1, "", concat("palverin: ", what, ": ", failureMessage(kind), "\n")};
 }
 
 }  // namespace
 
-CommandResult showHistory(HostFiles& host, std::string_view prefix) {
+CommandReport showHistory(HostFiles& host, std::string_view prefix) {
   const std::string journal = journalFileName(prefix);
   Result<DosName> name = nameOf(journal);
   if (!name) return failed(journal, name.error());
@@ -62,7 +62,7 @@ CommandResult showHistory(HostFiles& host, std::string_view prefix) {
   Result<FolderContents> folder = folderContents(host, prefix);
   if (!folder) return failed(folderName(prefix), folder.error());
 
-  CommandResult result;
+  CommandReport result;
   if (passes->empty()) result.out = "No merge passes recorded in " + journal + ".\n";
   for (const PassEntry& pass : *passes) result.out += passLine(pass);
   result.out += concat(folderName(prefix), " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"),
@@ -70,7 +70,7 @@ CommandResult showHistory(HostFiles& host, std::string_view prefix) {
   return result;
 }
 
-CommandResult forgetJournal(HostFiles& host, std::string_view prefix) {
+CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
   const std::string journal = journalFileName(prefix);
   Result<DosName> name = nameOf(journal);
   if (!name) return failed(journal, name.error());
@@ -101,7 +101,7 @@ CommandResult forgetJournal(HostFiles& host, std::string_view prefix) {
           ""};
 }
 
-CommandResult runJournalCommand(JournalCommand command, HostFiles& host) {
+CommandReport runJournalCommand(JournalCommand command, HostFiles& host) {
   FileTable files(host);
   // As a run reads it, but a missing LEDGER.DAT is not created: it means here.
   std::string prefix;

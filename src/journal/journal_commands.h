@@ -5,26 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "common/command_report.h"
 #include "files/host_files.h"
 
 namespace palverin {
 
 enum class JournalCommand { Undo, History, Forget };
 
-struct CommandResult {
-  int status = 0;
-  std::string out;  // for standard output
-  std::string err;  // for standard error
-};
-
 // Reads the prefix as a run does (a missing LEDGER.DAT means the current
 // directory, and is not created), takes the run's directory lock, then works.
-[[nodiscard]] CommandResult runJournalCommand(JournalCommand command, HostFiles& host);
+[[nodiscard]] CommandReport runJournalCommand(JournalCommand command, HostFiles& host);
 
 // The commands themselves, once the prefix is known and the lock held.
 // Undoes the newest pass not yet undone; checks everything before changing anything.
-[[nodiscard]] CommandResult undoNewestPass(HostFiles& host, std::string_view prefix);
-[[nodiscard]] CommandResult showHistory(HostFiles& host, std::string_view prefix);
-[[nodiscard]] CommandResult forgetJournal(HostFiles& host, std::string_view prefix);
+[[nodiscard]] CommandReport undoNewestPass(HostFiles& host, std::string_view prefix);
+[[nodiscard]] CommandReport showHistory(HostFiles& host, std::string_view prefix);
+[[nodiscard]] CommandReport forgetJournal(HostFiles& host, std::string_view prefix);
 
 }  // namespace palverin

@@ -252,11 +252,11 @@ std::string summaryOf(const Names& names, const PassEntry& pass, const UndoPlan&
   return text;
 }
 
-CommandResult refused(std::string message) { return {1, "", "palverin: " + std::move(message) + "\n"}; }
+CommandReport refused(std::string message) { return {1, "", "palverin: " + std::move(message) + "\n"}; }
 
 }  // namespace
 
-CommandResult undoNewestPass(HostFiles& host, std::string_view prefix) {
+CommandReport undoNewestPass(HostFiles& host, std::string_view prefix) {
   const std::string journalText = journalFileName(prefix);
   Result<DosName> journalName = nameOf(journalText);
   Result<DosName> indexName = nameOf(indexFileName(prefix));
@@ -282,7 +282,7 @@ CommandResult undoNewestPass(HostFiles& host, std::string_view prefix) {
                             "; nothing was changed"));
   }
   if (!plan.problems.empty()) {
-    CommandResult result{1, "", ""};
+    CommandReport result{1, "", ""};
     for (const std::string& problem : plan.problems)
       result.err += concat("palverin: cannot undo pass ", pass->number, ": ", problem, "\n");
     result.err += "palverin: nothing was changed\n";

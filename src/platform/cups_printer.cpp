@@ -44,8 +44,6 @@ std::optional<FailureKind> failureOf(const Destination& dest) {
   return queueFailure(QueueState{dest.printerState, dest.reasons, dest.acceptingJobs});
 }
 
-}  // namespace
-
 // The spooler's library is loaded when a queue is first opened, not at start:
 // it brings some thirty libraries whose mapping and set-up would cost every
 // run, printing or not, several milliseconds.
@@ -62,6 +60,8 @@ bool loadCups(void* library, CupsCalls& cups) {
          found(library, "cupsWriteRequestData", cups.writeRequestData) &&
          found(library, "cupsFinishDocument", cups.finishDocument) && found(library, "cupsCancelJob2", cups.cancelJob);
 }
+
+}  // namespace
 
 CupsPrinter::CupsPrinter(std::string queue) : configured_(std::move(queue)) {}
 

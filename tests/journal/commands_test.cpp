@@ -20,7 +20,7 @@ TEST(JournalCommands, HistoryListsEachPassAndForgetFreesTheSpace) {
   ASSERT_EQ(rig.runPasses({"123 456 789", "790 123"}), 0);
   ASSERT_EQ(rig.undo().status, 0);
 
-  const CommandResult history = rig.history();
+  const CommandReport history = rig.history();
   EXPECT_EQ(history.status, 0);
   const std::string journalLength = std::to_string(rig.read("LEDGER.JNL").size());
   EXPECT_EQ(history.out,
@@ -29,7 +29,7 @@ TEST(JournalCommands, HistoryListsEachPassAndForgetFreesTheSpace) {
             "LEDGER.UND holds 2 files, 19 bytes; LEDGER.JNL is " +
                 journalLength + " bytes.\n");
 
-  const CommandResult forgot = rig.forget();
+  const CommandReport forgot = rig.forget();
   EXPECT_EQ(forgot.status, 0);
   EXPECT_EQ(forgot.out, "Forgot every merge pass: removed LEDGER.JNL and 2 files from LEDGER.UND, " +
                             std::to_string(std::stoul(journalLength) + 19) +
@@ -65,7 +65,7 @@ TEST(JournalCommands, ReadThePrefixCreateNothingAndKeepAwayFromARun) {
   ASSERT_TRUE(runHost.lockDirectoryOf(*index));
   const std::string before = rig.read("LEDGERS/LEDGER.JNL");
   for (JournalCommand command : {JournalCommand::Undo, JournalCommand::History, JournalCommand::Forget}) {
-    const CommandResult refused = runJournalCommand(command, rig.dir.host());
+    const CommandReport refused = runJournalCommand(command, rig.dir.host());
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err,
               "palverin: a run of palverin is working in this ledger directory; nothing was changed\n");

@@ -161,7 +161,7 @@ void prepareSample(JournalRig& rig) {
 // Undoes until nothing is left; the number of passes undone.
 int undoAll(JournalRig& rig, const std::string& label) {
   for (int undone = 0; undone < 5; ++undone) {
-    const CommandResult result = rig.undo();
+    const CommandReport result = rig.undo();
     if (result.status != 0) {
       EXPECT_EQ(result.err, "palverin: nothing left to undo\n") << label;
       return undone;

@@ -44,9 +44,9 @@ struct JournalRig : RunRig {
   // merge finds it.
   void prepare() { ASSERT_EQ(runPasses({}), 0); }
 
-  CommandResult undo() { return undoNewestPass(dir.host(), ""); }
-  CommandResult history() { return showHistory(dir.host(), ""); }
-  CommandResult forget() { return forgetJournal(dir.host(), ""); }
+  CommandReport undo() { return undoNewestPass(dir.host(), ""); }
+  CommandReport history() { return showHistory(dir.host(), ""); }
+  CommandReport forget() { return forgetJournal(dir.host(), ""); }
 
   // Every ledger file with its bytes: the index and the data files.
   [[nodiscard]] std::map<std::string, std::string> ledgerFiles() const {

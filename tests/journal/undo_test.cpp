@@ -69,11 +69,11 @@ TEST(Undo, TakesBackAPassByteForByte) {
     ASSERT_EQ(rig.runPasses({c.pass}), 0) << c.name;
     ASSERT_NE(rig.ledgerFiles(), before) << c.name << ": the pass changed nothing";
 
-    const CommandResult undone = rig.undo();
+    const CommandReport undone = rig.undo();
     EXPECT_EQ(undone.status, 0) << c.name << ": " << undone.err;
     EXPECT_EQ(rig.ledgerFiles(), before) << c.name;
     EXPECT_TRUE(!rig.exists("LEDGER.UND") || rig.dir.entries("LEDGER.UND").empty()) << c.name;
-    const CommandResult again = rig.undo();
+    const CommandReport again = rig.undo();
     EXPECT_EQ(again.status, 1) << c.name;
     EXPECT_EQ(again.err, "palverin: nothing left to undo\n") << c.name;
   }
@@ -110,7 +110,7 @@ TEST(Undo, GivesBackAFragmentOf24BytesAndTheIndexLength) {
 
   ASSERT_EQ(rig.runPasses({"123 456"}, &runner), 0);
   ASSERT_EQ(rig.read("LEDGER.NDX").size() % 47, 0u) << "the fragment was not blanked";
-  const CommandResult undone = rig.undo();
+  const CommandReport undone = rig.undo();
   EXPECT_EQ(undone.status, 0) << undone.err;
   EXPECT_EQ(rig.ledgerFiles(), before);
 }
@@ -156,7 +156,7 @@ TEST(Undo, RefusesAndChangesNothingWhenAFileIsNotAsThePassLeftIt) {
     const auto kept = rig.dir.entries("LEDGER.UND");
     const std::string journal = rig.read("LEDGER.JNL");
 
-    const CommandResult refused = rig.undo();
+    const CommandReport refused = rig.undo();
     EXPECT_EQ(refused.status, 1) << t.name;
     EXPECT_NE(refused.err.find(t.named), std::string::npos) << t.name << ": " << refused.err;
     EXPECT_TRUE(refused.err.ends_with("palverin: nothing was changed\n")) << t.name << ": " << refused.err;
@@ -177,7 +177,7 @@ TEST(Undo, GoesBackPassByPassToTheStart) {
     states.push_back(rig.ledgerFiles());
   }
   for (int back = 2; back >= 0; --back) {
-    const CommandResult undone = rig.undo();
+    const CommandReport undone = rig.undo();
     ASSERT_EQ(undone.status, 0) << undone.err;
     EXPECT_EQ(rig.ledgerFiles(), states[static_cast<std::size_t>(back)]) << "after undoing pass " << back + 1;
   }
@@ -202,10 +202,10 @@ TEST(Undo, AnUndoCutShortFinishesWhenRunAgain) {
 
     testing::FailingHostFiles failing(rig.dir.host());
     failing.failOn(call, FailureKind::DeviceIoError, nth);
-    const CommandResult cut = undoNewestPass(failing, "");
+    const CommandReport cut = undoNewestPass(failing, "");
     EXPECT_EQ(cut.status, 1) << static_cast<int>(call) << " " << nth;
     EXPECT_NE(cut.err.find("run palverin --undo again"), std::string::npos) << cut.err;
-    const CommandResult finished = rig.undo();
+    const CommandReport finished = rig.undo();
     EXPECT_EQ(finished.status, 0) << static_cast<int>(call) << " " << nth << ": " << finished.err;
     EXPECT_EQ(rig.ledgerFiles(), before) << static_cast<int>(call) << " " << nth;
     EXPECT_EQ(rig.undo().status, 1);
@@ -233,7 +233,7 @@ TEST(Undo, ATornLastRecordIsLeftOutAndCutOffByTheNextPass) {
   std::string damaged = rig.read("LEDGER.JNL");
   damaged[damaged.find("BLANK") + 1] = 'X';
   rig.write("LEDGER.JNL", damaged);
-  const CommandResult refused = rig.undo();
+  const CommandReport refused = rig.undo();
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "palverin: LEDGER.JNL: damaged; nothing was changed\n");
 }
