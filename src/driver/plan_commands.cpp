@@ -10,9 +10,8 @@ namespace {
 
 // The index of the directory LEDGER.DAT names, read without changing a file.
 Result<std::vector<suggest::IndexEntry>> readIndex(FileTable& files) {
-  auto prefix = suggest::readPrefixLeavingFiles(files);
-  if (!prefix) return fail(prefix.error());
-  return suggest::readIndexEntries(files, *prefix);
+  PALVERIN_TRY_ASSIGN(const std::string prefix, suggest::readPrefixLeavingFiles(files));
+  return suggest::readIndexEntries(files, prefix);
 }
 
 std::string cannotRead(FailureKind kind) {

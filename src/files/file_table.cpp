@@ -162,12 +162,10 @@ Result<void> FileTable::deleteFile(std::string_view name) {
 }
 
 Result<void> FileTable::moveFile(std::string_view name, std::string_view to) {
-  auto canonical = canonicalName(name);
-  if (!canonical) return fail(canonical.error());
-  auto target = canonicalName(to);
-  if (!target) return fail(target.error());
-  PALVERIN_TRY(refuseIfOpen(*canonical));
-  return host_.moveFile(*canonical, *target);
+  PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
+  PALVERIN_TRY_ASSIGN(auto target, canonicalName(to));
+  PALVERIN_TRY(refuseIfOpen(canonical));
+  return host_.moveFile(canonical, target);
 }
 
 Result<bool> FileTable::fileExists(std::string_view name) {

@@ -82,13 +82,11 @@ void JournalFile::close() {
 
 Result<void> JournalFile::open(const DosName& name, std::uint64_t wholeLength) {
   close();
-  Result<HostFile> file = host_.open(name, HostOpen::ReadWriteCreate);
-  if (!file) return fail(file.error());
-  handle_ = file->handle;
+  PALVERIN_TRY_ASSIGN(const HostFile file, host_.open(name, HostOpen::ReadWriteCreate));
+  handle_ = file.handle;
   end_ = wholeLength;
-  Result<std::uint64_t> length = host_.length(handle_);
-  if (!length) return fail(length.error());
-  if (*length > end_) {
+  PALVERIN_TRY_ASSIGN(const std::uint64_t length, host_.length(handle_));
+  if (length > end_) {
     PALVERIN_TRY(host_.truncate(handle_, end_));
     PALVERIN_TRY(host_.sync(handle_));
   }

@@ -60,16 +60,14 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
     Result<DosName> originalName = nameOf(original);
     Result<DosName> keptName = nameOf(kept);
     if (!originalName || !keptName) return fail(FailureKind::BadFileName);
-    Result<std::optional<std::uint64_t>> there = lengthOf(host, *originalName);
-    Result<std::optional<std::uint64_t>> inFolderNow = lengthOf(host, *keptName);
-    if (!there) return fail(there.error());
-    if (!inFolderNow) return fail(inFolderNow.error());
-    if (!*inFolderNow) {
+    PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> there, lengthOf(host, *originalName));
+    PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> inFolderNow, lengthOf(host, *keptName));
+    if (!inFolderNow) {
       // Never moved (refused, or the pass stopped before), or already back.
-      if (!*there) plan.problems.push_back(kept + ": missing, and " + original + " is not there either");
+      if (!there) plan.problems.push_back(kept + ": missing, and " + original + " is not there either");
       continue;
     }
-    if (*there) {
+    if (there) {
       plan.problems.push_back(original + ": a file has reappeared under this name");
       continue;
     }

@@ -22,19 +22,17 @@ IndexEntry entryOf(std::string_view line) {
 }  // namespace
 
 Result<std::vector<IndexEntry>> readIndexEntries(FileTable& files, std::string_view prefix) {
-  auto index = files.openForReading(fileNameFor(prefix, "LEDGER.NDX"));
-  if (!index) return fail(index.error());
+  PALVERIN_TRY_ASSIGN(const TextFile index, files.openForReading(fileNameFor(prefix, "LEDGER.NDX")));
   std::vector<IndexEntry> entries;
   std::string line;  // one buffer for every line
-  if (auto length = files.fileLength(*index)) entries.reserve(*length / (kNumberColumns + kTextColumns + 2) + 1);
+  if (auto length = files.fileLength(index)) entries.reserve(*length / (kNumberColumns + kTextColumns + 2) + 1);
   for (;;) {
-    auto end = files.atEnd(*index);
-    if (!end) return fail(end.error());
-    if (*end) break;
-    PALVERIN_TRY(files.readLine(*index, line));
+    PALVERIN_TRY_ASSIGN(const bool end, files.atEnd(index));
+    if (end) break;
+    PALVERIN_TRY(files.readLine(index, line));
     entries.push_back(entryOf(line));
   }
-  PALVERIN_TRY(files.closeFile(*index));
+  PALVERIN_TRY(files.closeFile(index));
   return entries;
 }
 
@@ -43,9 +41,8 @@ bool isBlanked(const IndexEntry& entry) {
 }
 
 Result<std::string> readPrefixLeavingFiles(FileTable& files) {
-  auto exists = files.fileExists("LEDGER.DAT");
-  if (!exists) return fail(exists.error());
-  if (!*exists) return std::string{};
+  PALVERIN_TRY_ASSIGN(const bool exists, files.fileExists("LEDGER.DAT"));
+  if (!exists) return std::string{};
   return readDirectoryPrefix(files);
 }
 
