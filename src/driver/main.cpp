@@ -3,6 +3,7 @@
 // one of the journal's commands (--undo, --history, --forget), which need no
 // terminal.
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,8 @@
 #include "driver/options.h"
 #include "driver/plan_commands.h"
 #include "driver/plan_keys.h"
+#include "driver/plan_preview.h"
+#include "driver/plan_summary.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "journal/journal_commands.h"
@@ -77,14 +80,14 @@ int report(const palverin::CommandReport& report) {
 }
 
 // The journal's commands print to standard output, failures to standard error.
-int runJournal(palverin::JournalCommand command) {
+int runJournal(const palverin::JournalRequest& request) {
   using namespace palverin;
   auto host = PosixHostFiles::fromEnvironment();
   if (!host) {
     std::fputs("palverin: the current directory cannot be found\n", stderr);
     return kExitFailure;
   }
-  return report(runJournalCommand(command, *host));
+  return report(runJournalCommand(request, *host));
 }
 
 int printed(const std::string& text) {
@@ -99,22 +102,36 @@ int suggest() {
   return report(palverin::suggestMerges(files));
 }
 
-// The plan is checked whole, before the terminal is set up or any file touched.
-int runPlan(const std::string& planName) {
+// The plan is checked whole, before the terminal is set up or any file
+// touched; a dry run only reads the files and reports. After a run, once the
+// screen is gone, what it did goes to standard error.
+int runPlan(const std::string& planName, bool dryRun) {
   std::ifstream in(planName, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   if (!in) return report({palverin::kExitBadPlan, "", "palverin: cannot read the plan " + planName + "\n"});
-  std::vector<palverin::Key> keys;
+  auto host = palverin::PosixHostFiles::fromEnvironment();
+  if (!host) return report({1, "", std::string("palverin: ") + kInitializationFailure + "\n"});
+  std::optional<palverin::CheckedPlan> plan;
   {
-    auto host = palverin::PosixHostFiles::fromEnvironment();
-    if (!host) return report({1, "", std::string("palverin: ") + kInitializationFailure + "\n"});
     palverin::FileTable files(*host);
-    auto prepared = palverin::preparePlanRun(files, planName, text.str());
-    if (!prepared) return report(prepared.error());
-    keys = std::move(*prepared);
+    if (dryRun) return report(palverin::previewPlan(files, *host, planName, text.str()));
+    auto checked = palverin::checkPlanFile(files, planName, text.str());
+    if (!checked) return report(checked.error());
+    plan = std::move(*checked);
   }
-  return startAndRun(&keys);
+  const auto before = palverin::journalPasses(*host, plan->prefix);
+  const std::vector<palverin::Key> keys = palverin::planKeys(plan->lines);
+  const int status = startAndRun(&keys);
+  const auto after = palverin::journalPasses(*host, plan->prefix);
+  if (before && after) {
+    const std::vector<palverin::PassEntry> added(after->begin() + static_cast<std::ptrdiff_t>(
+                                                                     std::min(before->size(), after->size())),
+                                                 after->end());
+    const std::string summary = palverin::planRunSummary(planName, plan->lines, added, status);
+    std::fputs(summary.c_str(), stderr);
+  }
+  return status;
 }
 
 // One handler per action of the option table.
@@ -128,15 +145,15 @@ int perform(const palverin::Invocation& invocation) {
     case Action::version:
       return printed(palverin::versionText());
     case Action::undo:
-      return runJournal(palverin::JournalCommand::Undo);
+      return runJournal({.command = palverin::JournalCommand::Undo});
     case Action::history:
-      return runJournal(palverin::JournalCommand::History);
+      return runJournal({.command = palverin::JournalCommand::History, .json = invocation.json});
     case Action::forget:
-      return runJournal(palverin::JournalCommand::Forget);
+      return runJournal({.command = palverin::JournalCommand::Forget});
     case Action::suggest:
       return suggest();
     case Action::plan:
-      return runPlan(invocation.value.value_or(""));
+      return runPlan(invocation.value.value_or(""), invocation.dryRun);
   }
   return palverin::kExitFailure;
 }
