@@ -62,11 +62,21 @@ CommandReport showHistory(HostFiles& host, std::string_view prefix) {
   Result<FolderContents> folder = folderContents(host, prefix);
   if (!folder) return failed(folderName(prefix), folder.error());
 
+  Result<bool> journalThere = host.exists(*name);
+  if (!journalThere) return failed(journal, journalThere.error());
+
   CommandReport result;
-  if (passes->empty()) result.out = "No merge passes recorded in " + journal + ".\n";
+  if (!*journalThere) {
+    result.out = "No merge passes recorded: there is no journal " + journal + ".\n";
+    if (folder->files == 0) return result;
+  } else if (passes->empty()) {
+    result.out = "No merge passes recorded in " + journal + ".\n";
+  }
   for (const PassEntry& pass : *passes) result.out += passLine(pass);
+  const std::string journalSize =
+      *journalThere ? concat(journal, " is ", contents->wholeLength, " bytes") : "there is no " + journal;
   result.out += concat(folderName(prefix), " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"),
-                       ", ", folder->bytes, " bytes; ", journal, " is ", contents->wholeLength, " bytes.\n");
+                       ", ", folder->bytes, " bytes; ", journalSize, ".\n");
   return result;
 }
 
