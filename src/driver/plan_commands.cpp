@@ -1,6 +1,7 @@
 #include "driver/plan_commands.h"
 
 #include "driver/merge_plan.h"
+#include "ledger/ledger_prefix.h"
 #include "suggest/index_entries.h"
 #include "suggest/plan_writer.h"
 #include "suggest/suggestions.h"
@@ -10,7 +11,7 @@ namespace {
 
 // The index of the directory LEDGER.DAT names, read without changing a file.
 Result<std::vector<suggest::IndexEntry>> readIndex(FileTable& files) {
-  PALVERIN_TRY_ASSIGN(const std::string prefix, suggest::readPrefixLeavingFiles(files));
+  PALVERIN_TRY_ASSIGN(const std::string prefix, readPrefixLeavingFiles(files));
   return suggest::readIndexEntries(files, prefix);
 }
 

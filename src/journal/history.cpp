@@ -2,13 +2,13 @@
 
 #include <numeric>
 
-#include "files/config_read.h"
+#include "common/text.h"
 #include "files/file_table.h"
 #include "journal/file_probe.h"
 #include "journal/journal_commands.h"
 #include "journal/journal_names.h"
 #include "journal/pass_log.h"
-#include "journal/text.h"
+#include "ledger/ledger_prefix.h"
 
 namespace palverin {
 namespace {
@@ -113,15 +113,9 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
 
 CommandReport runJournalCommand(JournalCommand command, HostFiles& host) {
   FileTable files(host);
-  // As a run reads it, but a missing LEDGER.DAT is not created: it means here.
-  std::string prefix;
-  Result<bool> configured = files.fileExists("LEDGER.DAT");
-  if (!configured) return failed("LEDGER.DAT", configured.error());
-  if (*configured) {
-    Result<std::string> read = readDirectoryPrefix(files);
-    if (!read) return failed("LEDGER.DAT", read.error());
-    prefix = std::move(*read);
-  }
+  Result<std::string> read = readPrefixLeavingFiles(files);
+  if (!read) return failed(kConfigurationFile, read.error());
+  const std::string prefix = std::move(*read);
   if (Result<void> locked = files.lockDirectoryOf(indexFileName(prefix)); !locked) {
     if (locked.error() == FailureKind::PermissionDenied)
       return {1, "",
