@@ -5,9 +5,9 @@
 #include "console/console_texts.h"
 #include "driver/run_flow.h"
 #include "journal/pass_journal.h"
+#include "ledger/ledger_index.h"
+#include "ledger/ledger_number.h"
 #include "merge/data_file_merge.h"
-#include "merge/ledger_index.h"
-#include "merge/ledger_number.h"
 
 namespace palverin {
 

@@ -1,6 +1,7 @@
 #include "driver/plan_commands.h"
 
 #include "driver/merge_plan.h"
+#include "ledger/ledger_prefix.h"
 #include "suggest/index_entries.h"
 #include "suggest/plan_writer.h"
 #include "suggest/suggestions.h"
@@ -10,7 +11,7 @@ namespace {
 
 // The index of the directory LEDGER.DAT names, read without changing a file.
 Result<std::vector<suggest::IndexEntry>> readIndex(FileTable& files) {
-  PALVERIN_TRY_ASSIGN(const std::string prefix, suggest::readPrefixLeavingFiles(files));
+  PALVERIN_TRY_ASSIGN(const std::string prefix, readPrefixLeavingFiles(files));
   return suggest::readIndexEntries(files, prefix);
 }
 
@@ -30,7 +31,7 @@ CommandReport suggestMerges(FileTable& files) {
 std::expected<CheckedPlan, CommandReport> checkPlanFile(FileTable& files, std::string_view planName,
                                                         std::string_view planText) {
   CheckedPlan plan;
-  Result<std::string> prefix = suggest::readPrefixLeavingFiles(files);
+  Result<std::string> prefix = readPrefixLeavingFiles(files);
   if (!prefix) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(prefix.error())});
   plan.prefix = std::move(*prefix);
   auto index = suggest::readIndexEntries(files, plan.prefix);

@@ -7,8 +7,8 @@
 #include "common/cp437.h"
 #include "driver/plan_commands.h"
 #include "files/dos_name.h"
-#include "files/file_names.h"
-#include "merge/ledger_number.h"
+#include "ledger/ledger_files.h"
+#include "ledger/ledger_number.h"
 
 namespace palverin {
 namespace {

@@ -3,13 +3,13 @@
 #include <numeric>
 
 #include "common/cp437.h"
-#include "files/config_read.h"
+#include "common/text.h"
 #include "files/file_table.h"
 #include "journal/file_probe.h"
 #include "journal/journal_commands.h"
 #include "journal/journal_names.h"
 #include "journal/pass_log.h"
-#include "journal/text.h"
+#include "ledger/ledger_prefix.h"
 
 namespace palverin {
 namespace {
@@ -121,16 +121,27 @@ CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json) {
   Result<FolderContents> folder = folderContents(host, prefix);
   if (!folder) return failed(folderName(prefix), folder.error());
 
+  Result<bool> journalThere = host.exists(*name);
+  if (!journalThere) return failed(journal, journalThere.error());
+
   CommandReport result;
   if (json) {
     for (const PassEntry& pass : *passes) result.out += passJson(pass);
     return result;
   }
-  if (passes->empty()) result.out = "No merge passes recorded in " + journal + ".\n";
-  else result.out = headerLine();
+  if (!*journalThere) {
+    result.out = "No merge passes recorded: there is no journal " + journal + ".\n";
+    if (folder->files == 0) return result;
+  } else if (passes->empty()) {
+    result.out = "No merge passes recorded in " + journal + ".\n";
+  } else {
+    result.out = headerLine();
+  }
   for (const PassEntry& pass : *passes) result.out += passLine(pass);
+  const std::string journalSize =
+      *journalThere ? concat(journal, " is ", contents->wholeLength, " bytes") : "there is no " + journal;
   result.out += concat(folderName(prefix), " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"),
-                       ", ", folder->bytes, " bytes; ", journal, " is ", contents->wholeLength, " bytes.\n");
+                       ", ", folder->bytes, " bytes; ", journalSize, ".\n");
   return result;
 }
 
@@ -167,15 +178,9 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
 
 CommandReport runJournalCommand(const JournalRequest& request, HostFiles& host) {
   FileTable files(host);
-  // As a run reads it, but a missing LEDGER.DAT is not created: it means here.
-  std::string prefix;
-  Result<bool> configured = files.fileExists("LEDGER.DAT");
-  if (!configured) return failed("LEDGER.DAT", configured.error());
-  if (*configured) {
-    Result<std::string> read = readDirectoryPrefix(files);
-    if (!read) return failed("LEDGER.DAT", read.error());
-    prefix = std::move(*read);
-  }
+  Result<std::string> read = readPrefixLeavingFiles(files);
+  if (!read) return failed(kConfigurationFile, read.error());
+  const std::string prefix = std::move(*read);
   if (Result<void> locked = files.lockDirectoryOf(indexFileName(prefix)); !locked) {
     if (locked.error() == FailureKind::PermissionDenied)
       return {1, "",

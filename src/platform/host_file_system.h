@@ -53,6 +53,9 @@ class PosixHostFiles final : public HostFiles {
   };
   // PathNotFound for an unmapped drive or a directory part that does not exist.
   [[nodiscard]] Result<HostPath> hostPathOf(const DosName& name) const;
+  // The host path of a name for a message: as hostPathOf finds it, or its parts
+  // joined as written where a directory is missing.
+  [[nodiscard]] std::string hostPathText(const DosName& name) const;
 
   PosixHostFiles(PosixHostFiles&&) = default;
 

@@ -16,7 +16,7 @@ TEST(JournalCommands, HistoryListsEachPassAndForgetFreesTheSpace) {
   rig.prepare();
   EXPECT_EQ(
       rig.history().out,
-      "No merge passes recorded in LEDGER.JNL.\nLEDGER.UND holds 0 files, 0 bytes; LEDGER.JNL is 0 bytes.\n");
+      "No merge passes recorded: there is no journal LEDGER.JNL.\n");
   ASSERT_EQ(rig.runPasses({"123 456 789", "790 123"}), 0);
   ASSERT_EQ(rig.undo().status, 0);
 
