@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace palverin {
@@ -10,6 +11,10 @@ namespace palverin {
 // The character shown for `byte` (00 is drawn as a blank), encoded as UTF-8,
 // ready for the terminal.
 [[nodiscard]] std::string_view cp437Glyph(std::uint8_t byte);
+
+// Every byte of `bytes` as its glyph: a ledger text for a person outside the
+// screen (a plan's comment, a report), in UTF-8.
+[[nodiscard]] std::string utf8Text(std::string_view bytes);
 
 // The byte 0x80 to 0xFF whose glyph is `codePoint`, if there is one: how a
 // character typed in a UTF-8 terminal comes back as the PC's character code.

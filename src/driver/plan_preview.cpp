@@ -60,9 +60,7 @@ Result<std::optional<std::uint64_t>> appendingStartOf(HostFiles& host, const std
 std::string shownText(std::string_view text) {
   const std::size_t last = text.find_last_not_of(' ');
   text = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-  std::string shown;
-  for (const char c : text) shown += cp437Glyph(static_cast<std::uint8_t>(c));
-  return shown;
+  return utf8Text(text);
 }
 
 std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
