@@ -61,7 +61,7 @@ int startAndRun(const std::vector<palverin::Key>* planKeys) {
   // The screen shows all that was listed before the printer is waited for.
   port->setWaitHook([&console] { console.present(); });
 
-  const int status = runProgram(RunDevices{console, files, runner, printer, session.streams(), &journal});
+  const int status = runProgram(RunDevices{console, files, runner, printer, session.streams(), journal});
   session.finish();
   // Below the screen that was left: why the run ended without the keys.
   if (const std::string why = session.keys().readFailure(); !why.empty()) std::fputs(why.c_str(), stderr);

@@ -24,6 +24,7 @@
 #include "journal/checksum.h"
 #include "journal/file_probe.h"
 #include "journal/journal_file.h"
+#include "journal/merge_journal.h"
 #include "journal/pass_log.h"
 
 namespace palverin {
@@ -47,28 +48,22 @@ class AppendedBytes final : public WriteWatcher {
   Checksum sum_;
 };
 
-struct PlannedMove {
-  std::size_t position = 0;  // from 1
-  std::string number;
-};
-
-class PassJournal {
+class PassJournal final : public MergeJournal {
  public:
   explicit PassJournal(HostFiles& host) : host_(host), file_(host) {}
 
   [[nodiscard]] Result<void> beginPass(std::string_view prefix, std::string_view base,
-                                       std::span<const std::string> duplicates, std::string date);
-  // `blankings` carry the record as read (47 bytes, NUL-completed); the part
-  // beyond the index's end is left out here.
+                                       std::span<const std::string> duplicates,
+                                       std::string date) override;
   [[nodiscard]] Result<void> planPass(std::span<const Blanking> blankings,
-                                      std::span<const PlannedMove> moves);
-  // Where the base's writes are to be reported, for `appended`.
-  [[nodiscard]] WriteWatcher& baseWrites() { return baseWrites_; }
-  [[nodiscard]] Result<void> appended(std::size_t position);
-  // The deletion's failure kinds: BadFileName, FileNotFound (also for a file
-  // the pass did not plan to move), FileAlreadyOpen, PathFileAccessError.
-  [[nodiscard]] Result<void> moveAside(FileTable& files, std::string_view number);
-  [[nodiscard]] Result<void> endPass();
+                                      std::span<const PlannedMove> moves) override;
+  // Sums what the merge appends, for `appended`.
+  [[nodiscard]] WriteWatcher* baseWrites() override { return &baseWrites_; }
+  [[nodiscard]] Result<void> appended(std::size_t position) override;
+  // Moves the file into LEDGER.UND in place of deleting it; FileNotFound also
+  // for a file the pass did not plan to move.
+  [[nodiscard]] Result<void> takeOut(FileTable& files, std::string_view number) override;
+  [[nodiscard]] Result<void> endPass() override;
 
  private:
   [[nodiscard]] Result<void> openJournal();

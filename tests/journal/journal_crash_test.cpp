@@ -180,7 +180,7 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
     FileTable files(host);
     PassJournal journal(host);
     rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
-    ASSERT_EQ(runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, &journal}), 0)
+    ASSERT_EQ(runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, journal}), 0)
         << rig.screen();
     changes = host.changes();
   }
@@ -194,7 +194,7 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
       FileTable files(host);
       PassJournal journal(host);
       rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
-      (void)runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, &journal});
+      (void)runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, journal});
       ASSERT_TRUE(host.crashed());
     }
     const std::string label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes);
