@@ -3,6 +3,7 @@
 // one of the commands that need no terminal (--undo, --history, --forget,
 // --suggest).
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include "driver/options.h"
 #include "driver/plan_commands.h"
 #include "driver/plan_keys.h"
+#include "driver/plan_preview.h"
+#include "driver/plan_summary.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "journal/journal_commands.h"
@@ -103,16 +106,16 @@ int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin
   return status;
 }
 
-int runJournal(palverin::JournalCommand command, HostFiles& host) {
+int runJournal(const palverin::JournalRequest& request, HostFiles& host) {
   // Its report is all that tells what was removed: a standard output that
   // would refuse it stops --forget before anything goes.
-  if (command == palverin::JournalCommand::Forget) {
+  if (request.command == palverin::JournalCommand::Forget) {
     if (const auto error = palverin::outputRefusal(kStandardOutput)) {
       toStandardError(palverin::failureLine("standard output", std::strerror(*error)) );
       return palverin::kExitFailure;
     }
   }
-  return report(runJournalCommand(command, host));
+  return report(runJournalCommand(request, host));
 }
 
 int suggest(HostFiles& host) {
@@ -120,20 +123,32 @@ int suggest(HostFiles& host) {
   return report(palverin::suggestMerges(files));
 }
 
-// The plan is checked whole, before the terminal is set up or any file touched.
-int runPlan(const std::string& planName, HostFiles& host, FailureNotes& notes) {
+// The plan is checked whole, before the terminal is set up or any file
+// touched; a dry run only reads the files and reports. After a run, once the
+// screen is gone, what it did goes to standard error.
+int runPlan(const std::string& planName, bool dryRun, HostFiles& host, FailureNotes& notes) {
   std::ifstream in(planName, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   if (!in) return report({palverin::kExitBadPlan, "", "palverin: cannot read the plan " + planName + "\n"});
-  std::vector<palverin::Key> keys;
+  std::optional<palverin::CheckedPlan> plan;
   {
     palverin::FileTable files(host);
-    auto prepared = palverin::preparePlanRun(files, planName, text.str());
-    if (!prepared) return report(prepared.error());
-    keys = std::move(*prepared);
+    if (dryRun) return report(palverin::previewPlan(files, host, planName, text.str()));
+    auto checked = palverin::checkPlanFile(files, planName, text.str());
+    if (!checked) return report(checked.error());
+    plan = std::move(*checked);
   }
-  return startAndRun(host, notes, &keys);
+  const auto before = palverin::journalPasses(host, plan->prefix);
+  const std::vector<palverin::Key> keys = palverin::planKeys(plan->lines);
+  const int status = startAndRun(host, notes, &keys);
+  const auto after = palverin::journalPasses(host, plan->prefix);
+  if (before && after) {
+    const auto firstNew = static_cast<std::ptrdiff_t>(std::min(before->size(), after->size()));
+    const std::vector<palverin::PassEntry> added(after->begin() + firstNew, after->end());
+    toStandardError(palverin::planRunSummary(planName, plan->lines, added, status));
+  }
+  return status;
 }
 
 // One handler per action of the option table that works on the ledger directory.
@@ -143,15 +158,15 @@ int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNote
     case Action::run:
       return startAndRun(host, notes, nullptr);
     case Action::undo:
-      return runJournal(palverin::JournalCommand::Undo, host);
+      return runJournal({.command = palverin::JournalCommand::Undo}, host);
     case Action::history:
-      return runJournal(palverin::JournalCommand::History, host);
+      return runJournal({.command = palverin::JournalCommand::History, .json = invocation.json}, host);
     case Action::forget:
-      return runJournal(palverin::JournalCommand::Forget, host);
+      return runJournal({.command = palverin::JournalCommand::Forget}, host);
     case Action::suggest:
       return suggest(host);
     case Action::plan:
-      return runPlan(invocation.value.value_or(""), host, notes);
+      return runPlan(invocation.value.value_or(""), invocation.dryRun, host, notes);
     case Action::help:
     case Action::version:
       break;
