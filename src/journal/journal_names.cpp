@@ -1,6 +1,6 @@
 #include "journal/journal_names.h"
 
-#include "journal/text.h"
+#include "common/text.h"
 
 namespace palverin {
 

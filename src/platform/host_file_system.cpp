@@ -161,6 +161,18 @@ Result<PosixHostFiles::HostPath> PosixHostFiles::hostPathOf(const DosName& name)
   return result;
 }
 
+std::string PosixHostFiles::hostPathText(const DosName& name) const {
+  if (auto where = hostPathOf(name)) return where->path;
+  const std::optional<std::string> start =
+      (!name.absolute && name.drive == 'C') ? std::optional(workingDirectory_) : drives_.rootOf(name.drive);
+  if (!start) return name.text();
+  std::string path = *start;
+  for (std::size_t i = 0; i < name.directories.size(); ++i) {
+    path = joinPath(path, writtenPart(name, i, name.directories[i]));
+  }
+  return joinPath(path, writtenPart(name, name.directories.size(), name.file));
+}
+
 Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
   PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
   const OpenRule rule = ruleFor(how);

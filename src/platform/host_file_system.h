@@ -56,6 +56,9 @@ class PosixHostFiles final : public HostFiles {
   };
   // PathNotFound for an unmapped drive or a directory part that does not exist.
   [[nodiscard]] Result<HostPath> hostPathOf(const DosName& name) const;
+  // The host path of a name for a message: as hostPathOf finds it, or its parts
+  // joined as written where a directory is missing.
+  [[nodiscard]] std::string hostPathText(const DosName& name) const;
 
   // How many times the host directory `directory` (as names are looked up
   // in it) has been read through.

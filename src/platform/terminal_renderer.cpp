@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 
 namespace palverin {
 namespace {
