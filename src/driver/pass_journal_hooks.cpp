@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "console/console_texts.h"
 #include "driver/run_flow.h"
 #include "ledger/ledger_index.h"
 #include "ledger/ledger_number.h"
@@ -14,7 +15,7 @@ Result<void> RunFlow::journalBeginPass() {
   duplicates.reserve(state_.request.duplicates.size());
   for (const std::string& typed : state_.request.duplicates)
     duplicates.push_back(normaliseLedgerNumber(typed));
-  return d_.journal.beginPass(state_.prefix, state_.base, duplicates, d_.console.dateText());
+  return d_.journal.beginPass(state_.prefix, state_.base, duplicates, isoTimeText(d_.console.clock().now()));
 }
 
 void RunFlow::journalWatchBase() { d_.files.watchWrites(state_.baseFile, d_.journal.baseWrites()); }

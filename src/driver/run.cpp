@@ -97,6 +97,8 @@ int RunFlow::terminate() {
 }
 
 int RunFlow::end(const Detour& detour) {
+  const bool failureEnding = detour.goOn != GoOn::BreakEnding && detour.goOn != GoOn::InputEnd;
+  if (d_.notes != nullptr && failureEnding) d_.notes->ended(detour.kind);
   switch (detour.goOn) {
     case GoOn::Termination:
       state_.endingFailure = detour.kind;
