@@ -148,15 +148,16 @@ Result<PosixHostFiles::HostPath> PosixHostFiles::hostPathOf(const DosName& name)
       result.directory = joinPath(result.directory, "..");
       continue;
     }
-    auto entry = findEntry(result.directory, writtenPart(name, i, part), part);
+    auto entry = findEntry(*tables_, result.directory, writtenPart(name, i, part), part);
     if (!entry) return fail(FailureKind::PathNotFound);
     result.directory = joinPath(result.directory, *entry);
   }
   if (!isDirectory(result.directory)) return fail(FailureKind::PathNotFound);
-  auto entry = findEntry(result.directory, writtenPart(name, name.directories.size(), name.file),
-                         name.file);
+  auto entry = findEntry(*tables_, result.directory,
+                         writtenPart(name, name.directories.size(), name.file), name.file);
   result.exists = entry.has_value();
-  result.path = joinPath(result.directory, entry.value_or(name.file));
+  result.entry = entry.value_or(name.file);
+  result.path = joinPath(result.directory, result.entry);
   return result;
 }
 
@@ -193,7 +194,13 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
       flags = O_RDONLY;
     }
   }
+  std::optional<DirectoryTables::OwnChange> creation;
+  if (!where.exists) creation = tables_->beginChange(where.directory);
   int descriptor = openRetrying(where.path, flags);
+  if (descriptor >= 0 && creation) {
+    creation->added(where.entry);
+    tables_->endChange(*creation);
+  }
   if (descriptor < 0 && how == HostOpen::RecordAccess && where.exists &&
       (errno == EACCES || errno == EPERM || errno == EROFS)) {
     writable = false;
@@ -296,7 +303,10 @@ Result<void> PosixHostFiles::remove(const DosName& name) {
   PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
   if (!where.exists) return fail(FailureKind::FileNotFound);
   PALVERIN_TRY(refuseAsDeletion(where.path));
+  DirectoryTables::OwnChange removal = tables_->beginChange(where.directory);
   if (::unlink(where.path.c_str()) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  removal.removed(where.entry);
+  tables_->endChange(removal);
   return {};
 }
 
@@ -304,11 +314,27 @@ Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
   PALVERIN_TRY_ASSIGN(auto source, hostPathOf(from));
   if (!source.exists) return fail(FailureKind::FileNotFound);
   PALVERIN_TRY_ASSIGN(auto target, hostPathOf(to));
+  Move move = beginMove(source, target);
   if (::rename(source.path.c_str(), target.path.c_str()) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
+  endMove(move);
   if (const int error = syncDirectory(target.directory); error != 0)
     return fail(failureForErrno(HostOperation::Rename, error));
   return {};
+}
+
+// One change when both names are in one directory, else one in each.
+PosixHostFiles::Move PosixHostFiles::beginMove(const HostPath& source, const HostPath& target) {
+  Move move{tables_->beginChange(source.directory), std::nullopt};
+  if (target.directory != source.directory) move.target = tables_->beginChange(target.directory);
+  move.source.removed(source.entry);
+  (move.target ? *move.target : move.source).added(target.entry);
+  return move;
+}
+
+void PosixHostFiles::endMove(const Move& move) {
+  tables_->endChange(move.source);
+  if (move.target) tables_->endChange(*move.target);
 }
 
 Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
@@ -318,9 +344,11 @@ Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
   PALVERIN_TRY(refuseAsDeletion(source.path));
   PALVERIN_TRY_ASSIGN(const HostPath target, hostPathOf(to));
   if (target.exists) return fail(FailureKind::FileAlreadyExists);
+  Move move = beginMove(source, target);
   // Never over a file that appeared in the meantime.
   if (::renameat2(AT_FDCWD, source.path.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
+  endMove(move);
   return {};
 }
 
@@ -334,7 +362,10 @@ Result<void> PosixHostFiles::syncDirectoryOf(const DosName& name) {
 Result<void> PosixHostFiles::makeDirectory(const DosName& name) {
   PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
   if (where.exists) return isDirectory(where.path) ? Result<void>{} : fail(FailureKind::PathFileAccessError);
+  DirectoryTables::OwnChange creation = tables_->beginChange(where.directory);
   if (::mkdir(where.path.c_str(), 0777) != 0) return fail(failureForErrno(HostOperation::Rename, errno));
+  creation.added(where.entry);
+  tables_->endChange(creation);
   if (const int error = syncDirectory(where.directory); error != 0)
     return fail(failureForErrno(HostOperation::Sync, error));
   return {};
@@ -377,7 +408,7 @@ Result<void> PosixHostFiles::copyPermissions(const DosName& from, const DosName&
 Result<void> PosixHostFiles::removeUnheldFiles(const DosName& name,
                                                bool (*matches)(std::string_view)) {
   PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
-  removeUnheldEntries(where.directory, matches);
+  removeUnheldEntries(*tables_, where.directory, matches);
   return {};
 }
 
