@@ -57,7 +57,14 @@ Result<void> RunFlow::takeOutDuplicate() {
 
 Result<void> RunFlow::journalEndPass() {
   if (d_.journal == nullptr) return {};
+  // The blanks are on the disk before the journal says the pass is complete.
+  PALVERIN_TRY(d_.files.syncFile(state_.index.file));
   return d_.journal->endPass();
+}
+
+void RunFlow::journalPassRefused() {
+  // Best effort: a journal that cannot say it now still lists the pass as cut short.
+  if (d_.journal != nullptr) (void)d_.journal->passRefused();
 }
 
 }  // namespace palverin

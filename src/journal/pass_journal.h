@@ -69,8 +69,14 @@ class PassJournal {
   // the pass did not plan to move), FileAlreadyOpen, PathFileAccessError.
   [[nodiscard]] Result<void> moveAside(FileTable& files, std::string_view number);
   [[nodiscard]] Result<void> endPass();
+  // The pass was refused at the opening of the base or the index: a pass that
+  // changed nothing is withdrawn (not listed, nothing to undo).
+  [[nodiscard]] Result<void> passRefused();
 
  private:
+  [[nodiscard]] Result<void> passRefused(const DosName& baseName, const DosName& indexName);
+  // The pass's name in the folder for the duplicate at `position`: the first free one.
+  [[nodiscard]] Result<std::string> freeFolderFile(std::size_t position);
   [[nodiscard]] Result<void> openJournal();
   [[nodiscard]] Result<void> appendAndSync(std::span<const JournalRecord> records);
   // The sum of the base's bytes from appendedUpTo_ to its end.
@@ -80,6 +86,7 @@ class PassJournal {
   JournalFile file_;
   std::uint32_t lastPass_ = 0;
   bool passOpen_ = false;
+  bool pending_ = false;  // the pass's own record is not written yet
   std::string prefix_;
   PassEntry pass_;
   std::uint64_t appendedUpTo_ = 0;  // summed up to here, from the base's old end on
