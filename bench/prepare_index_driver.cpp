@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "files/file_table.h"
-#include "files/prepare_index.h"
+#include "ledger/prepare_index.h"
 #include "platform/host_file_system.h"
 #include "platform/process_runner.h"
 

@@ -1,5 +1,5 @@
-# Every arrow of the include graph points down: common <- console <- the
-# stages (files, listing, merge, journal, suggest) <- driver; platform and the
+# Every arrow of the include graph points down: common <- console <- files <-
+# ledger <- the stages (listing, merge, journal, suggest) <- driver; platform and the
 # command interpreter implement the seams and are wired in by the programs.
 # Run by ctest as: cmake -DSOURCE_DIR=<tree> -P check_include_graph.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -7,11 +7,13 @@ cmake_minimum_required(VERSION 3.25)
 set(stages files listing merge journal suggest)
 
 # The layers a layer may not include from.
-set(forbidden_common console ${stages} driver platform command)
-set(forbidden_console ${stages} driver platform command)
+set(forbidden_common console ledger ${stages} driver platform command)
+set(forbidden_console ledger ${stages} driver platform command)
 foreach(stage ${stages})
   set(forbidden_${stage} driver platform command)
 endforeach()
+list(APPEND forbidden_files ledger)
+set(forbidden_ledger listing merge journal suggest driver platform command)
 set(forbidden_platform driver)
 set(forbidden_command driver)
 set(forbidden_driver "")

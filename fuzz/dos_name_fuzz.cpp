@@ -9,8 +9,8 @@
 #include <string>
 
 #include "files/dos_name.h"
-#include "files/file_names.h"
 #include "fuzz_check.h"
+#include "ledger/ledger_files.h"
 
 namespace palverin::fuzzing {
 namespace {

@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "driver/run_flow.h"
+#include "ledger/ledger_index.h"
+#include "ledger/ledger_number.h"
 #include "merge/data_file_merge.h"
-#include "merge/ledger_index.h"
-#include "merge/ledger_number.h"
+#include "merge/index_blanking.h"
 #include "merge/number_entry.h"
 
 namespace palverin {

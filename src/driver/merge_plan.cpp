@@ -6,8 +6,9 @@
 #include <unordered_set>
 
 #include "files/dos_name.h"
-#include "files/file_names.h"
-#include "merge/ledger_number.h"
+#include "ledger/index_record.h"
+#include "ledger/ledger_files.h"
+#include "ledger/ledger_number.h"
 #include "merge/number_entry.h"
 #include "merge/numeric_value.h"
 
@@ -39,7 +40,7 @@ bool holdsBadCharacter(const std::string& number) {
 std::optional<std::string> numberProblem(const std::string& typed,
                                          const std::unordered_set<std::string_view>& numbers) {
   const std::string number = normaliseLedgerNumber(typed);
-  if (number.size() > suggest::kNumberColumns)
+  if (number.size() > kNumberColumns)
     return typed + " is longer than 5 characters: no index record has it";
   if (holdsBadCharacter(number))
     return typed + " holds a character a file name cannot hold";
@@ -59,14 +60,16 @@ std::optional<std::string> duplicateValueProblem(const std::string& typed) {
 
 bool plannableNumber(std::string_view number) {
   // The usual number, five digits not all zero, without the full test.
-  if (number.size() == suggest::kNumberColumns && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }))
+  if (number.size() == kNumberColumns && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }))
     return number != "00000";
   const std::string text(number);
-  return text.size() <= suggest::kNumberColumns && text.find_first_of(" \t\r#") == std::string::npos &&
+  return text.size() <= kNumberColumns && text.find_first_of(" \t\r#") == std::string::npos &&
          !holdsBadCharacter(normaliseLedgerNumber(text)) && !duplicateValueProblem(text);
 }
 
 std::vector<PlanLine> parsePlan(std::string_view text) {
+  // Editors that save UTF-8 may put a byte-order mark first.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<PlanLine> lines;
   int lineNumber = 0;
   while (!text.empty()) {

@@ -24,12 +24,20 @@ enum class Action {
   plan,     // a merge plan checked, then run
 };
 
+// An option that only changes how another one works (--dry-run of --plan).
+enum class Modifier : unsigned char { none, dryRun, to, json };
+
 struct OptionRow {
   std::string_view longName;   // without the leading "--"
   char shortName;              // '\0' when there is none
   std::string_view valueName;  // empty when the option takes no value
   Action action;
   std::string_view help;       // one line for --help
+  // The value may be left out; then it is the next argument only when that
+  // is no option ("--undo 3", "--undo --to 3").
+  bool valueOptional = false;
+  // Set for a row that modifies `action` instead of choosing it.
+  Modifier modifier = Modifier::none;
 };
 
 // The option table, in the order --help lists it.
@@ -38,6 +46,9 @@ struct OptionRow {
 struct Invocation {
   Action action = Action::run;
   std::optional<std::string> value;  // the option's value, for an option that takes one
+  bool dryRun = false;               // --plan FILE --dry-run
+  bool json = false;                 // --history --json
+  std::optional<std::string> to;     // --undo --to N
 };
 
 // A command line that asks for nothing the program knows: one line naming the

@@ -2,11 +2,12 @@
 
 #include <set>
 
+#include "console/console_texts.h"
 #include "driver/run_flow.h"
 #include "journal/pass_journal.h"
+#include "ledger/ledger_index.h"
+#include "ledger/ledger_number.h"
 #include "merge/data_file_merge.h"
-#include "merge/ledger_index.h"
-#include "merge/ledger_number.h"
 
 namespace palverin {
 
@@ -16,7 +17,7 @@ Result<void> RunFlow::journalBeginPass() {
   duplicates.reserve(state_.request.duplicates.size());
   for (const std::string& typed : state_.request.duplicates)
     duplicates.push_back(normaliseLedgerNumber(typed));
-  return d_.journal->beginPass(state_.prefix, state_.base, duplicates, d_.console.dateText());
+  return d_.journal->beginPass(state_.prefix, state_.base, duplicates, isoTimeText(d_.console.clock().now()));
 }
 
 void RunFlow::journalWatchBase() {

@@ -1,6 +1,7 @@
 #include "driver/plan_commands.h"
 
 #include "driver/merge_plan.h"
+#include "ledger/ledger_prefix.h"
 #include "suggest/index_entries.h"
 #include "suggest/plan_writer.h"
 #include "suggest/suggestions.h"
@@ -10,7 +11,7 @@ namespace {
 
 // The index of the directory LEDGER.DAT names, read without changing a file.
 Result<std::vector<suggest::IndexEntry>> readIndex(FileTable& files) {
-  PALVERIN_TRY_ASSIGN(const std::string prefix, suggest::readPrefixLeavingFiles(files));
+  PALVERIN_TRY_ASSIGN(const std::string prefix, readPrefixLeavingFiles(files));
   return suggest::readIndexEntries(files, prefix);
 }
 
@@ -27,17 +28,29 @@ CommandReport suggestMerges(FileTable& files) {
   return {0, suggest::writePlan(*index, groups), ""};
 }
 
-std::expected<std::vector<Key>, CommandReport> preparePlanRun(FileTable& files, std::string_view planName,
-                                                              std::string_view planText) {
-  auto index = readIndex(files);
+std::expected<CheckedPlan, CommandReport> checkPlanFile(FileTable& files, std::string_view planName,
+                                                        std::string_view planText) {
+  CheckedPlan plan;
+  Result<std::string> prefix = readPrefixLeavingFiles(files);
+  if (!prefix) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(prefix.error())});
+  plan.prefix = std::move(*prefix);
+  auto index = suggest::readIndexEntries(files, plan.prefix);
   if (!index) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(index.error())});
-  const std::vector<PlanLine> lines = parsePlan(planText);
+  plan.index = std::move(*index);
+  plan.lines = parsePlan(planText);
   CommandReport report{kExitBadPlan, "", ""};
-  if (lines.empty()) report.err = "palverin: " + std::string(planName) + ": the plan has no merge line\n";
-  for (const PlanProblem& problem : checkPlan(lines, *index))
+  if (plan.lines.empty()) report.err = "palverin: " + std::string(planName) + ": the plan has no merge line\n";
+  for (const PlanProblem& problem : checkPlan(plan.lines, plan.index))
     report.err += std::string(planName) + ":" + std::to_string(problem.lineNumber) + ": " + problem.message + "\n";
   if (!report.err.empty()) return std::unexpected(report);
-  return planKeys(lines);
+  return plan;
+}
+
+std::expected<std::vector<Key>, CommandReport> preparePlanRun(FileTable& files, std::string_view planName,
+                                                              std::string_view planText) {
+  auto plan = checkPlanFile(files, planName, planText);
+  if (!plan) return std::unexpected(plan.error());
+  return planKeys(plan->lines);
 }
 
 }  // namespace palverin

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "driver/run_flow.h"
-#include "files/config_read.h"
-#include "files/file_names.h"
-#include "files/prepare_index.h"
+#include "ledger/ledger_files.h"
+#include "ledger/ledger_prefix.h"
+#include "ledger/prepare_index.h"
 #include "listing/listing.h"
 #include "merge/number_entry.h"
 
@@ -19,7 +19,7 @@ constexpr std::string_view kRunAgainText =
 // Keeps a second copy of the program out of the ledger directory for the rest
 // of the run; the directory is that of the index, whose name must keep the rules.
 Result<void> lockLedgerDirectory(FileTable& files, std::string_view prefix) {
-  return files.lockDirectoryOf(fileNameFor(prefix, "LEDGER.NDX"));
+  return files.lockDirectoryOf(indexFileName(prefix));
 }
 
 }  // namespace
@@ -97,6 +97,8 @@ int RunFlow::terminate() {
 }
 
 int RunFlow::end(const Detour& detour) {
+  const bool failureEnding = detour.goOn != GoOn::BreakEnding && detour.goOn != GoOn::InputEnd;
+  if (d_.notes != nullptr && failureEnding) d_.notes->ended(detour.kind);
   switch (detour.goOn) {
     case GoOn::Termination:
       state_.endingFailure = detour.kind;

@@ -1,6 +1,7 @@
 #pragma once
 // The run: the stages in their fixed order, the merge passes, termination.
 
+#include "common/failure_note.h"
 #include "console/console.h"
 #include "console/standard_streams.h"
 #include "files/command_runner.h"
@@ -22,6 +23,8 @@ struct RunDevices {
   // The undo journal of the merge passes; none: duplicates' files are deleted
   // and nothing is recorded (the yardstick of the journal's benchmark).
   PassJournal* journal = nullptr;
+  // Told the failure that ends the run, for the line on standard error after it.
+  FailureNotes* notes = nullptr;
 };
 
 // Runs the program from the first clear of the screen to its end; the exit status.

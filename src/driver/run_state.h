@@ -8,8 +8,8 @@
 #include "common/failure.h"
 #include "driver/recovery.h"
 #include "files/file_table.h"
+#include "ledger/ledger_index.h"
 #include "merge/data_file_merge.h"
-#include "merge/ledger_index.h"
 #include "merge/number_entry.h"
 
 namespace palverin {

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <numeric>
 
-#include "files/config_read.h"
+#include "common/cp437.h"
+#include "common/text.h"
 #include "files/file_table.h"
 #include "journal/file_probe.h"
 #include "journal/journal_commands.h"
 #include "journal/journal_names.h"
 #include "journal/pass_log.h"
-#include "journal/text.h"
+#include "ledger/ledger_prefix.h"
 
 namespace palverin {
 namespace {
@@ -33,20 +34,78 @@ Result<FolderContents> folderContents(HostFiles& host, std::string_view prefix) 
   return contents;
 }
 
-std::string passLine(const PassEntry& pass) {
+struct PassFigures {
   std::uint64_t lines = 0;
-  for (const Appended& appended : pass.appended) lines += appended.lines;
+  std::uint64_t bytes = 0;
+};
+
+PassFigures figuresOf(const PassEntry& pass) {
+  PassFigures figures;
+  for (const Appended& appended : pass.appended) figures.lines += appended.lines;
   const std::uint64_t end = pass.appended.empty() ? pass.baseLength : pass.appended.back().length;
+  figures.bytes = end - pass.baseLength;
+  return figures;
+}
+
+std::string_view stateOf(const PassEntry& pass) {
+  return pass.undone        ? "undone"
+         : pass.undoStarted ? "undo not finished"
+         : pass.ended       ? "complete"
+                            : "cut short";
+}
+
+// Journals written before the time of day was kept hold MM-DD-YYYY.
+std::string shownTime(std::string_view recorded) {
+  const bool dateOnly = recorded.size() == 10 && recorded[2] == '-' && recorded[5] == '-';
+  if (!dateOnly) return std::string(recorded);
+  return concat(recorded.substr(6, 4), "-", recorded.substr(0, 2), "-", recorded.substr(3, 2));
+}
+
+std::string padded(std::string text, std::size_t width, bool right = false) {
+  if (text.size() < width) text.insert(right ? 0 : text.size(), width - text.size(), ' ');
+  return text;
+}
+
+constexpr std::size_t kTimeWidth = 25;  // 1994-03-07T14:05:09+01:00
+
+std::string headerLine() {
+  return concat(padded("pass", 5, true), "  ", padded("done at", kTimeWidth), "  base   ", padded("lines", 7, true),
+                "  ", padded("bytes", 10, true), "  ", padded("state", 17), "  duplicates\n");
+}
+
+std::string passLine(const PassEntry& pass) {
+  const PassFigures figures = figuresOf(pass);
   std::string duplicates;
   for (const std::string& duplicate : pass.duplicates)
     duplicates += (duplicates.empty() ? "" : ",") + duplicate;
   if (duplicates.empty()) duplicates = "none";
-  const char* state = pass.undone        ? "undone"
-                      : pass.undoStarted ? "undo not finished"
-                      : pass.ended       ? "complete"
-                                         : "cut short";
-  return concat(pass.number, "  ", pass.date, "  base ", pass.base, "  duplicates ", duplicates, "  ", lines,
-                " lines, ", end - pass.baseLength, " bytes moved  ", state, "\n");
+  return concat(padded(std::to_string(pass.number), 5, true), "  ", padded(shownTime(pass.date), kTimeWidth),
+                "  ", padded(pass.base, 5), "  ",
+                padded(concat(figures.lines, figures.lines == 1 ? " line" : " lines"), 7, true), "  ",
+                padded(concat(figures.bytes, figures.bytes == 1 ? " byte" : " bytes"), 10, true), "  ",
+                padded(std::string(stateOf(pass)), 17), "  ", duplicates, "\n");
+}
+
+// A JSON string of a ledger text: its bytes shown as the screen shows them.
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (c == '"' || c == '\\') (out += '\\') += c;
+    else if (byte >= 0x20 && byte < 0x7F) out += c;
+    else out += cp437Glyph(byte);
+  }
+  return out + "\"";
+}
+
+std::string passJson(const PassEntry& pass) {
+  const PassFigures figures = figuresOf(pass);
+  std::string duplicates;
+  for (const std::string& duplicate : pass.duplicates)
+    duplicates += (duplicates.empty() ? "" : ",") + jsonString(duplicate);
+  return concat("{\"number\":", pass.number, ",\"time\":", jsonString(shownTime(pass.date)),
+                ",\"base\":", jsonString(pass.base), ",\"duplicates\":[", duplicates, "],\"lines\":", figures.lines,
+                ",\"bytes\":", figures.bytes, ",\"state\":", jsonString(stateOf(pass)), "}\n");
 }
 
 CommandReport failed(std::string_view what, FailureKind kind) {
@@ -69,7 +128,7 @@ bool changedNothing(const PassEntry& pass) { return pass.undone && !pass.undoSta
 
 }  // namespace
 
-CommandReport showHistory(HostFiles& host, std::string_view prefix) {
+CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json) {
   const std::string journal = journalFileName(prefix);
   Result<DosName> name = nameOf(journal);
   if (!name) return failed(journal, name.error());
@@ -80,15 +139,32 @@ CommandReport showHistory(HostFiles& host, std::string_view prefix) {
   Result<FolderContents> folder = folderContents(host, prefix);
   if (!folder) return failed(folderName(prefix), folder.error());
 
+  Result<bool> journalThere = host.exists(*name);
+  if (!journalThere) return failed(journal, journalThere.error());
+
   CommandReport result;
+  std::vector<const PassEntry*> passes;
+  for (const PassEntry& pass : history->passes)
+    if (!changedNothing(pass)) passes.push_back(&pass);
+  if (json) {
+    for (const PassEntry* pass : passes) result.out += passJson(*pass);
+    return result;
+  }
   if (history->forgetCutShort)
     result.out = "A --forget was cut short: the passes before it are gone; run palverin --forget to finish it.\n";
-  const bool none = std::ranges::all_of(history->passes, changedNothing);
-  if (none) result.out += "No merge passes recorded in " + journal + ".\n";
-  for (const PassEntry& pass : history->passes)
-    if (!changedNothing(pass)) result.out += passLine(pass);
+  if (!*journalThere) {
+    result.out = "No merge passes recorded: there is no journal " + journal + ".\n";
+    if (folder->files == 0) return result;
+  } else if (passes.empty()) {
+    result.out += "No merge passes recorded in " + journal + ".\n";
+  } else {
+    result.out += headerLine();
+  }
+  for (const PassEntry* pass : passes) result.out += passLine(*pass);
+  const std::string journalSize =
+      *journalThere ? concat(journal, " is ", contents->wholeLength, " bytes") : "there is no " + journal;
   result.out += concat(folderName(prefix), " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"),
-                       ", ", folder->bytes, " bytes; ", journal, " is ", contents->wholeLength, " bytes.\n");
+                       ", ", folder->bytes, " bytes; ", journalSize, ".\n");
   return result;
 }
 
@@ -146,28 +222,22 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
           ""};
 }
 
-CommandReport runJournalCommand(JournalCommand command, HostFiles& host) {
+CommandReport runJournalCommand(const JournalRequest& request, HostFiles& host) {
   FileTable files(host);
-  // As a run reads it, but a missing LEDGER.DAT is not created: it means here.
-  std::string prefix;
-  Result<bool> configured = files.fileExists("LEDGER.DAT");
-  if (!configured) return failed("LEDGER.DAT", configured.error());
-  if (*configured) {
-    Result<std::string> read = readDirectoryPrefix(files);
-    if (!read) return failed("LEDGER.DAT", read.error());
-    prefix = std::move(*read);
-  }
+  Result<std::string> read = readPrefixLeavingFiles(files);
+  if (!read) return failed(kConfigurationFile, read.error());
+  const std::string prefix = std::move(*read);
   if (Result<void> locked = files.lockDirectoryOf(indexFileName(prefix)); !locked) {
     if (locked.error() == FailureKind::PermissionDenied)
       return {1, "",
               "palverin: a run of palverin is working in this ledger directory; nothing was changed\n"};
     return failed("the ledger directory", locked.error());
   }
-  switch (command) {
+  switch (request.command) {
     case JournalCommand::Undo:
       return undoNewestPass(host, prefix);
     case JournalCommand::History:
-      return showHistory(host, prefix);
+      return showHistory(host, prefix, request.json);
     case JournalCommand::Forget:
       return forgetJournal(host, prefix);
   }

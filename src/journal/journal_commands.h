@@ -12,14 +12,20 @@ namespace palverin {
 
 enum class JournalCommand { Undo, History, Forget };
 
+struct JournalRequest {
+  JournalCommand command = JournalCommand::History;
+  bool json = false;  // --history as one JSON object a pass
+};
+
 // Reads the prefix as a run does (a missing LEDGER.DAT means the current
 // directory, and is not created), takes the run's directory lock, then works.
-[[nodiscard]] CommandReport runJournalCommand(JournalCommand command, HostFiles& host);
+[[nodiscard]] CommandReport runJournalCommand(const JournalRequest& request, HostFiles& host);
 
 // The commands themselves, once the prefix is known and the lock held.
 // Undoes the newest pass not yet undone; checks everything before changing anything.
 [[nodiscard]] CommandReport undoNewestPass(HostFiles& host, std::string_view prefix);
-[[nodiscard]] CommandReport showHistory(HostFiles& host, std::string_view prefix);
+// A header, then a line a pass; or, for `json`, one JSON object a line.
+[[nodiscard]] CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json = false);
 [[nodiscard]] CommandReport forgetJournal(HostFiles& host, std::string_view prefix);
 
 }  // namespace palverin

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "journal/text.h"
+#include "common/text.h"
 
 namespace palverin {
 

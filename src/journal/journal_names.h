@@ -1,22 +1,14 @@
 #pragma once
-// The journal's files in the ledger directory, beside LEDGER.NDX: LEDGER.JNL,
-// and the folder LEDGER.UND that keeps the duplicates' data files a pass took
-// out of the ledger set. DOS names, as other programs may share the directory.
+// The names the journal gives inside the undo folder; the directory's own
+// file names are in ledger/ledger_files.h.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "files/file_names.h"
+#include "ledger/ledger_files.h"
 
 namespace palverin {
-
-inline std::string journalFileName(std::string_view prefix) { return fileNameFor(prefix, "LEDGER.JNL"); }
-inline std::string folderName(std::string_view prefix) { return fileNameFor(prefix, "LEDGER.UND"); }
-inline std::string inFolder(std::string_view prefix, std::string_view file) {
-  return fileNameFor(prefix, "LEDGER.UND\\" + std::string(file));
-}
-inline std::string indexFileName(std::string_view prefix) { return fileNameFor(prefix, "LEDGER.NDX"); }
 
 // A name inside the folder, which names the folder as the directory to sync.
 inline std::string someFileInFolder(std::string_view prefix) { return inFolder(prefix, "X.DAT"); }

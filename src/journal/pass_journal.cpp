@@ -1,14 +1,14 @@
 #include "journal/pass_journal.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "journal/file_probe.h"
 #include "journal/journal_names.h"
+#include "ledger/index_record.h"
 
 namespace palverin {
 namespace {
-
-constexpr std::uint64_t kRecordLength = 47;
 
 Result<DosName> dataFileOf(std::string_view prefix, std::string_view number) {
   PALVERIN_TRY_ASSIGN(std::string name, ledgerDataFileName(prefix, number));
@@ -126,13 +126,14 @@ Result<void> PassJournal::planPass(std::span<const Blanking> blankings, std::spa
   const std::size_t head = records.size();
   for (const Blanking& planned : blankings) {
     if (planned.record < 1) continue;
-    const std::uint64_t offset = static_cast<std::uint64_t>(planned.record - 1) * kRecordLength;
+    const std::uint64_t offset = static_cast<std::uint64_t>(planned.record - 1) * kIndexRecordLength;
     if (offset >= pass_.indexLength) continue;
     const bool known =
         std::ranges::any_of(pass_.blankings, [&](const Blanking& b) { return b.record == planned.record; });
     if (known) continue;  // the same duplicate twice finds the same record
     Blanking& blanking = pass_.blankings.emplace_back(planned);
-    blanking.bytes.resize(static_cast<std::size_t>(std::min(kRecordLength, pass_.indexLength - offset)));
+    const std::uint64_t held = std::min<std::uint64_t>(kIndexRecordLength, pass_.indexLength - offset);
+    blanking.bytes.resize(static_cast<std::size_t>(held));
     records.push_back(blankRecord(pass_.number, blanking));
   }
   for (const PlannedMove& planned : moves) {
@@ -245,8 +246,10 @@ Result<void> PassJournal::endPass() {
     PALVERIN_TRY(host_.syncDirectoryOf(*ledgerDirectory));
     PALVERIN_TRY(host_.syncDirectoryOf(*folder));
   }
-  const JournalRecord record = markRecord("END", pass_.number);
-  return appendAndSync(std::span(&record, 1));
+  std::vector<JournalRecord> records;
+  if (std::exchange(pending_, false)) records.push_back(passRecord(pass_));  // a pass never planned
+  records.push_back(markRecord("END", pass_.number));
+  return appendAndSync(records);
 }
 
 }  // namespace palverin

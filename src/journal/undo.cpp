@@ -8,19 +8,16 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/text.h"
 #include "journal/checksum.h"
 #include "journal/file_probe.h"
 #include "journal/journal_commands.h"
 #include "journal/journal_names.h"
 #include "journal/pass_log.h"
-#include "journal/text.h"
+#include "ledger/index_record.h"
 
 namespace palverin {
 namespace {
-
-constexpr std::uint64_t kRecordLength = 47;
-constexpr std::size_t kNumberLength = 5;
-constexpr std::size_t kFieldLength = 45;
 
 enum class BaseAction { None, Restore, Remove };
 
@@ -48,8 +45,8 @@ std::string failureText(FailureKind kind) { return std::string(failureMessage(ki
 // bytes after it as they were read (NUL where the file did not hold them).
 std::string blankedForm(const std::string& held) {
   std::string record = held;
-  record.resize(kRecordLength, '\0');
-  std::fill(record.begin() + kNumberLength, record.begin() + kFieldLength, ' ');
+  record.resize(kIndexRecordLength, '\0');
+  std::fill(record.begin() + kNumberColumns, record.begin() + kFieldColumns, ' ');
   return record;
 }
 
@@ -99,9 +96,9 @@ Result<void> checkIndex(HostFiles& host, const Names& names, const PassEntry& pa
   const std::uint64_t now = *length;
   bool lengthFits = now == pass.indexLength;
   for (const Blanking& blanking : pass.blankings) {
-    const std::uint64_t offset = static_cast<std::uint64_t>(blanking.record - 1) * kRecordLength;
-    if (blanking.bytes.size() < kRecordLength && now == offset + kRecordLength) lengthFits = true;
-    PALVERIN_TRY_ASSIGN(std::string bytes, bytesOf(host, names.indexName, offset, offset + kRecordLength));
+    const std::uint64_t offset = static_cast<std::uint64_t>(blanking.record - 1) * kIndexRecordLength;
+    if (blanking.bytes.size() < kIndexRecordLength && now == offset + kIndexRecordLength) lengthFits = true;
+    PALVERIN_TRY_ASSIGN(std::string bytes, bytesOf(host, names.indexName, offset, offset + kIndexRecordLength));
     if (bytes.starts_with(blanking.bytes)) continue;  // as before the pass
     if (bytes == blankedForm(blanking.bytes)) {
       plan.entriesBack.push_back(&blanking);
@@ -228,7 +225,7 @@ Result<void> restoreIndex(HostFiles& host, const Names& names, const PassEntry& 
   return withWriting(host, names.indexName, index, at, [&](int handle) -> Result<void> {
     at.operation = "write";
     for (auto entry = plan.entriesBack.rbegin(); entry != plan.entriesBack.rend(); ++entry) {
-      const std::uint64_t offset = static_cast<std::uint64_t>((*entry)->record - 1) * kRecordLength;
+      const std::uint64_t offset = static_cast<std::uint64_t>((*entry)->record - 1) * kIndexRecordLength;
       PALVERIN_TRY(host.writeAt(handle, offset, (*entry)->bytes));
     }
     at.operation = "truncate";

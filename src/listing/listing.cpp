@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/file_names.h"
+#include "ledger/ledger_files.h"
 
 namespace palverin {
 
@@ -112,7 +112,7 @@ Result<void> printListing(std::string_view prefix, Console& console, FileTable& 
   if (key == kEsc) return {};
 
   PALVERIN_TRY(steps.enter(Step::ListingHeading));
-  const std::string name = fileNameFor(prefix, "LEDGER.SRT");
+  const std::string name = fileNameFor(prefix, kSortedIndexFile);
   PALVERIN_TRY(printHeading(name, console, printer));
 
   PALVERIN_TRY(steps.enter(Step::Listing160));

@@ -8,8 +8,8 @@
 #include "common/failure.h"
 #include "console/console.h"
 #include "console/step.h"
-#include "files/file_names.h"
 #include "files/file_table.h"
+#include "ledger/ledger_files.h"
 
 namespace palverin {
 

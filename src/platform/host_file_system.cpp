@@ -161,16 +161,29 @@ Result<PosixHostFiles::HostPath> PosixHostFiles::hostPathOf(const DosName& name)
       result.directory = joinPath(result.directory, "..");
       continue;
     }
-    auto entry = findEntry(result.directory, writtenPart(name, i, part), part);
+    auto entry = findEntry(*tables_, result.directory, writtenPart(name, i, part), part);
     if (!entry) return fail(FailureKind::PathNotFound);
     result.directory = joinPath(result.directory, *entry);
   }
   if (!isDirectory(result.directory)) return fail(FailureKind::PathNotFound);
-  auto entry = findEntry(result.directory, writtenPart(name, name.directories.size(), name.file),
-                         name.file);
+  auto entry = findEntry(*tables_, result.directory,
+                         writtenPart(name, name.directories.size(), name.file), name.file);
   result.exists = entry.has_value();
-  result.path = joinPath(result.directory, entry.value_or(name.file));
+  result.entry = entry.value_or(name.file);
+  result.path = joinPath(result.directory, result.entry);
   return result;
+}
+
+std::string PosixHostFiles::hostPathText(const DosName& name) const {
+  if (auto where = hostPathOf(name)) return where->path;
+  const std::optional<std::string> start =
+      (!name.absolute && name.drive == 'C') ? std::optional(workingDirectory_) : drives_.rootOf(name.drive);
+  if (!start) return name.text();
+  std::string path = *start;
+  for (std::size_t i = 0; i < name.directories.size(); ++i) {
+    path = joinPath(path, writtenPart(name, i, name.directories[i]));
+  }
+  return joinPath(path, writtenPart(name, name.directories.size(), name.file));
 }
 
 Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
@@ -194,7 +207,13 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
       flags = O_RDONLY;
     }
   }
+  std::optional<DirectoryTables::OwnChange> creation;
+  if (!where.exists) creation = tables_->beginChange(where.directory);
   int descriptor = openRetrying(where.path, flags);
+  if (descriptor >= 0 && creation) {
+    creation->added(where.entry);
+    tables_->endChange(*creation);
+  }
   if (descriptor < 0 && how == HostOpen::RecordAccess && where.exists &&
       (errno == EACCES || errno == EPERM || errno == EROFS)) {
     writable = false;
@@ -297,8 +316,11 @@ Result<void> PosixHostFiles::remove(const DosName& name) {
   PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
   if (!where.exists) return fail(FailureKind::FileNotFound);
   PALVERIN_TRY(refuseAsDeletion(where.path));
+  DirectoryTables::OwnChange removal = tables_->beginChange(where.directory);
   if (retried([&] { return ::unlink(where.path.c_str()); }) != 0)
     return fail(failureForErrno(HostOperation::Remove, errno));
+  removal.removed(where.entry);
+  tables_->endChange(removal);
   return {};
 }
 
@@ -306,11 +328,27 @@ Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
   PALVERIN_TRY_ASSIGN(auto source, hostPathOf(from));
   if (!source.exists) return fail(FailureKind::FileNotFound);
   PALVERIN_TRY_ASSIGN(auto target, hostPathOf(to));
+  Move move = beginMove(source, target);
   if (retried([&] { return ::rename(source.path.c_str(), target.path.c_str()); }) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
+  endMove(move);
   if (const int error = syncDirectory(target.directory); error != 0)
     return fail(failureForErrno(HostOperation::Rename, error));
   return {};
+}
+
+// One change when both names are in one directory, else one in each.
+PosixHostFiles::Move PosixHostFiles::beginMove(const HostPath& source, const HostPath& target) {
+  Move move{tables_->beginChange(source.directory), std::nullopt};
+  if (target.directory != source.directory) move.target = tables_->beginChange(target.directory);
+  move.source.removed(source.entry);
+  (move.target ? *move.target : move.source).added(target.entry);
+  return move;
+}
+
+void PosixHostFiles::endMove(const Move& move) {
+  tables_->endChange(move.source);
+  if (move.target) tables_->endChange(*move.target);
 }
 
 Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
@@ -329,12 +367,14 @@ Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
   PALVERIN_TRY_ASSIGN(const DirectoryHandle targetDirectory, DirectoryHandle::open(target.directory, intoFolder));
   const std::string sourceEntry = entryNameOf(source.path);
   const std::string targetEntry = entryNameOf(target.path);
+  Move move = beginMove(source, target);
   // Never over a file that appeared in the meantime.
   if (retried([&] {
         return ::renameat2(sourceDirectory.descriptor(), sourceEntry.c_str(), targetDirectory.descriptor(),
                            targetEntry.c_str(), RENAME_NOREPLACE);
       }) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
+  endMove(move);
   return {};
 }
 
@@ -353,8 +393,11 @@ Result<void> PosixHostFiles::makeDirectory(const DosName& name) {
     if (kind == EntryKind::Directory) return {};
     if (kind != EntryKind::Missing) return fail(FailureKind::PathFileAccessError);
   }
+  DirectoryTables::OwnChange creation = tables_->beginChange(where.directory);
   if (retried([&] { return ::mkdir(where.path.c_str(), 0777); }) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
+  creation.added(where.entry);
+  tables_->endChange(creation);
   if (const int error = syncDirectory(where.directory); error != 0)
     return fail(failureForErrno(HostOperation::Sync, error));
   return {};
@@ -406,7 +449,7 @@ Result<void> PosixHostFiles::copyPermissions(const DosName& from, const DosName&
 Result<void> PosixHostFiles::removeUnheldFiles(const DosName& name,
                                                bool (*matches)(std::string_view)) {
   PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
-  removeUnheldEntries(where.directory, matches);
+  removeUnheldEntries(*tables_, where.directory, matches);
   return {};
 }
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "files/config_read.h"
-#include "files/file_names.h"
+#include "ledger/ledger_files.h"
 
 namespace palverin::suggest {
 namespace {
@@ -22,10 +21,10 @@ IndexEntry entryOf(std::string_view line) {
 }  // namespace
 
 Result<std::vector<IndexEntry>> readIndexEntries(FileTable& files, std::string_view prefix) {
-  PALVERIN_TRY_ASSIGN(const TextFile index, files.openForReading(fileNameFor(prefix, "LEDGER.NDX")));
+  PALVERIN_TRY_ASSIGN(const TextFile index, files.openForReading(indexFileName(prefix)));
   std::vector<IndexEntry> entries;
   std::string line;  // one buffer for every line
-  if (auto length = files.fileLength(index)) entries.reserve(*length / (kNumberColumns + kTextColumns + 2) + 1);
+  if (auto length = files.fileLength(index)) entries.reserve(*length / kIndexRecordLength + 1);
   for (;;) {
     PALVERIN_TRY_ASSIGN(const bool end, files.atEnd(index));
     if (end) break;
@@ -38,12 +37,6 @@ Result<std::vector<IndexEntry>> readIndexEntries(FileTable& files, std::string_v
 
 bool isBlanked(const IndexEntry& entry) {
   return std::ranges::all_of(entry.text, [](char c) { return c == ' '; });
-}
-
-Result<std::string> readPrefixLeavingFiles(FileTable& files) {
-  PALVERIN_TRY_ASSIGN(const bool exists, files.fileExists("LEDGER.DAT"));
-  if (!exists) return std::string{};
-  return readDirectoryPrefix(files);
 }
 
 }  // namespace palverin::suggest

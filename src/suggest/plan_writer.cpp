@@ -28,12 +28,8 @@ constexpr std::string_view kHeader =
     "# The whole plan is checked before anything is touched. A pass that was\n"
     "# wrong can be taken back with:  palverin --undo\n";
 
-constexpr std::string_view kSectionTitles[] = {
-    "# Same text once case, accents, punctuation and blanks are folded:",
-    "# Same words in another order, or with company forms:",
-    "# Same letters, blanks inside names left out:",
-    "# A slip of one or two letters, or a shortened word (check these):",
-};
+// By tier: the titles a review of the plan looks for.
+constexpr std::string_view kTierTitles[] = {"# Sure", "# Check these"};
 
 std::string_view trimmedRight(std::string_view text) {
   const auto last = text.find_last_not_of(' ');
@@ -55,13 +51,13 @@ void writeLine(std::string& out, const std::vector<IndexEntry>& entries, std::si
 std::string writePlan(const std::vector<IndexEntry>& entries, const std::vector<Group>& groups) {
   std::string out(kHeader);
   bool first = true;
-  MatchKind section{};
+  Tier section{};
   for (const Group& group : groups) {
-    if (first || group.kind != section) {
+    if (first || group.tier != section) {
       out += '\n';
-      out += kSectionTitles[static_cast<std::size_t>(group.kind)];
+      out += kTierTitles[static_cast<std::size_t>(group.tier)];
       out += '\n';
-      section = group.kind;
+      section = group.tier;
       first = false;
     }
     const std::span<const std::size_t> duplicates(group.members.begin() + 1, group.members.end());

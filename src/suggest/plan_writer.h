@@ -13,8 +13,8 @@ namespace palverin::suggest {
 // several lines with the same base.
 inline constexpr std::size_t kDuplicatesPerLine = 19;
 
-// The header comment, then for each kind of match a comment and its groups:
-// "BASE DUP DUP  # TEXT | TEXT | TEXT".
+// The header comment, then the groups of each tier under its title ("# Sure",
+// "# Check these"), one a line: "BASE DUP DUP  # TEXT | TEXT | TEXT".
 [[nodiscard]] std::string writePlan(const std::vector<IndexEntry>& entries,
                                     const std::vector<Group>& groups);
 

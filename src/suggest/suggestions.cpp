@@ -278,6 +278,9 @@ std::vector<Match> allMatches(const Candidates& c, WordIds& ids) {
   return matches;
 }
 
+// A slip is a guess about what was meant; the other kinds are the same words.
+Tier tierOf(MatchKind kind) { return kind == MatchKind::slips ? Tier::check : Tier::sure; }
+
 }  // namespace
 
 std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
@@ -309,7 +312,7 @@ std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
     if (sizeOf[root] < 2) continue;
     if (groupOf[root] == kNoGroup) {
       groupOf[root] = groups.size();
-      groups.push_back({kindOf[root], {}});
+      groups.push_back({kindOf[root], {}, tierOf(kindOf[root])});
       groups.back().members.reserve(sizeOf[root]);
     }
     groups[groupOf[root]].members.push_back(c.positions[i]);
@@ -317,6 +320,7 @@ std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
   for (Group& g : groups)
     std::ranges::sort(g.members, {}, [&](std::size_t p) -> std::string_view { return entries[p].number; });
   std::ranges::sort(groups, [&](const Group& x, const Group& y) {
+    if (x.tier != y.tier) return x.tier < y.tier;
     if (x.kind != y.kind) return x.kind < y.kind;
     if (x.members.size() != y.members.size()) return x.members.size() > y.members.size();
     return entries[x.members[0]].number < entries[y.members[0]].number;

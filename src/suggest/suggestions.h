@@ -18,9 +18,14 @@ enum class MatchKind : unsigned char {
   slips,         // a rare word one or two letters from, or shortened from, a common one
 };
 
+// How far a group can be trusted: "sure" groups are written under "# Sure",
+// the others under "# Check these" for a person to look at first.
+enum class Tier : unsigned char { sure, check };
+
 struct Group {
   MatchKind kind;
   std::vector<std::size_t> members;  // positions in the index, lowest ledger number first
+  Tier tier = Tier::sure;
 };
 
 // Tells whether a number may be suggested (a plain function: it is asked once

@@ -90,6 +90,36 @@ TEST(CommandLine, ReadsAnOptionsValueInEveryUsualSpelling) {
   expectCases(table, cases);
 }
 
+TEST(CommandLine, AModifierGoesOnlyWithItsOwnOption) {
+  struct ModifierCase {
+    std::vector<std::string_view> arguments;
+    bool dryRun;
+    bool json;
+    std::string error;
+  };
+  const ModifierCase cases[] = {
+      {{"--plan", "P", "--dry-run"}, true, false, ""},
+      {{"--dry-run", "--plan=P"}, true, false, ""},
+      {{"--history", "--json"}, false, true, ""},
+      {{"--history"}, false, false, ""},
+      {{"--dry-run"}, false, false, "option '--dry-run' goes only with '--plan'"},
+      {{"--json", "--suggest"}, false, false, "option '--json' goes only with '--history'"},
+      {{"--plan", "P", "--dry-run", "--dry-run"}, false, false, "option '--dry-run' is given twice"},
+      {{"--dry-run=yes", "--plan", "P"}, false, false, "option '--dry-run' takes no value"},
+  };
+  for (const ModifierCase& c : cases) {
+    const ParsedCommandLine parsed = parseCommandLine(c.arguments);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(parsed.has_value()) << shown(c.arguments);
+      EXPECT_EQ(parsed.error().message, "palverin: " + c.error + " (see palverin --help)") << shown(c.arguments);
+      continue;
+    }
+    ASSERT_TRUE(parsed.has_value()) << shown(c.arguments) << ": " << parsed.error().message;
+    EXPECT_EQ(parsed->dryRun, c.dryRun) << shown(c.arguments);
+    EXPECT_EQ(parsed->json, c.json) << shown(c.arguments);
+  }
+}
+
 TEST(CommandLine, HelpListsEveryOptionAndSettingWithinEightyColumns) {
   const std::string text = usageText();
   for (const OptionRow& row : optionTable()) {

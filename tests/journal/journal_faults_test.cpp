@@ -74,8 +74,7 @@ TEST(JournalFaults, AJournalThatCannotBeReadIsNeverTakenForNone) {
     EXPECT_EQ(rig.read("LEDGER.JNL"), journal) << f.name;
     EXPECT_EQ(rig.ledgerFiles(), merged) << f.name;
 
-    for (auto command : {undoNewestPass, showHistory}) {
-      const CommandReport refused = command(rig.host, "");
+    for (const CommandReport& refused : {undoNewestPass(rig.host, ""), showHistory(rig.host, "")}) {
       EXPECT_EQ(refused.status, 1) << f.name;
       EXPECT_EQ(refused.err, "palverin: LEDGER.JNL: " + said + "\n") << f.name;
       EXPECT_EQ(refused.out, "") << f.name;
@@ -266,14 +265,17 @@ TEST(JournalFaults, TheJournalChangedByAnotherProcessBetweenPassesIsReadAgain) {
     ASSERT_TRUE(journal.beginPass("", "00456", std::vector<std::string>{}, "01-02-2026"));
     ASSERT_TRUE(journal.planPass({}, {}));
     ASSERT_TRUE(journal.endPass());
-    const std::string history = rig.history().out;
-    const bool removed = name == std::string("the journal removed");
-    EXPECT_NE(history.find(removed ? "1  01-02-2026  base 00456" : "3  01-02-2026  base 00456"),
-              std::string::npos)
-        << name << "\n" << history;
-    if (!removed) {
-      EXPECT_NE(history.find("2  01-02-2026  base 00790"), std::string::npos) << name;
-    }
+    Result<JournalContents> contents = readJournal(rig.dir.host(), *canonicalName("LEDGER.JNL"));
+    ASSERT_TRUE(contents) << name;
+    const auto history = passesOf(contents->records);
+    ASSERT_TRUE(history) << name;
+    std::vector<std::pair<std::uint32_t, std::string>> passes;
+    for (const PassEntry& pass : history->passes) passes.emplace_back(pass.number, pass.base);
+    using Passes = decltype(passes);
+    const Passes expected = name == std::string("the journal removed")
+                                ? Passes{{1, "00456"}}
+                                : Passes{{1, "00123"}, {2, "00790"}, {3, "00456"}};
+    EXPECT_EQ(passes, expected) << name;
   }
 }
 

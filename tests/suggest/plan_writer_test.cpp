@@ -42,6 +42,18 @@ TEST(PlanWriter, WritesCommentsThenOneGroupALineWithItsTexts) {
       << "the header says how to use the plan";
 }
 
+TEST(PlanWriter, WritesEachTierUnderItsTitle) {
+  const std::vector<IndexEntry> index = {entry("00001", "ACME"), entry("00002", "ACME"), entry("00003", "ACNE"),
+                                         entry("00004", "ACMEE")};
+  const std::vector<Group> groups = {{MatchKind::sameText, {0, 1}, Tier::sure},
+                                     {MatchKind::slips, {2, 3}, Tier::check}};
+  std::vector<std::string> titlesAndNumbers;
+  for (const std::string& line : linesOf(writePlan(index, groups)))
+    if (line == "# Sure" || line == "# Check these" || line.starts_with("0000")) titlesAndNumbers.push_back(line);
+  EXPECT_EQ(titlesAndNumbers, (std::vector<std::string>{"# Sure", "00001 00002  # ACME | ACME", "# Check these",
+                                                        "00003 00004  # ACNE | ACMEE"}));
+}
+
 TEST(PlanWriter, SplitsAGroupOfMoreThanTwentyNumbersIntoPassesWithTheSameBase) {
   std::vector<IndexEntry> index;
   Group group{MatchKind::sameText, {}};

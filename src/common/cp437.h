@@ -11,6 +11,11 @@ namespace palverin {
 // ready for the terminal.
 [[nodiscard]] std::string_view cp437Glyph(std::uint8_t byte);
 
+// The ASCII character that stands in for `byte` on a terminal whose locale
+// is not UTF-8: box lines as + - |, shades and blocks as #, accented letters
+// as their base letter, the control codes' symbols as a look-alike.
+[[nodiscard]] char asciiStandIn(std::uint8_t byte);
+
 // The byte 0x80 to 0xFF whose glyph is `codePoint`, if there is one: how a
 // character typed in a UTF-8 terminal comes back as the PC's character code.
 [[nodiscard]] std::optional<std::uint8_t> cp437ByteFor(char32_t codePoint);

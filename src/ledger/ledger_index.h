@@ -1,5 +1,5 @@
 #pragma once
-// LEDGER.NDX as 47-byte records, and the blanking of a duplicate's entry.
+// LEDGER.NDX read as fixed records of kIndexRecordLength bytes.
 
 #include <cstdint>
 #include <optional>
@@ -7,10 +7,9 @@
 
 #include "common/failure.h"
 #include "files/file_table.h"
+#include "ledger/index_record.h"
 
 namespace palverin {
-
-inline constexpr std::uint16_t kIndexRecordLength = 47;
 
 struct LedgerIndex {
   RecordFile file;
@@ -24,9 +23,5 @@ struct LedgerIndex {
 // buffer; nothing when no record has it.
 [[nodiscard]] Result<std::optional<std::int32_t>> findIndexEntry(FileTable& files, const LedgerIndex& index,
                                                                  std::string_view number);
-
-// Blanks columns 6 to 45 of the first record whose columns 1 to 5 are `number`.
-[[nodiscard]] Result<void> blankIndexEntry(FileTable& files, const LedgerIndex& index,
-                                           std::string_view number);
 
 }  // namespace palverin

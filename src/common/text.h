@@ -1,5 +1,5 @@
 #pragma once
-// Building the commands' message lines from texts and numbers.
+// Building message lines and file names from texts and numbers.
 
 #include <concepts>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "files/config_read.h"
+#include "ledger/ledger_prefix.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "files/file_names.h"
+#include "ledger/ledger_files.h"
 #include "support/ledger_dir.h"
 
 namespace palverin::testing {

@@ -1,4 +1,4 @@
-#include "merge/ledger_index.h"
+#include "ledger/ledger_index.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "common/control_bytes.h"
-#include "files/file_names.h"
+#include "ledger/ledger_files.h"
 
 namespace palverin {
 namespace {
 
-constexpr std::size_t kNumberLength = 5;
-constexpr std::size_t kFieldLength = 45;
 constexpr std::uint32_t kMaxRecords = std::numeric_limits<std::int16_t>::max();
 
 // Rounded to the nearest whole record; 47 is odd, so there is never a tie.
@@ -32,11 +30,11 @@ bool endsAligned(std::string_view end, bool last) {
 
 // A record whose field holds no line end, and that ends aligned.
 bool alignedRecord(std::string_view record, bool last) {
-  const std::string_view field = record.substr(0, kFieldLength);
+  const std::string_view field = record.substr(0, kFieldColumns);
   const bool plain =
       leadingNonControl(reinterpret_cast<const unsigned char*>(field.data()), field.size()) == field.size();
   const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
-  return (plain || std::ranges::none_of(field, lineEnd)) && endsAligned(record.substr(kFieldLength), last);
+  return (plain || std::ranges::none_of(field, lineEnd)) && endsAligned(record.substr(kFieldColumns), last);
 }
 
 // A line longer or shorter than the field shifts the records after it, and
@@ -69,7 +67,7 @@ Result<std::int16_t> countRecords(FileTable& files, RecordFile file) {
 }  // namespace
 
 Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix) {
-  PALVERIN_TRY_ASSIGN(const RecordFile file, files.openRecordFile(fileNameFor(prefix, "LEDGER.NDX"),
+  PALVERIN_TRY_ASSIGN(const RecordFile file, files.openRecordFile(indexFileName(prefix),
                                                                   kIndexRecordLength));
   const Result<std::int16_t> count = countRecords(files, file);
   if (!count) {
@@ -82,22 +80,13 @@ Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix) {
 
 Result<std::optional<std::int32_t>> findIndexEntry(FileTable& files, const LedgerIndex& index,
                                                    std::string_view number) {
-  if (number.size() != kNumberLength) return std::nullopt;  // only a 5-character number can match
+  if (number.size() != kNumberColumns) return std::nullopt;  // only a 5-character number can match
   const std::span<char> buffer = files.recordBuffer(index.file);  // each record is read into it
   for (std::int32_t record = 1; record <= index.recordCount; ++record) {
     PALVERIN_TRY(files.readRecord(index.file, record));
     if (std::equal(number.begin(), number.end(), buffer.begin())) return record;
   }
   return std::nullopt;
-}
-
-Result<void> blankIndexEntry(FileTable& files, const LedgerIndex& index,
-                             std::string_view number) {
-  PALVERIN_TRY_ASSIGN(const std::optional<std::int32_t> record, findIndexEntry(files, index, number));
-  if (!record) return {};
-  const std::span<char> buffer = files.recordBuffer(index.file);
-  std::fill(buffer.begin() + kNumberLength, buffer.begin() + kFieldLength, ' ');
-  return files.writeRecord(index.file, *record);
 }
 
 }  // namespace palverin

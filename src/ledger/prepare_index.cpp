@@ -1,18 +1,18 @@
-#include "files/prepare_index.h"
+#include "ledger/prepare_index.h"
 
 #include <string>
 
-#include "files/command_line.h"
-#include "files/file_names.h"
+#include "ledger/command_line.h"
+#include "ledger/index_record.h"
+#include "ledger/ledger_files.h"
 
 namespace palverin {
 namespace {
 
-constexpr std::size_t kPaddedLength = 45;
 
 // Blank-pads a line to 45 characters; a longer line stays as it is.
 void pad(std::string& line) {
-  if (line.size() < kPaddedLength) line.append(kPaddedLength - line.size(), ' ');
+  if (line.size() < kFieldColumns) line.append(kFieldColumns - line.size(), ' ');
 }
 
 // The interpreter's output at the cursor: a CR LF or a lone LF ends a line.
@@ -40,9 +40,9 @@ FailureKind failureOfStatus(int status) {
 Result<void> writePaddedCopy(std::string_view prefix, Console& console, FileTable& files,
                              StepTrail& steps) {
   PALVERIN_TRY(steps.enter(Step::PrepareOpenIndex));
-  PALVERIN_TRY_ASSIGN(auto index, files.openForReading(fileNameFor(prefix, "LEDGER.NDX")));
+  PALVERIN_TRY_ASSIGN(auto index, files.openForReading(indexFileName(prefix)));
   PALVERIN_TRY(steps.enter(Step::PrepareOpenPaddedCopy));
-  PALVERIN_TRY_ASSIGN(auto padded, files.openForWriting(fileNameFor(prefix, "LEDGER.NEW")));
+  PALVERIN_TRY_ASSIGN(auto padded, files.openForWriting(fileNameFor(prefix, kPaddedIndexFile)));
   std::string line;
   for (;;) {
     PALVERIN_TRY_ASSIGN(auto end, files.atEnd(index));

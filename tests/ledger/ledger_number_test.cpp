@@ -1,4 +1,4 @@
-#include "merge/ledger_number.h"
+#include "ledger/ledger_number.h"
 
 #include <gtest/gtest.h>
 

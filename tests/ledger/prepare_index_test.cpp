@@ -1,4 +1,4 @@
-#include "files/prepare_index.h"
+#include "ledger/prepare_index.h"
 
 #include <gtest/gtest.h>
 

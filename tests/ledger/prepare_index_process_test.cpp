@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "files/prepare_index.h"
+#include "ledger/prepare_index.h"
 #include "platform/process_runner.h"
 #include "support/console_rig.h"
 #include "support/ledger_dir.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Ledger numbers as the pass uses them.
+// Ledger numbers as a pass uses them.
 
 #include <string>
 #include <string_view>

@@ -1,16 +1,12 @@
-#include "files/command_line.h"
+#include "ledger/command_line.h"
+
+#include "common/text.h"
+#include "ledger/ledger_files.h"
 
 namespace palverin {
 namespace {
 
 constexpr std::string_view kWordBreakers = " \t\"<>|";
-
-std::string joined(std::string_view head, std::string_view prefix, std::string_view first,
-                   std::string_view second) {
-  std::string line(head);
-  line.append(prefix).append(first).append(prefix).append(second);
-  return line;
-}
 
 }  // namespace
 
@@ -21,15 +17,15 @@ Result<void> checkCommandLinePrefix(std::string_view prefix) {
 }
 
 std::string sortCommandLine(std::string_view prefix) {
-  return joined("SORT /+6 <", prefix, "LEDGER.NEW >", "LEDGER.SRT");
+  return concat("SORT /+6 <", prefix, kPaddedIndexFile, " >", prefix, kSortedIndexFile);
 }
 
 std::string backupCopyCommandLine(std::string_view prefix) {
-  return joined("COPY ", prefix, "LEDGER.NDX ", "LEDGER.OLD");
+  return concat("COPY ", prefix, kIndexFile, " ", prefix, kIndexBackupFile);
 }
 
 std::string replacingCopyCommandLine(std::string_view prefix) {
-  return joined("COPY ", prefix, "LEDGER.NEW ", "LEDGER.NDX");
+  return concat("COPY ", prefix, kPaddedIndexFile, " ", prefix, kIndexFile);
 }
 
 }  // namespace palverin

@@ -1,13 +1,15 @@
-#include "files/file_names.h"
+#include "ledger/ledger_files.h"
 
 #include <string_view>
 
+#include "common/text.h"
+
 namespace palverin {
 
-std::string fileNameFor(std::string_view prefix, std::string_view fixedName) {
-  std::string name(prefix);
-  name += fixedName;
-  return name;
+std::string fileNameFor(std::string_view prefix, std::string_view fixedName) { return concat(prefix, fixedName); }
+
+std::string inFolder(std::string_view prefix, std::string_view file) {
+  return concat(prefix, kUndoFolder, "\\", file);
 }
 
 Result<std::string> ledgerDataFileName(std::string_view prefix, std::string_view ledgerNumber) {
@@ -16,7 +18,7 @@ Result<std::string> ledgerDataFileName(std::string_view prefix, std::string_view
   // extension cut), which the merge would then append to and delete.
   if (ledgerNumber.find_first_of(".\\/:") != std::string_view::npos)
     return fail(FailureKind::BadFileName);
-  return fileNameFor(prefix, "LED" + std::string(ledgerNumber) + ".DAT");
+  return concat(prefix, "LED", ledgerNumber, ".DAT");
 }
 
 }  // namespace palverin

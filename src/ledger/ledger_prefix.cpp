@@ -1,9 +1,10 @@
-#include "files/config_read.h"
+#include "ledger/ledger_prefix.h"
+
+#include "ledger/ledger_files.h"
 
 namespace palverin {
 namespace {
 
-constexpr std::string_view kConfigurationFile = "LEDGER.DAT";  // never prefixed
 constexpr std::uint32_t kShortestUsedLength = 2;
 
 }  // namespace
@@ -24,6 +25,12 @@ Result<std::string> readDirectoryPrefix(FileTable& files) {
   if (!line) return fail(line.error());
   if (!closedText) return fail(closedText.error());
   return line;
+}
+
+Result<std::string> readPrefixLeavingFiles(FileTable& files) {
+  PALVERIN_TRY_ASSIGN(const bool exists, files.fileExists(kConfigurationFile));
+  if (!exists) return std::string{};
+  return readDirectoryPrefix(files);
 }
 
 }  // namespace palverin

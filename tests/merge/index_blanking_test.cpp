@@ -1,4 +1,4 @@
-#include "merge/ledger_index.h"
+#include "merge/index_blanking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,39 @@
+#pragma once
+// The files of a ledger directory, by the names every program that shares the
+// directory uses, and the data file of a ledger number. The one place they are
+// spelled: everything else asks for them here.
+
+#include <string>
+#include <string_view>
+
+#include "common/failure.h"
+
+namespace palverin {
+
+inline constexpr std::string_view kConfigurationFile = "LEDGER.DAT";  // never prefixed
+inline constexpr std::string_view kIndexFile = "LEDGER.NDX";
+inline constexpr std::string_view kPaddedIndexFile = "LEDGER.NEW";
+inline constexpr std::string_view kSortedIndexFile = "LEDGER.SRT";
+inline constexpr std::string_view kIndexBackupFile = "LEDGER.OLD";
+inline constexpr std::string_view kJournalFile = "LEDGER.JNL";
+inline constexpr std::string_view kUndoFolder = "LEDGER.UND";
+
+// prefix + fixed name, nothing added or trimmed.
+[[nodiscard]] std::string fileNameFor(std::string_view prefix, std::string_view fixedName);
+
+[[nodiscard]] inline std::string indexFileName(std::string_view prefix) {
+  return fileNameFor(prefix, kIndexFile);
+}
+[[nodiscard]] inline std::string journalFileName(std::string_view prefix) {
+  return fileNameFor(prefix, kJournalFile);
+}
+[[nodiscard]] inline std::string folderName(std::string_view prefix) { return fileNameFor(prefix, kUndoFolder); }
+// A file inside the undo folder.
+[[nodiscard]] std::string inFolder(std::string_view prefix, std::string_view file);
+
+// prefix + "LED" + number + ".DAT". Refuses (BadFileName) a number holding ".",
+// "\", "/" or ":", so that it can only ever name a ledger data file.
+[[nodiscard]] Result<std::string> ledgerDataFileName(std::string_view prefix,
+                                                     std::string_view ledgerNumber);
+
+}  // namespace palverin
