@@ -97,7 +97,7 @@ int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin
   port->setLookHook([&keys = session.keys()] { keys.gatherTypeAhead(); });
 
   const int status =
-      runProgram(RunDevices{console, files, runner, printer, session.streams(), &journal, &notes});
+      runProgram(RunDevices{console, files, runner, printer, session.streams(), journal, &notes});
   session.finish();
   // Below the screen that was left: why the run ended without the keys, or
   // what the failure that ended it concerned.

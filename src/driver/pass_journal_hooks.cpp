@@ -4,7 +4,6 @@
 
 #include "console/console_texts.h"
 #include "driver/run_flow.h"
-#include "journal/pass_journal.h"
 #include "ledger/ledger_index.h"
 #include "ledger/ledger_number.h"
 #include "merge/data_file_merge.h"
@@ -12,20 +11,16 @@
 namespace palverin {
 
 Result<void> RunFlow::journalBeginPass() {
-  if (d_.journal == nullptr) return {};
   std::vector<std::string> duplicates;
   duplicates.reserve(state_.request.duplicates.size());
   for (const std::string& typed : state_.request.duplicates)
     duplicates.push_back(normaliseLedgerNumber(typed));
-  return d_.journal->beginPass(state_.prefix, state_.base, duplicates, isoTimeText(d_.console.clock().now()));
+  return d_.journal.beginPass(state_.prefix, state_.base, duplicates, isoTimeText(d_.console.clock().now()));
 }
 
-void RunFlow::journalWatchBase() {
-  if (d_.journal != nullptr) d_.files.watchWrites(state_.baseFile, &d_.journal->baseWrites());
-}
+void RunFlow::journalWatchBase() { d_.files.watchWrites(state_.baseFile, d_.journal.baseWrites()); }
 
 Result<void> RunFlow::journalPlanPass() {
-  if (d_.journal == nullptr) return {};
   const LedgerFiles ledger{d_.console, d_.files, steps_};
   std::vector<Blanking> blankings;
   std::vector<PlannedMove> moves;
@@ -41,31 +36,22 @@ Result<void> RunFlow::journalPlanPass() {
     const std::span<const char> bytes = d_.files.recordBuffer(state_.index.file);
     blankings.push_back({*record, std::string(bytes.begin(), bytes.end())});
   }
-  return d_.journal->planPass(blankings, moves);
+  return d_.journal.planPass(blankings, moves);
 }
 
-Result<void> RunFlow::journalAppended() {
-  if (d_.journal == nullptr) return {};
-  return d_.journal->appended(state_.currentDuplicate + 1);
-}
+Result<void> RunFlow::journalAppended() { return d_.journal.appended(state_.currentDuplicate + 1); }
 
-Result<void> RunFlow::takeOutDuplicate() {
-  if (d_.journal == nullptr) {
-    return deleteDuplicateDataFile(LedgerFiles{d_.console, d_.files, steps_}, state_.duplicateDataFile);
-  }
-  return d_.journal->moveAside(d_.files, state_.duplicate);
-}
+Result<void> RunFlow::takeOutDuplicate() { return d_.journal.takeOut(d_.files, state_.duplicate); }
 
 Result<void> RunFlow::journalEndPass() {
-  if (d_.journal == nullptr) return {};
   // The blanks are on the disk before the journal says the pass is complete.
   PALVERIN_TRY(d_.files.syncFile(state_.index.file));
-  return d_.journal->endPass();
+  return d_.journal.endPass();
 }
 
 void RunFlow::journalPassRefused() {
   // Best effort: a journal that cannot say it now still lists the pass as cut short.
-  if (d_.journal != nullptr) (void)d_.journal->passRefused();
+  (void)d_.journal.passRefused();
 }
 
 }  // namespace palverin

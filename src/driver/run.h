@@ -6,11 +6,8 @@
 #include "console/standard_streams.h"
 #include "files/command_runner.h"
 #include "files/file_table.h"
+#include "journal/merge_journal.h"
 #include "listing/printer_stream.h"
-
-namespace palverin {
-class PassJournal;
-}
 
 namespace palverin {
 
@@ -20,9 +17,8 @@ struct RunDevices {
   CommandRunner& runner;
   PrinterStream& printer;
   StandardStreams& out;
-  // The undo journal of the merge passes; none: duplicates' files are deleted
-  // and nothing is recorded (the yardstick of the journal's benchmark).
-  PassJournal* journal = nullptr;
+  // The undo journal of the merge passes (NoJournal: nothing is recorded).
+  MergeJournal& journal;
   // Told the failure that ends the run, for the line on standard error after it.
   FailureNotes* notes = nullptr;
 };

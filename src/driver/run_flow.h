@@ -37,13 +37,12 @@ class RunFlow {
   [[nodiscard]] std::expected<PassEnd, Detour> mergePass(bool clearWindow);
   // P11a to P11h for the current duplicate.
   [[nodiscard]] std::optional<Detour> mergeDuplicate();
-  // The journal's hooks into the pass (pass_journal_hooks.cpp); each does
-  // nothing without a journal.
+  // The journal's hooks into the pass (pass_journal_hooks.cpp).
   [[nodiscard]] Result<void> journalBeginPass();   // P9, before the base is opened
   void journalWatchBase();                         // P9, once the base is open
   [[nodiscard]] Result<void> journalPlanPass();    // P10, once the index is open
   [[nodiscard]] Result<void> journalAppended();    // P11d, once the lines are in
-  [[nodiscard]] Result<void> takeOutDuplicate();   // P11g: moved aside, or deleted
+  [[nodiscard]] Result<void> takeOutDuplicate();   // P11g: kept aside, or deleted
   [[nodiscard]] Result<void> journalEndPass();     // P12
   void journalPassRefused();                       // P9 or P10: an opening failed
   // T1 to T3, after the failure's message when the run ends for one.

@@ -1,5 +1,7 @@
 #include "journal/journal_file.h"
 
+#include <charconv>
+
 #include "journal/checksum.h"
 
 namespace palverin {
@@ -7,6 +9,29 @@ namespace {
 
 constexpr std::size_t kChecksumDigits = 16;
 constexpr std::size_t kReadPiece = 64 * 1024;
+
+JournalRecord formatLine() {
+  return {std::string(kJournalFormatKind),
+          {std::string(kJournalFormatName), std::to_string(kJournalVersion)}};
+}
+
+// Takes the format line off the front of `contents`. A journal of another
+// program, or of a later version than this one reads, is not to be acted on.
+void readFormatLine(JournalContents& contents) {
+  if (contents.records.empty() || contents.records.front().kind != kJournalFormatKind) return;
+  const std::vector<std::string>& fields = contents.records.front().fields;
+  std::uint32_t version = 0;
+  bool ours = fields.size() == 2 && fields[0] == kJournalFormatName;
+  if (ours) {
+    const std::string& digits = fields[1];
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), version);
+    ours = error == std::errc{} && end == digits.data() + digits.size() && version >= 1 &&
+           version <= kJournalVersion;
+  }
+  if (!ours) contents.damaged = true;
+  contents.version = version;
+  contents.records.erase(contents.records.begin());
+}
 
 }  // namespace
 
@@ -71,6 +96,7 @@ Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {
     contents.records.push_back(std::move(record));
     contents.wholeLength = end + 1;
   }
+  readFormatLine(contents);
   return contents;
 }
 
@@ -96,6 +122,8 @@ Result<void> JournalFile::open(const DosName& name, const JournalContents& read)
     PALVERIN_TRY(host_.truncate(handle_, end_));
     PALVERIN_TRY(host_.sync(handle_));
   }
+  // Synced with the first record that has to be on the disk.
+  if (end_ == 0) PALVERIN_TRY(append(formatLine()));
   return {};
 }
 

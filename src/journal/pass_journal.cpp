@@ -223,7 +223,7 @@ Result<void> PassJournal::appended(std::size_t position) {
   return file_.append(appendedRecord(pass_.number, record));
 }
 
-Result<void> PassJournal::moveAside(FileTable& files, std::string_view number) {
+Result<void> PassJournal::takeOut(FileTable& files, std::string_view number) {
   PALVERIN_TRY_ASSIGN(std::string name, ledgerDataFileName(prefix_, number));
   if (!passOpen_) return fail(FailureKind::FileNotFound);
   const auto move = std::ranges::find(pass_.moves, number, &Move::number);

@@ -9,8 +9,28 @@
 //                record's bytes, and every duplicate's data file that the pass
 //                will move, with its length and checksum (one sync for all)
 //   appended     after a duplicate's lines are in the base and synced
-//   moveAside    in place of the deletion: the file goes into LEDGER.UND
+//   takeOut      in place of the deletion: the file goes into LEDGER.UND
 //   endPass      the pass is complete; the moves are made durable
+//
+// The invariants the order keeps, each checked by the crash tests
+// (tests/journal/journal_crash_test.cpp), which name the one a crash relies on:
+//
+//   1. The PASS record (the base's length, start and tail, the index's length)
+//      is on the disk before any ledger file is created or changed: synced by
+//      beginPass when an opening will create the base or the index, else taken
+//      along by planPass's sync, which comes before the first write.
+//   2. Every BLANK record, with the record's bytes before blanking, is on the
+//      disk before the index is written.
+//   3. A MOVE record, with the file's length and checksum and its name in the
+//      folder, is on the disk before the file is moved into LEDGER.UND.
+//   4. A duplicate's lines are in the base and the base is synced before its
+//      data file leaves the ledger directory.
+//   5. END is written and synced only after the ledger directory and the
+//      folder are synced: a pass with END on the disk has every move durable.
+//   6. Records are appended only behind the last whole one: a torn line is cut
+//      off before the first append, and a new journal starts with its format
+//      line. APPENDED records are never synced on their own: they only let the
+//      undo check the base more closely, and travel with the next sync.
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +44,7 @@
 #include "journal/checksum.h"
 #include "journal/file_probe.h"
 #include "journal/journal_file.h"
+#include "journal/merge_journal.h"
 #include "journal/pass_log.h"
 
 namespace palverin {
@@ -47,31 +68,23 @@ class AppendedBytes final : public WriteWatcher {
   Checksum sum_;
 };
 
-struct PlannedMove {
-  std::size_t position = 0;  // from 1
-  std::string number;
-};
-
-class PassJournal {
+class PassJournal final : public MergeJournal {
  public:
   explicit PassJournal(HostFiles& host) : host_(host), file_(host) {}
 
   [[nodiscard]] Result<void> beginPass(std::string_view prefix, std::string_view base,
-                                       std::span<const std::string> duplicates, std::string date);
-  // `blankings` carry the record as read (47 bytes, NUL-completed); the part
-  // beyond the index's end is left out here.
+                                       std::span<const std::string> duplicates,
+                                       std::string date) override;
   [[nodiscard]] Result<void> planPass(std::span<const Blanking> blankings,
-                                      std::span<const PlannedMove> moves);
-  // Where the base's writes are to be reported, for `appended`.
-  [[nodiscard]] WriteWatcher& baseWrites() { return baseWrites_; }
-  [[nodiscard]] Result<void> appended(std::size_t position);
-  // The deletion's failure kinds: BadFileName, FileNotFound (also for a file
-  // the pass did not plan to move), FileAlreadyOpen, PathFileAccessError.
-  [[nodiscard]] Result<void> moveAside(FileTable& files, std::string_view number);
-  [[nodiscard]] Result<void> endPass();
-  // The pass was refused at the opening of the base or the index: a pass that
-  // changed nothing is withdrawn (not listed, nothing to undo).
-  [[nodiscard]] Result<void> passRefused();
+                                      std::span<const PlannedMove> moves) override;
+  // Sums what the merge appends, for `appended`.
+  [[nodiscard]] WriteWatcher* baseWrites() override { return &baseWrites_; }
+  [[nodiscard]] Result<void> appended(std::size_t position) override;
+  // Moves the file into LEDGER.UND in place of deleting it; FileNotFound also
+  // for a file the pass did not plan to move.
+  [[nodiscard]] Result<void> takeOut(FileTable& files, std::string_view number) override;
+  [[nodiscard]] Result<void> endPass() override;
+  [[nodiscard]] Result<void> passRefused() override;
 
  private:
   [[nodiscard]] Result<void> passRefused(const DosName& baseName, const DosName& indexName);

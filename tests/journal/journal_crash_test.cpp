@@ -3,9 +3,10 @@
 //
 // In process, a crash before each change to a ledger file, with the journal
 // cut back to what was synced last (what a power failure leaves): this fails
-// as soon as any sync of the journal that a step relies on is taken away.
+// as soon as any sync of the journal that a step relies on is taken away, and
+// names the write-ahead invariant (pass_journal.h) that the change relies on.
 // Then the real program killed with SIGKILL at moments spread over a merge of
-// large data files.
+// large data files (every invariant at once, with the real host's syncs).
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ class CrashingHost final : public HostFiles {
   CrashingHost(HostFiles& inner, int crashAt) : inner_(inner), crashAt_(crashAt) {}
   [[nodiscard]] int changes() const { return changes_; }
   [[nodiscard]] bool crashed() const { return crashed_; }
+  // The change after which the process died: "write LEDGER.NDX".
+  [[nodiscard]] const std::string& crashedAt() const { return crashedAt_; }
 
   Result<HostFile> open(const DosName& name, HostOpen how) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
@@ -44,7 +47,8 @@ class CrashingHost final : public HostFiles {
       synced_bytes_[name.text()] = {name, bytesOf(name)};
     Result<HostFile> file = inner_.open(name, how);
     if (file && keepsSyncedBytes(name)) handles_[file->handle] = name.text();
-    if (creates) changed();
+    if (file) names_[file->handle] = name.file;
+    if (creates) changed("create", name.file);
     if (file && name.file == "LEDGER.JNL") {
       journal_ = name;
       journalHandle_ = file->handle;
@@ -59,7 +63,7 @@ class CrashingHost final : public HostFiles {
   Result<void> writeAt(int h, std::uint64_t o, std::span<const char> b) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.writeAt(h, o, b);
-    if (h != journalHandle_) changed();
+    if (h != journalHandle_) changed("write", names_[h]);
     return done;
   }
   Result<std::uint64_t> length(int h) override {
@@ -69,7 +73,7 @@ class CrashingHost final : public HostFiles {
   Result<void> truncate(int h, std::uint64_t l) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.truncate(h, l);
-    if (h != journalHandle_) changed();
+    if (h != journalHandle_) changed("truncate", names_[h]);
     return done;
   }
   Result<void> sync(int h) override {
@@ -100,19 +104,19 @@ class CrashingHost final : public HostFiles {
   Result<void> remove(const DosName& n) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.remove(n);
-    changed();
+    changed("remove", n.file);
     return done;
   }
   Result<void> rename(const DosName& f, const DosName& t) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.rename(f, t);
-    changed();
+    changed("rename", f.file);
     return done;
   }
   Result<void> moveFile(const DosName& f, const DosName& t) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.moveFile(f, t);
-    changed();
+    changed("move", f.file);
     return done;
   }
   Result<void> syncDirectoryOf(const DosName& n) override {
@@ -122,7 +126,7 @@ class CrashingHost final : public HostFiles {
   Result<void> makeDirectory(const DosName& n) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.makeDirectory(n);
-    changed();
+    changed("make", n.file);
     return done;
   }
   Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override {
@@ -132,15 +136,16 @@ class CrashingHost final : public HostFiles {
   Result<void> copyPermissions(const DosName& f, const DosName& t) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.copyPermissions(f, t);
-    changed();
+    changed("permissions of", t.file);
     return done;
   }
 
  private:
   // Counts a change that has just been made; the process dies right after the chosen one.
-  void changed() {
+  void changed(std::string_view what, const std::string& changedFile) {
     if (crashed_ || ++changes_ != crashAt_) return;
     crashed_ = true;
+    crashedAt_ = std::string(what) + " " + changedFile;
     for (const auto& [text, held] : synced_bytes_) {
       if (!held.bytes || !inner_.exists(held.name).value_or(false)) continue;  // created here, or moved
       Result<HostFile> file = inner_.open(held.name, HostOpen::ReadWriteCreate);
@@ -183,10 +188,20 @@ class CrashingHost final : public HostFiles {
   std::map<int, std::string> handles_;
   int changes_ = 0;
   bool crashed_ = false;
+  std::string crashedAt_;
+  std::map<int, std::string> names_;  // the file each handle was opened on
   std::optional<DosName> journal_;
   int journalHandle_ = -1;
   std::optional<std::uint64_t> synced_;
 };
+
+// The invariant of pass_journal.h that keeps a change undoable: what the
+// journal must already hold on the disk when the change is made.
+std::string invariantFor(const std::string& change) {
+  if (change.starts_with("write LEDGER.NDX")) return "invariant 2 (the BLANK records before the index is written)";
+  if (change.starts_with("move ")) return "invariants 3 and 4 (the MOVE record, and the lines in the base, before the move)";
+  return "invariant 1 (the PASS record before a ledger file is created or changed)";
+}
 
 void prepareSample(JournalRig& rig) {
   rig.write("LED00123.DAT",
@@ -243,7 +258,7 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
     FileTable files(host);
     PassJournal journal(host);
     rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
-    ASSERT_EQ(runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, &journal}), 0)
+    ASSERT_EQ(runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, journal}), 0)
         << rig.screen();
     changes = host.changes();
   }
@@ -252,15 +267,17 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
     JournalRig rig;
     prepareSample(rig);
     const auto before = rig.ledgerFiles();
+    std::string label;
     {
       CrashingHost host(rig.dir.host(), crashAt);
       FileTable files(host);
       PassJournal journal(host);
       rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
-      (void)runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, &journal});
+      (void)runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, journal});
       ASSERT_TRUE(host.crashed());
+      label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes) + " (" +
+              host.crashedAt() + "), " + invariantFor(host.crashedAt());
     }
-    const std::string label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes);
     expectCompletePassesOnTheDisk(rig, label);
     undoAll(rig, label);
     EXPECT_EQ(rig.ledgerFiles(), before) << label << "\n" << rig.read("LEDGER.JNL");

@@ -34,7 +34,7 @@ int runRefusedPass(JournalRig& rig, std::string_view pass) {
   for (char c : pass) typed += c == ' ' ? '\r' : c;
   rig.script().type(testing::kSkipListing).type(typed).type("\r\r").type("\rk");
   PassJournal journal(rig.host);
-  return runProgram(RunDevices{rig.console, rig.files, rig.commands, rig.printer, rig.out, &journal});
+  return runProgram(RunDevices{rig.console, rig.files, rig.commands, rig.printer, rig.out, journal});
 }
 
 // A refused pass whose message stands above the base prompt asked again, as
@@ -173,7 +173,7 @@ TEST(JournalFaults, AFolderNameThatIsNoFolderOfOursRefusesThePassBeforeAnyChange
     EXPECT_EQ(rig.ledgerFiles(), before) << name;
     EXPECT_TRUE(rig.dir.entries("OUTSIDE").empty()) << name;
     // The refused pass left nothing in the journal.
-    EXPECT_EQ(rig.read("LEDGER.JNL"), "") << name;
+    EXPECT_EQ(rig.read("LEDGER.JNL").find("PASS "), std::string::npos) << name;
     EXPECT_EQ(rig.history().err, "palverin: LEDGER.UND: Path/File access error\n") << name;
   }
 }
