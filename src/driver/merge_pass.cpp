@@ -28,6 +28,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   Console& console = d_.console;
   FileTable& files = d_.files;
   const LedgerFiles ledger{console, files, steps_};
+  numbersTaken_ = false;
 
   if (clearWindow) {
     if (auto d = step(Step::P1ClearWindow, [&]() -> Result<void> {
@@ -48,6 +49,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
       }))
     return std::unexpected(*d);
   if (quit) return PassEnd::Quit;
+  numbersTaken_ = true;
 
   if (auto d = step(Step::P4CloseAll, [&] { return files.closeAllFiles(); }))
     return std::unexpected(*d);
@@ -70,13 +72,17 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
 
   if (auto d = step(Step::P9OpenBaseForAppending, [&]() -> Result<void> {
         PALVERIN_TRY(journalBeginPass());
-        PALVERIN_TRY_ASSIGN(state_.baseFile, openBaseForAppending(ledger, state_.baseDataFile));
+        Result<TextFile> base = openBaseForAppending(ledger, state_.baseDataFile);
+        if (!base) journalPassRefused();
+        PALVERIN_TRY_ASSIGN(state_.baseFile, base);
         journalWatchBase();
         return {};
       }))
     return std::unexpected(*d);
   if (auto d = step(Step::P10OpenLedgerIndex, [&]() -> Result<void> {
-        PALVERIN_TRY_ASSIGN(state_.index, openLedgerIndex(files, state_.prefix));
+        Result<LedgerIndex> index = openLedgerIndex(files, state_.prefix);
+        if (!index) journalPassRefused();
+        PALVERIN_TRY_ASSIGN(state_.index, index);
         return journalPlanPass();
       }))
     return std::unexpected(*d);

@@ -85,6 +85,8 @@ class FileTable {
                                                         std::uint16_t length);  // configuration file
   [[nodiscard]] Result<void> readRecord(RecordFile file, std::int32_t record);
   [[nodiscard]] Result<void> writeRecord(RecordFile file, std::int32_t record);
+  // The records written so far are on the disk (each write goes straight to the host).
+  [[nodiscard]] Result<void> syncFile(RecordFile file);
   [[nodiscard]] std::span<char> recordBuffer(RecordFile file);
   // The bytes of the records from `first` on, as many as `bytes` holds, in
   // one host read (fewer at the end): for a pass over many records at once.

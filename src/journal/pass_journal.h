@@ -84,8 +84,12 @@ class PassJournal final : public MergeJournal {
   // for a file the pass did not plan to move.
   [[nodiscard]] Result<void> takeOut(FileTable& files, std::string_view number) override;
   [[nodiscard]] Result<void> endPass() override;
+  [[nodiscard]] Result<void> passRefused() override;
 
  private:
+  [[nodiscard]] Result<void> passRefused(const DosName& baseName, const DosName& indexName);
+  // The pass's name in the folder for the duplicate at `position`: the first free one.
+  [[nodiscard]] Result<std::string> freeFolderFile(std::size_t position);
   [[nodiscard]] Result<void> openJournal();
   [[nodiscard]] Result<void> appendAndSync(std::span<const JournalRecord> records);
   // The sum of the base's bytes from appendedUpTo_ to its end.
@@ -95,6 +99,7 @@ class PassJournal final : public MergeJournal {
   JournalFile file_;
   std::uint32_t lastPass_ = 0;
   bool passOpen_ = false;
+  bool pending_ = false;  // the pass's own record is not written yet
   std::string prefix_;
   PassEntry pass_;
   std::uint64_t appendedUpTo_ = 0;  // summed up to here, from the base's old end on

@@ -18,11 +18,12 @@ namespace {
 Result<std::uint32_t> newestAfter(HostFiles& host, std::string_view prefix, std::uint32_t after) {
   PALVERIN_TRY_ASSIGN(const DosName name, nameOf(journalFileName(prefix)));
   PALVERIN_TRY_ASSIGN(const JournalContents contents, readJournal(host, name));
-  const auto passes = passesOf(contents.records);
-  if (contents.damaged || !passes) return fail(FailureKind::DiskMediaError);
-  const auto newest = std::ranges::find_if(passes->rbegin(), passes->rend(),
+  const auto history = passesOf(contents.records);
+  if (contents.damaged || !history) return fail(FailureKind::DiskMediaError);
+  const std::vector<PassEntry>& passes = history->passes;
+  const auto newest = std::ranges::find_if(passes.rbegin(), passes.rend(),
                                            [&](const PassEntry& p) { return p.number > after && !p.undone; });
-  return newest == passes->rend() ? 0U : newest->number;
+  return newest == passes.rend() ? 0U : newest->number;
 }
 
 }  // namespace
