@@ -200,6 +200,14 @@ int review(const std::optional<std::string>& file, HostFiles& host) {
   return report(reviewEndReport(ending, review, target));
 }
 
+// --undo, --undo N or --undo --to N; the numbers were checked in main().
+palverin::JournalRequest undoRequest(const palverin::Invocation& invocation) {
+  palverin::JournalRequest request{.command = palverin::JournalCommand::Undo};
+  if (invocation.value) request.pass = palverin::passNumberOf("--undo", *invocation.value).value_or(0);
+  if (invocation.to) request.after = palverin::passNumberOf("--to", *invocation.to).value_or(0);
+  return request;
+}
+
 // One handler per action of the option table that works on the ledger directory.
 int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNotes& notes) {
   using palverin::Action;
@@ -207,7 +215,7 @@ int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNote
     case Action::run:
       return startAndRun(host, notes, nullptr);
     case Action::undo:
-      return runJournal({.command = palverin::JournalCommand::Undo}, host);
+      return runJournal(undoRequest(invocation), host);
     case Action::history:
       return runJournal({.command = palverin::JournalCommand::History, .json = invocation.json}, host);
     case Action::forget:
@@ -235,6 +243,13 @@ int main(int argc, char** argv) {
   if (!parsed) {
     std::fprintf(stderr, "%s\n", parsed.error().message.c_str());
     return palverin::kExitUsage;
+  }
+  for (const auto& [option, number] : {std::pair{"--undo", parsed->value}, std::pair{"--to", parsed->to}}) {
+    if (parsed->action != palverin::Action::undo || !number) continue;
+    if (const auto checked = palverin::passNumberOf(option, *number); !checked) {
+      std::fprintf(stderr, "%s\n", checked.error().message.c_str());
+      return palverin::kExitUsage;
+    }
   }
   if (parsed->action == palverin::Action::help) return toStandardOutput(palverin::usageText(), 0);
   if (parsed->action == palverin::Action::version) return toStandardOutput(palverin::versionText(), 0);
