@@ -24,6 +24,8 @@
 #include "driver/plan_keys.h"
 #include "driver/plan_preview.h"
 #include "driver/plan_summary.h"
+#include "driver/review_command.h"
+#include "driver/review_screen.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "journal/journal_commands.h"
@@ -32,6 +34,7 @@
 #include "platform/host_file_system.h"
 #include "platform/noting_host_files.h"
 #include "platform/output_check.h"
+#include "platform/plan_file.h"
 #include "platform/posix_standard_streams.h"
 #include "platform/printer_target.h"
 #include "platform/process_runner.h"
@@ -151,6 +154,48 @@ int runPlan(const std::string& planName, bool dryRun, HostFiles& host, FailureNo
   return status;
 }
 
+// The review needs a terminal: its screen is the only way to work it.
+int review(const std::optional<std::string>& file, HostFiles& host) {
+  using namespace palverin;
+  FileTable files(host);
+  auto input = readReviewInput(files);
+  if (!input) return report(input.error());
+  suggest::Review review(input->index, std::move(input->groups));
+  PlanTarget target;
+  PlanReader reader;
+  if (file) {
+    target = {.shownName = *file,
+              .exists = [path = *file] { return planFileExists(path); },
+              .write = [path = *file](std::string_view text) { return replacePlanFile(path, text); }};
+    reader = [path = *file] { return readPlanFile(path); };
+  } else {
+    target = ledgerPlanTarget(host, input->prefix);
+    reader = ledgerPlanReader(host, input->prefix);
+  }
+  const auto earlier = reader();
+  if (!earlier)
+    return report({1, "", failureLine(target.shownName, failureMessage(earlier.error()))});
+  if (*earlier) review.resume(earlierLines(**earlier));
+
+  auto opened = TerminalSession::open();
+  if (!opened) {
+    toStandardError(opened.error().problem == TerminalSession::Problem::setUpFailed
+                        ? failureLine("the terminal", "its modes cannot be set")
+                        : opened.error().message);
+    return kExitFailure;
+  }
+  TerminalSession& session = **opened;
+  if (!session.onTerminal()) {
+    session.finish();
+    toStandardError("palverin: --review needs a terminal of at least 80 x 25\n");
+    return kExitFailure;
+  }
+  MemberFiles members(files, input->prefix, input->index);
+  const ReviewEnding ending = runReview(review, members, session.keys(), session.renderer(), target);
+  session.finish();
+  return report(reviewEndReport(ending, review, target));
+}
+
 // One handler per action of the option table that works on the ledger directory.
 int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNotes& notes) {
   using palverin::Action;
@@ -167,6 +212,8 @@ int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNote
       return suggest(host);
     case Action::plan:
       return runPlan(invocation.value.value_or(""), invocation.dryRun, host, notes);
+    case Action::review:
+      return review(invocation.value, host);
     case Action::help:
     case Action::version:
       break;

@@ -69,13 +69,17 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
 
   if (auto d = step(Step::P9OpenBaseForAppending, [&]() -> Result<void> {
         PALVERIN_TRY(journalBeginPass());
-        PALVERIN_TRY_ASSIGN(state_.baseFile, openBaseForAppending(ledger, state_.plan.baseDataFile));
+        Result<TextFile> base = openBaseForAppending(ledger, state_.plan.baseDataFile);
+        if (!base) journalPassRefused();
+        PALVERIN_TRY_ASSIGN(state_.baseFile, base);
         journalWatchBase();
         return {};
       }))
     return std::unexpected(*d);
   if (auto d = step(Step::P10OpenLedgerIndex, [&]() -> Result<void> {
-        PALVERIN_TRY_ASSIGN(state_.index, openLedgerIndex(files, state_.prefix, state_.plan.duplicates));
+        Result<LedgerIndex> index = openLedgerIndex(files, state_.prefix, state_.plan.duplicates);
+        if (!index) journalPassRefused();
+        PALVERIN_TRY_ASSIGN(state_.index, index);
         PALVERIN_TRY(settleDuplicates(ledger, state_.plan));
         return journalPlanPass();
       }))

@@ -31,6 +31,8 @@ constexpr std::array kOptions{
               "check the merge plan FILE whole, then run it"},
     OptionRow{"dry-run", '\0', "", Action::plan,
               "with --plan: show what each line would do, change nothing", false, Modifier::dryRun},
+    OptionRow{"review", '\0', "FILE", Action::review,
+              "review the suggestions on the screen, write a plan", true},
 };
 
 struct EnvironmentRow {

@@ -22,6 +22,7 @@ enum class Action {
   forget,
   suggest,  // the merge plan of suggested duplicates on standard output
   plan,     // a merge plan checked, then run
+  review,   // the suggestions reviewed on the screen, written as a plan
 };
 
 // An option that only changes how another one works (--dry-run of --plan).

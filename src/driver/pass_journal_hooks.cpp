@@ -19,6 +19,15 @@ Result<void> RunFlow::journalAppended() { return d_.journal.appended(currentDupl
 
 Result<void> RunFlow::takeOutDuplicate() { return d_.journal.takeOut(d_.files, currentDuplicate()); }
 
-Result<void> RunFlow::journalEndPass() { return d_.journal.endPass(); }
+Result<void> RunFlow::journalEndPass() {
+  // The blanks are on the disk before the journal says the pass is complete.
+  PALVERIN_TRY(d_.files.syncFile(state_.index.file));
+  return d_.journal.endPass();
+}
+
+void RunFlow::journalPassRefused() {
+  // Best effort: a journal that cannot say it now still lists the pass as cut short.
+  (void)d_.journal.passRefused();
+}
 
 }  // namespace palverin

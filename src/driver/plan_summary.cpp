@@ -25,7 +25,7 @@ Result<std::vector<PassEntry>> journalPasses(HostFiles& host, std::string_view p
   PALVERIN_TRY_ASSIGN(const JournalContents contents, readJournal(host, name));
   auto passes = passesOf(contents.records);
   if (!passes) return fail(FailureKind::DiskMediaError);
-  return std::move(*passes);
+  return std::move(passes->passes);
 }
 
 std::string planRunSummary(std::string_view planName, const std::vector<PlanLine>& lines,

@@ -48,6 +48,7 @@ class RunFlow {
   [[nodiscard]] Result<void> journalAppended();    // P11d, once the lines are in
   [[nodiscard]] Result<void> takeOutDuplicate();   // P11g: kept aside, or deleted
   [[nodiscard]] Result<void> journalEndPass();     // P12
+  void journalPassRefused();                       // P9 or P10: an opening failed
   // T1 to T3, after the failure's message when the run ends for one.
   [[nodiscard]] int terminate();
   // Where a detour that leaves the pass ends the run.

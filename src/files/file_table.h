@@ -91,6 +91,8 @@ class FileTable {
   // Writes `bytes` (the record's length) in place of the record, past the buffer.
   [[nodiscard]] Result<void> writeRecord(RecordFile file, std::int32_t record,
                                          std::span<const char> bytes);
+  // The records written so far are on the disk (each write goes straight to the host).
+  [[nodiscard]] Result<void> syncFile(RecordFile file);
   [[nodiscard]] std::span<char> recordBuffer(RecordFile file);
   // The bytes of the records from `first` on, as many as `bytes` holds, in
   // one host read (fewer at the end): for a pass over many records at once.

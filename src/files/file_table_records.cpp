@@ -45,6 +45,12 @@ Result<void> FileTable::writeRecord(RecordFile handle, std::int32_t record, std:
   return written;
 }
 
+Result<void> FileTable::syncFile(RecordFile handle) {
+  OpenFile* open = slotOf(handle.slot, handle.generation);
+  if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
+  return host_.sync(open->host.handle);
+}
+
 Result<std::size_t> FileTable::readRecordBlock(RecordFile handle, std::int32_t first,
                                                std::span<char> bytes) {
   OpenFile* open = slotOf(handle.slot, handle.generation);

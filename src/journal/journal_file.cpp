@@ -69,7 +69,7 @@ bool parseRecord(std::string_view line, JournalRecord& record) {
 
 Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {
   JournalContents contents;
-  Result<HostFile> file = host.open(name, HostOpen::Read);
+  Result<HostFile> file = host.open(name, HostOpen::ReadOwn);
   if (!file)
     return file.error() == FailureKind::FileNotFound ? Result<JournalContents>(contents) : fail(file.error());
   std::string bytes;
@@ -82,6 +82,7 @@ Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {
   }
   (void)host.close(file->handle);
   PALVERIN_TRY(read);
+  contents.readLength = bytes.size();
 
   bool broken = false;
   for (std::size_t start = 0, end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -106,13 +107,18 @@ void JournalFile::close() {
   handle_ = -1;
 }
 
-Result<void> JournalFile::open(const DosName& name, std::uint64_t wholeLength) {
+Result<void> JournalFile::open(const DosName& name, const JournalContents& read) {
   close();
   PALVERIN_TRY_ASSIGN(const HostFile file, host_.open(name, HostOpen::ReadWriteCreate));
   handle_ = file.handle;
-  end_ = wholeLength;
-  PALVERIN_TRY_ASSIGN(const std::uint64_t length, host_.length(handle_));
-  if (length > end_) {
+  end_ = read.wholeLength;
+  Result<std::uint64_t> length = host_.length(handle_);
+  if (length && *length != read.readLength) length = fail(FailureKind::PathFileAccessError);
+  if (!length) {
+    close();
+    return fail(length.error());
+  }
+  if (*length > end_) {
     PALVERIN_TRY(host_.truncate(handle_, end_));
     PALVERIN_TRY(host_.sync(handle_));
   }
@@ -127,6 +133,14 @@ Result<void> JournalFile::append(const JournalRecord& record) {
   PALVERIN_TRY(host_.writeAt(handle_, end_, line));
   end_ += line.size();
   return {};
+}
+
+Result<void> JournalFile::cutBackTo(std::uint64_t length) {
+  if (handle_ < 0) return fail(FailureKind::BadFileNameOrNumber);
+  if (length >= end_) return {};
+  PALVERIN_TRY(host_.truncate(handle_, length));
+  end_ = length;
+  return host_.sync(handle_);
 }
 
 Result<void> JournalFile::sync() {

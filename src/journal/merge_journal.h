@@ -36,6 +36,8 @@ class MergeJournal {
   [[nodiscard]] virtual Result<void> takeOut(FileTable& files, const PlannedDuplicate& duplicate) = 0;
   // P12: the pass is complete.
   [[nodiscard]] virtual Result<void> endPass() = 0;
+  // P9 or P10: the opening of the base or the index was refused.
+  [[nodiscard]] virtual Result<void> passRefused() { return {}; }
 };
 
 // Records nothing: a pass deletes its duplicates' data files and cannot be undone.

@@ -1,6 +1,7 @@
 #include "journal/pass_journal.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "journal/file_probe.h"
 #include "journal/journal_names.h"
@@ -68,15 +69,23 @@ Result<RangeSum> KeptBytes::sumOf(HostFiles& host, const DosName& name) const {
 }
 
 Result<void> PassJournal::openJournal() {
-  if (file_.isOpen()) return {};
   PALVERIN_TRY_ASSIGN(DosName name, nameOf(journalFileName(prefix_)));
+  if (file_.isOpen()) {
+    // Read once a run: what this run appended is known. Read again only when
+    // something else changed the journal since (another length or another file).
+    Result<std::uint64_t> length = host_.length(file_.handle());
+    Result<FileIdentity> held = host_.identity(file_.handle());
+    Result<FileIdentity> named = host_.identityOf(name);
+    if (length && held && named && *length == file_.end() && *held == *named) return {};
+    file_.close();
+  }
   PALVERIN_TRY_ASSIGN(JournalContents contents, readJournal(host_, name));
   // Whole records after a bad one: appending would cut them off.
   if (contents.damaged) return fail(FailureKind::DiskMediaError);
-  const auto passes = passesOf(contents.records);
-  if (!passes) return fail(FailureKind::DiskMediaError);
-  lastPass_ = passes->empty() ? 0 : passes->back().number;
-  return file_.open(name, contents.wholeLength);
+  const auto history = passesOf(contents.records);
+  if (!history) return fail(FailureKind::DiskMediaError);
+  lastPass_ = history->lastNumber;
+  return file_.open(name, contents);
 }
 
 Result<void> PassJournal::appendAndSync(std::span<const JournalRecord> records) {
@@ -92,6 +101,12 @@ Result<void> PassJournal::beginPass(std::string_view prefix, const PassPlan& pla
   PALVERIN_TRY_ASSIGN(const std::string baseFile, plan.baseDataFile.name);
   PALVERIN_TRY_ASSIGN(DosName baseName, nameOf(baseFile));
   PALVERIN_TRY_ASSIGN(DosName indexName, nameOf(indexFileName(prefix_)));
+  // The folder is the program's own: made (or found a real directory) before
+  // anything changes, so that a link or file in its place refuses the pass here.
+  if (!plan.duplicates.empty()) {
+    PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix_)));
+    PALVERIN_TRY(host_.makeDirectory(folder));
+  }
 
   PassEntry pass;
   pass.number = lastPass_ + 1;
@@ -114,10 +129,14 @@ Result<void> PassJournal::beginPass(std::string_view prefix, const PassPlan& pla
   pass.indexExisted = indexLength.has_value();
   pass.indexLength = indexLength.value_or(0);
 
-  // Synced now only when the openings at P9 and P10 will create a file;
-  // otherwise nothing changes before the plan's sync, which takes it along.
-  PALVERIN_TRY(file_.append(passRecord(pass)));
-  if (!pass.baseExisted || !pass.indexExisted) PALVERIN_TRY(file_.sync());
+  // Written and synced now only when the openings at P9 and P10 will create a
+  // file; otherwise nothing changes before the plan, which writes it first, so
+  // a pass refused at those openings leaves no trace.
+  pending_ = pass.baseExisted && pass.indexExisted;
+  if (!pending_) {
+    PALVERIN_TRY(file_.append(passRecord(pass)));
+    PALVERIN_TRY(file_.sync());
+  }
   lastPass_ = pass.number;
   pass_ = std::move(pass);
   passOpen_ = true;
@@ -132,6 +151,8 @@ Result<void> PassJournal::beginPass(std::string_view prefix, const PassPlan& pla
 Result<void> PassJournal::planPass(PassPlan& plan) {
   if (!passOpen_) return fail(FailureKind::InternalError);
   std::vector<JournalRecord> records;
+  if (pending_) records.push_back(passRecord(pass_));
+  const std::size_t head = records.size();
   for (PlannedDuplicate& duplicate : plan.duplicates) {
     duplicate.keptFile.clear();
     if (duplicate.baseItself || duplicate.repeated) continue;  // passed over, or planned already
@@ -149,17 +170,54 @@ Result<void> PassJournal::planPass(PassPlan& plan) {
     PALVERIN_TRY_ASSIGN(DosName name, nameOf(*duplicate.dataFile.name));
     PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, name));
     if (!length) continue;
-    Move& move = planned_.emplace_back(Move{.position = duplicate.position,
-                                            .number = duplicate.number,
-                                            .folderFile = folderFileFor(pass_.number, duplicate.position)});
+    // Its MOVE record, with the sum of its bytes, follows its append.
+    PALVERIN_TRY_ASSIGN(std::string kept, freeFolderFile(duplicate.position));
+    Move& move = planned_.emplace_back(
+        Move{.position = duplicate.position, .number = duplicate.number, .folderFile = std::move(kept)});
     duplicate.keptFile = move.folderFile;
   }
-  // Whenever the pass will write anything, its PASS record goes to the disk first.
-  if (records.empty() && planned_.empty()) return {};
-  PALVERIN_TRY(appendAndSync(records));
-  if (planned_.empty()) return {};
-  PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix_)));
-  return host_.makeDirectory(folder);
+  pending_ = false;
+  if (records.size() == head && planned_.empty()) {
+    // Only the pass itself: nothing will change that needs it on the disk first.
+    for (const JournalRecord& record : records) PALVERIN_TRY(file_.append(record));
+    return {};
+  }
+  // Before the index is written or the base appended to.
+  return appendAndSync(records);
+}
+
+Result<std::string> PassJournal::freeFolderFile(std::size_t position) {
+  // A name taken already (by a --forget cut short, or by anything else) is
+  // passed over here, before any change, never found taken at the move.
+  for (std::size_t attempt = 0; attempt < kFolderNameAttempts; ++attempt) {
+    std::string kept = folderFileFor(pass_.number, position, attempt);
+    PALVERIN_TRY_ASSIGN(DosName name, nameOf(inFolder(prefix_, kept)));
+    PALVERIN_TRY_ASSIGN(const EntryKind kind, host_.kindOf(name));
+    if (kind == EntryKind::Missing) return kept;
+  }
+  return fail(FailureKind::TooManyFiles);
+}
+
+Result<void> PassJournal::passRefused(const DosName& baseName, const DosName& indexName) {
+  if (!passOpen_) return {};
+  passOpen_ = false;
+  if (pending_) {
+    pending_ = false;  // never written: there is nothing to take back
+    return {};
+  }
+  // Written because a file was to be created: withdrawn when none was.
+  PALVERIN_TRY_ASSIGN(const bool baseThere, host_.exists(baseName));
+  PALVERIN_TRY_ASSIGN(const bool indexThere, host_.exists(indexName));
+  if ((!pass_.baseExisted && baseThere) || (!pass_.indexExisted && indexThere)) return {};
+  const JournalRecord record = markRecord("UNDONE", pass_.number);
+  return appendAndSync(std::span(&record, 1));
+}
+
+Result<void> PassJournal::passRefused() {
+  Result<DosName> baseName = dataFileOf(prefix_, pass_.base);
+  Result<DosName> indexName = nameOf(indexFileName(prefix_));
+  if (!baseName || !indexName) return fail(FailureKind::BadFileName);
+  return passRefused(*baseName, *indexName);
 }
 
 ReadWatcher* PassJournal::duplicateReads(const PlannedDuplicate& duplicate) {
@@ -232,8 +290,10 @@ Result<void> PassJournal::endPass() {
     PALVERIN_TRY(host_.syncDirectoryOf(*ledgerDirectory));
     PALVERIN_TRY(host_.syncDirectoryOf(*folder));
   }
-  const JournalRecord record = markRecord("END", pass_.number);
-  return appendAndSync(std::span(&record, 1));
+  std::vector<JournalRecord> records;
+  if (std::exchange(pending_, false)) records.push_back(passRecord(pass_));  // a pass never planned
+  records.push_back(markRecord("END", pass_.number));
+  return appendAndSync(records);
 }
 
 }  // namespace palverin

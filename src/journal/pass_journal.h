@@ -4,10 +4,12 @@
 //
 //   beginPass    before the base's data file is opened for appending: its
 //                length, where writing will start and the bytes from there on
-//                (synced at once when that opening or the index's creates a file)
-//   planPass     once the index is open: every blanking of the pass with the
-//                record's bytes (one sync for all), and the name in LEDGER.UND
-//                of every duplicate's data file that the pass will move
+//                (written and synced at once only when that opening or the
+//                index's creates a file); LEDGER.UND made or found a directory
+//   planPass     once the index is open: the PASS record if still unwritten,
+//                every blanking of the pass with the record's bytes (one sync
+//                for all), and a free name in LEDGER.UND for every duplicate's
+//                data file that the pass will move
 //   appended     after a duplicate's lines are in the base and synced: how far
 //                the base reaches, and the duplicate's MOVE record (its length
 //                and the checksum of the bytes the append read), synced
@@ -19,8 +21,9 @@
 //
 //   1. The PASS record (the base's length, start and tail, the index's length)
 //      is on the disk before any ledger file is created or changed: synced by
-//      beginPass when an opening will create the base or the index, else taken
-//      along by planPass's sync, made whenever the pass will write anything.
+//      beginPass when an opening will create the base or the index, else
+//      written by planPass and synced there whenever the pass will blank an
+//      entry or append a duplicate.
 //   2. Every BLANK record, with the record's bytes before blanking, is on the
 //      disk before the index is written.
 //   3. A MOVE record, with the file's length and checksum and its name in the
@@ -29,8 +32,9 @@
 //      undo that finds no MOVE leaves it there.
 //   4. A duplicate's lines are in the base and the base is synced before its
 //      MOVE record is written, and so before it leaves the ledger directory.
-//   5. END is written and synced only after the ledger directory and the
-//      folder are synced: a pass with END on the disk has every move durable.
+//   5. END is written and synced only after LEDGER.NDX (by the pass), the
+//      ledger directory and the folder are synced: a pass with END on the disk
+//      has every blank and every move durable.
 //   6. Records are appended only behind the last whole one: a torn line is cut
 //      off before the first append, and a new journal starts with its format
 //      line. An APPENDED record needs no sync of its own: it only lets the undo
@@ -111,8 +115,12 @@ class PassJournal final : public MergeJournal {
   // file without its MOVE record (not planned, not appended, or moved already).
   [[nodiscard]] Result<void> takeOut(FileTable& files, const PlannedDuplicate& duplicate) override;
   [[nodiscard]] Result<void> endPass() override;
+  [[nodiscard]] Result<void> passRefused() override;
 
  private:
+  [[nodiscard]] Result<void> passRefused(const DosName& baseName, const DosName& indexName);
+  // The pass's name in the folder for the duplicate at `position`: the first free one.
+  [[nodiscard]] Result<std::string> freeFolderFile(std::size_t position);
   [[nodiscard]] Result<void> openJournal();
   [[nodiscard]] Result<void> appendAndSync(std::span<const JournalRecord> records);
   // The sum of the base's bytes from appendedUpTo_ to its end.
@@ -122,6 +130,7 @@ class PassJournal final : public MergeJournal {
   JournalFile file_;
   std::uint32_t lastPass_ = 0;
   bool passOpen_ = false;
+  bool pending_ = false;  // the pass's own record is not written yet
   std::string prefix_;
   PassEntry pass_;
   std::uint64_t appendedUpTo_ = 0;  // summed up to here, from the base's old end on

@@ -17,6 +17,7 @@ inline constexpr std::string_view kSortedIndexFile = "LEDGER.SRT";
 inline constexpr std::string_view kIndexBackupFile = "LEDGER.OLD";
 inline constexpr std::string_view kJournalFile = "LEDGER.JNL";
 inline constexpr std::string_view kUndoFolder = "LEDGER.UND";
+inline constexpr std::string_view kReviewPlanFile = "LEDGER.PLN";  // what --review writes
 
 // prefix + fixed name, nothing added or trimmed.
 [[nodiscard]] std::string fileNameFor(std::string_view prefix, std::string_view fixedName);

@@ -26,8 +26,9 @@ namespace {
 using testing::JournalRig;
 
 // Passes calls on until the chosen change to a ledger file has been made; then
-// the process "dies": the journal loses every byte not yet synced, and nothing
-// works any more.
+// the process "dies": the journal, the index and the data files lose every
+// byte not yet synced (each goes back to what it held at its last sync, or
+// when this run first opened it), and nothing works any more.
 class CrashingHost final : public HostFiles {
  public:
   CrashingHost(HostFiles& inner, int crashAt) : inner_(inner), crashAt_(crashAt) {}
@@ -39,9 +40,13 @@ class CrashingHost final : public HostFiles {
   Result<HostFile> open(const DosName& name, HostOpen how) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     // Creating a file is a change too.
-    const bool creates = how != HostOpen::Read && how != HostOpen::ReadShared && name.file != "LEDGER.JNL" &&
+    const bool creates = how != HostOpen::Read && how != HostOpen::ReadShared && how != HostOpen::ReadOwn &&
+                         name.file != "LEDGER.JNL" &&
                          !inner_.exists(name).value_or(true);
+    if (!crashed_ && keepsSyncedBytes(name) && !synced_bytes_.contains(name.text()))
+      synced_bytes_[name.text()] = {name, bytesOf(name)};
     Result<HostFile> file = inner_.open(name, how);
+    if (file && keepsSyncedBytes(name)) handles_[file->handle] = name.text();
     if (file) names_[file->handle] = name.file;
     if (creates) changed("create", name.file);
     if (file && name.file == "LEDGER.JNL") {
@@ -75,10 +80,15 @@ class CrashingHost final : public HostFiles {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> synced = inner_.sync(h);
     if (synced && h == journalHandle_) synced_ = inner_.length(h).value_or(0);
+    if (const auto file = handles_.find(h); synced && file != handles_.end()) {
+      Held& held = synced_bytes_[file->second];
+      held.bytes = bytesOf(held.name);
+    }
     return synced;
   }
   Result<void> close(int h) override {
     if (h == journalHandle_) journalHandle_ = -1;
+    handles_.erase(h);
     return inner_.close(h);
   }
   Result<FileIdentity> identity(int h) override { return inner_.identity(h); }
@@ -87,6 +97,10 @@ class CrashingHost final : public HostFiles {
     return inner_.exists(n);
   }
   Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
+  Result<EntryKind> kindOf(const DosName& n) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    return inner_.kindOf(n);
+  }
   Result<void> remove(const DosName& n) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.remove(n);
@@ -132,6 +146,14 @@ class CrashingHost final : public HostFiles {
     if (crashed_ || ++changes_ != crashAt_) return;
     crashed_ = true;
     crashedAt_ = std::string(what) + " " + changedFile;
+    for (const auto& [text, held] : synced_bytes_) {
+      if (!held.bytes || !inner_.exists(held.name).value_or(false)) continue;  // created here, or moved
+      Result<HostFile> file = inner_.open(held.name, HostOpen::ReadWriteCreate);
+      if (!file) continue;
+      (void)inner_.truncate(file->handle, 0);
+      (void)inner_.writeAt(file->handle, 0, *held.bytes);
+      (void)inner_.close(file->handle);
+    }
     if (journal_) {
       Result<HostFile> file = inner_.open(*journal_, HostOpen::ReadWriteCreate);
       if (file) {
@@ -141,8 +163,29 @@ class CrashingHost final : public HostFiles {
     }
   }
 
+  // The index and the ledger data files: what a power failure may take back.
+  static bool keepsSyncedBytes(const DosName& name) {
+    return name.file == "LEDGER.NDX" || (name.file.starts_with("LED0") && name.file.ends_with(".DAT"));
+  }
+  std::optional<std::string> bytesOf(const DosName& name) {
+    Result<HostFile> file = inner_.open(name, HostOpen::Read);
+    if (!file) return std::nullopt;
+    std::string bytes(inner_.length(file->handle).value_or(0), '\0');
+    const std::size_t count = inner_.readAt(file->handle, 0, bytes).value_or(0);
+    (void)inner_.close(file->handle);
+    bytes.resize(count);
+    return bytes;
+  }
+
+  struct Held {
+    DosName name;
+    std::optional<std::string> bytes;  // nothing: not there before this run
+  };
+
   HostFiles& inner_;
   int crashAt_;
+  std::map<std::string, Held> synced_bytes_;
+  std::map<int, std::string> handles_;
   int changes_ = 0;
   bool crashed_ = false;
   std::string crashedAt_;
@@ -171,6 +214,26 @@ void prepareSample(JournalRig& rig) {
                                         18));
   rig.prepare();
   rig.makeReadOnly("LED00790.DAT");
+}
+
+// What the journal calls complete is on the disk: every entry such a pass
+// blanked is still blank after the crash.
+void expectCompletePassesOnTheDisk(JournalRig& rig, const std::string& label) {
+  Result<DosName> name = canonicalName("LEDGER.JNL");
+  ASSERT_TRUE(name);
+  Result<JournalContents> contents = readJournal(rig.dir.host(), *name);
+  ASSERT_TRUE(contents) << label;
+  const auto history = passesOf(contents->records);
+  ASSERT_TRUE(history) << label;
+  const std::string index = rig.read("LEDGER.NDX");
+  for (const PassEntry& pass : history->passes) {
+    if (!pass.ended || pass.undoStarted) continue;
+    for (const Blanking& blanking : pass.blankings) {
+      const std::size_t offset = static_cast<std::size_t>(blanking.record - 1) * 47;
+      EXPECT_EQ(index.substr(offset + 5, 40), std::string(40, ' '))
+          << label << ": pass " << pass.number << " complete, record " << blanking.record << " not blank";
+    }
+  }
 }
 
 // Undoes until nothing is left; the number of passes undone.
@@ -215,6 +278,7 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
       label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes) + " (" +
               host.crashedAt() + "), " + invariantFor(host.crashedAt());
     }
+    expectCompletePassesOnTheDisk(rig, label);
     undoAll(rig, label);
     EXPECT_EQ(rig.ledgerFiles(), before) << label << "\n" << rig.read("LEDGER.JNL");
     if (::testing::Test::HasFailure()) return;

@@ -282,3 +282,63 @@ TEST(Undo, ATornLastRecordIsLeftOutAndCutOffByTheNextPass) {
 
 }  // namespace
 }  // namespace palverin
+
+namespace palverin {
+namespace {
+
+TEST(Undo, AnUndoCutShortNamesTheFileAndWhatWasDoneToIt) {
+  using testing::HostCall;
+  struct Cut {
+    HostCall call;
+    const char* file;
+    FailureKind kind;
+    const char* said;
+  };
+  const Cut kCuts[] = {
+      {HostCall::MoveFile, "C:LEDGER.UND\\00001-02.DAT", FailureKind::DeviceIoError,
+       "stopped at LEDGER.UND\\00001-02.DAT (rename): Device I/O error"},
+      {HostCall::WriteAt, "C:LEDGER.NDX", FailureKind::DiskFull, "stopped at LEDGER.NDX (write): Disk full"},
+      {HostCall::Truncate, "C:LED00123.DAT", FailureKind::DiskFull, "stopped at LED00123.DAT (truncate): Disk full"},
+      {HostCall::Sync, "C:LED00123.DAT", FailureKind::DeviceIoError,
+       "stopped at LED00123.DAT (sync): Device I/O error"},
+  };
+  for (const Cut& c : kCuts) {
+    JournalRig rig;
+    rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+    rig.prepare();
+    const auto before = rig.ledgerFiles();
+    ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
+    rig.host.failFor(c.call, c.file, c.kind);
+    const CommandReport cut = undoNewestPass(rig.host, "");
+    EXPECT_EQ(cut.err, std::string("palverin: the undo of pass 1 ") + c.said +
+                           "; run palverin --undo again to finish it\n");
+    rig.host.clear();
+    EXPECT_EQ(rig.undo().status, 0) << c.said;
+    EXPECT_EQ(rig.ledgerFiles(), before) << c.said;
+  }
+}
+
+TEST(Undo, AFailedLastSyncIsFinishedByTheNextUndo) {
+  JournalRig rig;
+  rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+  rig.prepare();
+  const auto before = rig.ledgerFiles();
+  ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
+  // The first sync of the journal marks the undo begun, the second its end.
+  rig.host.add({.call = testing::HostCall::Sync, .kind = FailureKind::DeviceIoError, .nth = 2,
+                .name = std::string("C:LEDGER.JNL")});
+  const CommandReport cut = undoNewestPass(rig.host, "");
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.err,
+            "palverin: the undo of pass 1 is done, but LEDGER.JNL (sync) failed: Device I/O error; run palverin "
+            "--undo again to finish it\n");
+  EXPECT_EQ(rig.ledgerFiles(), before);
+  rig.host.clear();
+  const CommandReport finished = rig.undo();
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_TRUE(finished.out.starts_with("Undid pass 1")) << finished.out;
+  EXPECT_EQ(rig.undo().err, "palverin: nothing left to undo\n");
+}
+
+}  // namespace
+}  // namespace palverin

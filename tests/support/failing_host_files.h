@@ -10,10 +10,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "files/host_files.h"
@@ -23,7 +25,7 @@ namespace palverin::testing {
 enum class HostCall {
   Open, ReadAt, WriteAt, Length, Truncate, Sync, Close, Identity,
   Exists, IdentityOf, IsLink, Remove, Rename, LockDirectory, CopyPermissions, RemoveUnheld,
-  MoveFile, SyncDirectoryOf, MakeDirectory, ListDirectory,
+  MoveFile, SyncDirectoryOf, MakeDirectory, ListDirectory, KindOf,
   Count,
 };
 
@@ -78,7 +80,16 @@ class FailingHostFiles final : public HostFiles {
     rules_.push_back(std::move(rule));
     return *this;
   }
-  void clear() { rules_.clear(); }
+  // Runs `action` once, just before the nth call of `call` goes on: another
+  // process changing the directory at that moment.
+  FailingHostFiles& before(HostCall call, int nth, std::function<void()> action) {
+    actions_.push_back({call, nth, std::move(action)});
+    return *this;
+  }
+  void clear() {
+    rules_.clear();
+    actions_.clear();
+  }
 
   [[nodiscard]] int calls(HostCall call) const { return counts_[static_cast<std::size_t>(call)]; }
   // How many bytes the reads of the file of that canonical name gave back.
@@ -148,6 +159,10 @@ class FailingHostFiles final : public HostFiles {
     if (auto rule = check(HostCall::IsLink, name.text())) return fail(rule->kind);
     return inner_.isLink(name);
   }
+  Result<EntryKind> kindOf(const DosName& name) override {
+    if (auto rule = check(HostCall::KindOf, name.text())) return fail(rule->kind);
+    return inner_.kindOf(name);
+  }
   Result<void> remove(const DosName& name) override {
     if (auto rule = check(HostCall::Remove, name.text())) return fail(rule->kind);
     return inner_.remove(name);
@@ -196,6 +211,8 @@ class FailingHostFiles final : public HostFiles {
   std::optional<Rule> check(HostCall call, const std::optional<std::string>& name = std::nullopt,
                             std::optional<std::uint64_t> offset = std::nullopt) {
     std::optional<Rule> rule = matching(call, name, offset);
+    for (Action& action : actions_)
+      if (action.call == call && action.nth == calls(call) && action.run) std::exchange(action.run, {})();
     while (rule && rule->hangs) std::this_thread::sleep_for(std::chrono::hours(1));
     return rule;
   }
@@ -217,8 +234,15 @@ class FailingHostFiles final : public HostFiles {
     return std::nullopt;
   }
 
+  struct Action {
+    HostCall call;
+    int nth;
+    std::function<void()> run;
+  };
+
   HostFiles& inner_;
   std::vector<Rule> rules_;
+  std::vector<Action> actions_;
   std::array<int, static_cast<std::size_t>(HostCall::Count)> counts_{};
   std::map<int, std::string> names_;  // open handles and the names they were opened under
   std::map<std::string, std::uint64_t> bytesRead_;
