@@ -7,21 +7,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/escaped_text.h"
 #include "common/failure_note.h"
 #include "console/console.h"
 #include "driver/fatal_report.h"
 #include "driver/options.h"
 #include "driver/plan_commands.h"
 #include "driver/plan_keys.h"
+#include "driver/plan_outcome.h"
 #include "driver/plan_preview.h"
 #include "driver/plan_summary.h"
 #include "driver/review_command.h"
@@ -35,6 +35,7 @@
 #include "platform/noting_host_files.h"
 #include "platform/output_check.h"
 #include "platform/plan_file.h"
+#include "platform/plan_input.h"
 #include "platform/posix_standard_streams.h"
 #include "platform/printer_target.h"
 #include "platform/process_runner.h"
@@ -67,7 +68,8 @@ int report(const CommandReport& report) {
   return status;
 }
 
-int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin::Key>* planKeys) {
+int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin::Key>* planKeys,
+                std::vector<palverin::PassOutcome>* outcomes = nullptr) {
   using namespace palverin;
   auto opened = TerminalSession::open();
   if (!opened) {
@@ -100,7 +102,7 @@ int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin
   port->setLookHook([&keys = session.keys()] { keys.gatherTypeAhead(); });
 
   const int status =
-      runProgram(RunDevices{console, files, runner, printer, session.streams(), journal, &notes});
+      runProgram(RunDevices{console, files, runner, printer, session.streams(), journal, &notes, outcomes});
   session.finish();
   // Below the screen that was left: why the run ended without the keys, or
   // what the failure that ended it concerned.
@@ -129,29 +131,31 @@ int suggest(HostFiles& host) {
 // The plan is checked whole, before the terminal is set up or any file
 // touched; a dry run only reads the files and reports. After a run, once the
 // screen is gone, what it did goes to standard error.
-int runPlan(const std::string& planName, bool dryRun, HostFiles& host, FailureNotes& notes) {
-  std::ifstream in(planName, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return report({palverin::kExitBadPlan, "", "palverin: cannot read the plan " + planName + "\n"});
+int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, FailureNotes& notes) {
+  // The name as messages quote it: nothing of it reaches the terminal raw.
+  const std::string planName = palverin::escapedBytes(planFile);
+  const auto text = palverin::readPlanInput(planFile);
+  if (!text) return report({palverin::kExitBadPlan, "", palverin::failureLine(planName, text.error())});
   std::optional<palverin::CheckedPlan> plan;
   {
     palverin::FileTable files(host);
-    if (dryRun) return report(palverin::previewPlan(files, host, planName, text.str()));
-    auto checked = palverin::checkPlanFile(files, planName, text.str());
+    if (dryRun) return report(palverin::previewPlan(files, host, planName, *text));
+    auto checked = palverin::checkPlanFile(files, planName, *text);
     if (!checked) return report(checked.error());
     plan = std::move(*checked);
   }
   const auto before = palverin::journalPasses(host, plan->prefix);
   const std::vector<palverin::Key> keys = palverin::planKeys(plan->lines);
-  const int status = startAndRun(host, notes, &keys);
+  std::vector<palverin::PassOutcome> outcomes;
+  const int status = startAndRun(host, notes, &keys, &outcomes);
+  toStandardError(palverin::passesNotDone(planName, plan->lines, outcomes));
   const auto after = palverin::journalPasses(host, plan->prefix);
   if (before && after) {
     const auto firstNew = static_cast<std::ptrdiff_t>(std::min(before->size(), after->size()));
     const std::vector<palverin::PassEntry> added(after->begin() + firstNew, after->end());
     toStandardError(palverin::planRunSummary(planName, plan->lines, added, status));
   }
-  return status;
+  return palverin::planRunStatus(status, outcomes);
 }
 
 // The review needs a terminal: its screen is the only way to work it.
@@ -196,6 +200,14 @@ int review(const std::optional<std::string>& file, HostFiles& host) {
   return report(reviewEndReport(ending, review, target));
 }
 
+// --undo, --undo N or --undo --to N; the numbers were checked in main().
+palverin::JournalRequest undoRequest(const palverin::Invocation& invocation) {
+  palverin::JournalRequest request{.command = palverin::JournalCommand::Undo};
+  if (invocation.value) request.pass = palverin::passNumberOf("--undo", *invocation.value).value_or(0);
+  if (invocation.to) request.after = palverin::passNumberOf("--to", *invocation.to).value_or(0);
+  return request;
+}
+
 // One handler per action of the option table that works on the ledger directory.
 int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNotes& notes) {
   using palverin::Action;
@@ -203,7 +215,7 @@ int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNote
     case Action::run:
       return startAndRun(host, notes, nullptr);
     case Action::undo:
-      return runJournal({.command = palverin::JournalCommand::Undo}, host);
+      return runJournal(undoRequest(invocation), host);
     case Action::history:
       return runJournal({.command = palverin::JournalCommand::History, .json = invocation.json}, host);
     case Action::forget:
@@ -231,6 +243,13 @@ int main(int argc, char** argv) {
   if (!parsed) {
     std::fprintf(stderr, "%s\n", parsed.error().message.c_str());
     return palverin::kExitUsage;
+  }
+  for (const auto& [option, number] : {std::pair{"--undo", parsed->value}, std::pair{"--to", parsed->to}}) {
+    if (parsed->action != palverin::Action::undo || !number) continue;
+    if (const auto checked = palverin::passNumberOf(option, *number); !checked) {
+      std::fprintf(stderr, "%s\n", checked.error().message.c_str());
+      return palverin::kExitUsage;
+    }
   }
   if (parsed->action == palverin::Action::help) return toStandardOutput(palverin::usageText(), 0);
   if (parsed->action == palverin::Action::version) return toStandardOutput(palverin::versionText(), 0);

@@ -27,6 +27,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   Console& console = d_.console;
   FileTable& files = d_.files;
   const LedgerFiles ledger{console, files, steps_};
+  numbersTaken_ = false;
 
   if (clearWindow) {
     if (auto d = step(Step::P1ClearWindow, [&]() -> Result<void> {
@@ -47,6 +48,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
       }))
     return std::unexpected(*d);
   if (quit) return PassEnd::Quit;
+  numbersTaken_ = true;
 
   if (auto d = step(Step::P4CloseAll, [&] { return files.closeAllFiles(); }))
     return std::unexpected(*d);

@@ -56,7 +56,8 @@ std::string planRunSummary(std::string_view planName, const std::vector<PlanLine
             (left == 1 ? "it\n" : "them\n");
   }
   if (!passes.empty())
-    text += lead + "palverin --history lists the passes; palverin --undo takes back the newest\n";
+    text += lead + "to take back one pass: palverin --undo N; all of them: palverin --undo --to " +
+            std::to_string(passes.front().number - 1) + "\n";
   return text;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The run: the stages in their fixed order, the merge passes, termination.
 
+#include <optional>
+#include <vector>
+
 #include "common/failure_note.h"
 #include "console/console.h"
 #include "console/standard_streams.h"
@@ -10,6 +13,13 @@
 #include "listing/printer_stream.h"
 
 namespace palverin {
+
+// How a merge pass that took its numbers ended: what a plan run reports line
+// by line, in the order of the passes.
+struct PassOutcome {
+  std::optional<FailureKind> failure;  // none: the pass was done
+  bool refused = false;                // at its openings, before any change
+};
 
 struct RunDevices {
   Console& console;
@@ -21,6 +31,8 @@ struct RunDevices {
   MergeJournal& journal;
   // Told the failure that ends the run, for the line on standard error after it.
   FailureNotes* notes = nullptr;
+  // Where each pass's outcome is told, if anywhere.
+  std::vector<PassOutcome>* outcomes = nullptr;
 };
 
 // Runs the program from the first clear of the screen to its end; the exit status.

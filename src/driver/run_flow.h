@@ -49,6 +49,8 @@ class RunFlow {
   [[nodiscard]] Result<void> takeOutDuplicate();   // P11g: kept aside, or deleted
   [[nodiscard]] Result<void> journalEndPass();     // P12
   void journalPassRefused();                       // P9 or P10: an opening failed
+  // Tells the devices' outcome list how a pass that took its numbers ended.
+  void tellOutcome(const std::expected<PassEnd, Detour>& pass);
   // T1 to T3, after the failure's message when the run ends for one.
   [[nodiscard]] int terminate();
   // Where a detour that leaves the pass ends the run.
@@ -87,6 +89,7 @@ class RunFlow {
   RunDevices d_;
   StepTrail steps_;
   RunState state_;
+  bool numbersTaken_ = false;  // the current pass has its base (P2 and P3 done)
 };
 
 }  // namespace palverin

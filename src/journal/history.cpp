@@ -235,7 +235,7 @@ CommandReport runJournalCommand(const JournalRequest& request, HostFiles& host) 
   }
   switch (request.command) {
     case JournalCommand::Undo:
-      return undoNewestPass(host, prefix);
+      return request.after ? undoPassesAfter(host, prefix, *request.after) : undoPass(host, prefix, request.pass);
     case JournalCommand::History:
       return showHistory(host, prefix, request.json);
     case JournalCommand::Forget:

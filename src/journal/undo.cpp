@@ -14,6 +14,7 @@
 #include "journal/journal_commands.h"
 #include "journal/journal_names.h"
 #include "journal/pass_log.h"
+#include "journal/undo_choice.h"
 #include "ledger/index_record.h"
 
 namespace palverin {
@@ -281,7 +282,7 @@ CommandReport refused(std::string message) { return {1, "", "palverin: " + std::
 
 }  // namespace
 
-CommandReport undoNewestPass(HostFiles& host, std::string_view prefix) {
+CommandReport undoPass(HostFiles& host, std::string_view prefix, std::optional<std::uint32_t> number) {
   const std::string journalText = journalFileName(prefix);
   Result<DosName> journalName = nameOf(journalText);
   Result<DosName> indexName = nameOf(indexFileName(prefix));
@@ -291,9 +292,9 @@ CommandReport undoNewestPass(HostFiles& host, std::string_view prefix) {
   const auto history = passesOf(contents->records);
   if (contents->damaged || !history) return refused(journalText + ": damaged; nothing was changed");
   const std::vector<PassEntry>& passes = history->passes;
-  const auto pass =
-      std::ranges::find_if(passes.rbegin(), passes.rend(), [](const PassEntry& p) { return !p.undone; });
-  if (pass == passes.rend()) return refused("nothing left to undo");
+  const std::expected<std::size_t, std::string> chosen = choosePass(passes, number, prefix);
+  if (!chosen) return refused(chosen.error());
+  const auto pass = passes.begin() + static_cast<std::ptrdiff_t>(*chosen);
 
   Result<std::string> base = ledgerDataFileName(prefix, pass->base);
   Result<DosName> baseName = base ? nameOf(*base) : Result<DosName>(fail(base.error()));

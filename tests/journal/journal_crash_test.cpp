@@ -285,6 +285,55 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
   }
 }
 
+// ---- --undo N cut short ---------------------------------------------------------
+
+// Three passes over six accounts that share no file: 101 102, 103 104, 105 106.
+void runThreePasses(JournalRig& rig) {
+  for (int n = 101; n <= 106; ++n)
+    rig.write("LED00" + std::to_string(n) + ".DAT", std::string(static_cast<std::size_t>(n - 100), 'x') + "\r\n");
+  rig.prepare();
+  ASSERT_EQ(rig.runPasses({"101 102", "103 104", "105 106"}), 0);
+}
+
+std::string sixAccounts() {
+  std::string index;
+  for (int n = 101; n <= 106; ++n) index += "00" + std::to_string(n) + "ABLE\r\n";
+  return index;
+}
+
+TEST(JournalCrash, AnUndoOfAMiddlePassCutShortAtEveryChangeIsFinishedByTheNextUndo) {
+  std::map<std::string, std::string> expected;
+  int changes = 0;
+  {
+    JournalRig rig(sixAccounts());
+    runThreePasses(rig);
+    CrashingHost host(rig.dir.host(), -1);
+    ASSERT_EQ(undoPass(host, "", 2).status, 0);
+    changes = host.changes();
+    expected = rig.ledgerFiles();
+  }
+  ASSERT_GE(changes, 3);  // the move back, the index record, the base cut
+  for (int crashAt = 1; crashAt <= changes; ++crashAt) {
+    JournalRig rig(sixAccounts());
+    runThreePasses(rig);
+    std::string label;
+    {
+      CrashingHost host(rig.dir.host(), crashAt);
+      (void)undoPass(host, "", 2);
+      ASSERT_TRUE(host.crashed());
+      label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes) + " (" +
+              host.crashedAt() + ")";
+    }
+    // Finished by --undo 2, or by a plain --undo, which finishes a begun undo first.
+    const CommandReport finished = crashAt % 2 == 0 ? undoPass(rig.dir.host(), "", 2) : rig.undo();
+    EXPECT_EQ(finished.status, 0) << label << ": " << finished.err;
+    EXPECT_TRUE(finished.out.starts_with("Undid pass 2 ")) << label << ": " << finished.out;
+    EXPECT_EQ(rig.ledgerFiles(), expected) << label;
+    EXPECT_EQ(undoPass(rig.dir.host(), "", 2).err, "palverin: pass 2 is undone already\n") << label;
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 // ---- the real program, killed ------------------------------------------------
 
 constexpr int kDuplicates = 4;
@@ -388,6 +437,70 @@ TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
     if (::testing::Test::HasFailure()) return;
   }
   EXPECT_GT(undoneSome, 0) << "no kill landed inside a pass";
+}
+
+}  // namespace
+}  // namespace palverin
+
+namespace palverin {
+namespace {
+
+TEST(JournalCrash, AKilledUndoOfAMiddlePassIsFinishedByTheNextOne) {
+  JournalRig rig;  // only for its directory helpers
+  std::string typed = "\x1b";
+  for (const char* pass : {"101\r102\r\rk", "103\r104\r\rk", "105\r106\r\rk"}) typed += pass;
+  rig.write("KEYS", typed + "\rk");
+
+  // Three merged passes of large files, copied for each kill.
+  const std::filesystem::path merged = rig.dir.path("MERGED");
+  std::filesystem::create_directories(merged);
+  std::string index;
+  for (int n = 101; n <= 106; ++n) {
+    index += "00" + std::to_string(n) + "ABLE\r\n";
+    std::ofstream(merged / ("LED00" + std::to_string(n) + ".DAT"), std::ios::binary) << bigFile(n);
+  }
+  std::ofstream(merged / "LEDGER.NDX", std::ios::binary) << index;
+  ASSERT_EQ(runProgram(merged, rig.dir.path("KEYS"), nullptr, std::chrono::microseconds{-1}), 0);
+
+  auto fresh = [&](const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(merged, dir, std::filesystem::copy_options::recursive);
+  };
+  auto ledgerFiles = [](const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "LEDGER.NDX" || (name.starts_with("LED0") && name.ends_with(".DAT"))) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[name] = {std::istreambuf_iterator<char>(in), {}};
+      }
+    }
+    return files;
+  };
+
+  const std::filesystem::path dir = rig.dir.path("LEDGERS");
+  fresh(dir);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runProgram(dir, rig.dir.path("KEYS"), "--undo=2", std::chrono::microseconds{-1}), 0);
+  const auto whole =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto expected = ledgerFiles(dir);
+  ASSERT_EQ(expected.count("LED00104.DAT"), 1u) << "pass 2's duplicate is back";
+
+  constexpr int kKills = 20;
+  for (int kill = 0; kill < kKills; ++kill) {
+    fresh(dir);
+    const std::chrono::microseconds delay{whole.count() * kill / (kKills - 3)};
+    const int killed = runProgram(dir, rig.dir.path("KEYS"), "--undo=2", delay);
+    ASSERT_TRUE(killed == -1 || killed == 0) << killed;
+    // Finishes what was begun; after an undo that was not cut short, it
+    // says the pass is undone already (status 1) and changes nothing.
+    const int again = runProgram(dir, rig.dir.path("KEYS"), "--undo=2", std::chrono::microseconds{-1});
+    EXPECT_EQ(again, killed == 0 ? 1 : again) << "after " << delay.count() << " us";
+    EXPECT_TRUE(again == 0 || again == 1) << again;
+    EXPECT_TRUE(ledgerFiles(dir) == expected) << "killed after " << delay.count() << " us of " << whole.count();
+    if (::testing::Test::HasFailure()) return;
+  }
 }
 
 }  // namespace
