@@ -15,24 +15,34 @@ struct Pattern {
   double pairs;
 };
 
+constexpr int kCountBits = 5;
+constexpr std::uint64_t kCountMask = (std::uint64_t{1} << kCountBits) - 1;
+static_assert(kAgreements * kCountBits <= 64, "a pattern packs into one number");
+
 std::uint64_t packed(const AgreementCounts& counts) {
   std::uint64_t key = 0;
-  for (std::uint8_t n : counts) key = key << 5 | std::min<std::uint64_t>(n, 31);
+  for (std::uint8_t n : counts) key = key << kCountBits | std::min<std::uint64_t>(n, kCountMask);
   return key;
 }
 
+AgreementCounts unpacked(std::uint64_t key) {
+  AgreementCounts counts{};
+  for (std::size_t k = kAgreements; k-- > 0; key >>= kCountBits) counts[k] = static_cast<std::uint8_t>(key & kCountMask);
+  return counts;
+}
+
 std::vector<Pattern> patternsOf(std::span<const AgreementCounts> comparisons) {
-  std::vector<std::pair<std::uint64_t, std::size_t>> keyed;
-  keyed.reserve(comparisons.size());
-  for (std::size_t i = 0; i < comparisons.size(); ++i) keyed.emplace_back(packed(comparisons[i]), i);
-  std::ranges::sort(keyed);
+  std::vector<std::uint64_t> keys;
+  keys.reserve(comparisons.size());
+  for (const AgreementCounts& counts : comparisons) keys.push_back(packed(counts));
+  std::ranges::sort(keys);
   std::vector<Pattern> patterns;
-  for (std::size_t i = 0; i < keyed.size(); ++i) {
-    if (i > 0 && keyed[i].first == keyed[i - 1].first) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0 && keys[i] == keys[i - 1]) {
       patterns.back().pairs += 1;
       continue;
     }
-    patterns.push_back({comparisons[keyed[i].second], 1});
+    patterns.push_back({unpacked(keys[i]), 1});
   }
   return patterns;
 }

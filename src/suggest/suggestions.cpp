@@ -230,31 +230,46 @@ void matchSlips(const Candidates& c, const WordIds& ids, const KeyIndex& wordSet
 }
 
 // Comparing pairs is most of the work, and each pair stands alone.
-constexpr std::size_t kComparingThreads = 4;
+constexpr std::size_t kComparingThreads = 8;
 
 ComparedText comparedText(const Candidates& c, std::size_t i) { return {c.words[i], c.full[i]}; }
 
-// The candidate pairs of the blocks compared, the weights of their ways of
-// agreeing estimated from them all, and the pairs that score high enough
-// and break no hard rule matched. A slip the vocabulary found is as sure as
-// its pair's score says, and to be checked at worst.
-// Pairs that a hard rule keeps apart: no group may hold both.
+// Pairs that a hard rule keeps apart: no group may hold both. Each entry's
+// partners stand together in one list, filled once all pairs are known.
 class KeptApart {
  public:
-  explicit KeptApart(std::size_t entries) : partners_(entries) {}
-  void add(std::size_t a, std::size_t b) {
-    partners_[a].push_back(static_cast<std::uint32_t>(b));
-    partners_[b].push_back(static_cast<std::uint32_t>(a));
+  void add(std::size_t a, std::size_t b) { pairs_.emplace_back(a, b); }
+  void seal(std::size_t entries) {
+    starts_.assign(entries + 1, 0);
+    for (const auto& [a, b] : pairs_) {
+      ++starts_[a + 1];
+      ++starts_[b + 1];
+    }
+    for (std::size_t i = 1; i <= entries; ++i) starts_[i] += starts_[i - 1];
+    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
+    partners_.resize(2 * pairs_.size());
+    for (const auto& [a, b] : pairs_) {
+      partners_[next[a]++] = static_cast<std::uint32_t>(b);
+      partners_[next[b]++] = static_cast<std::uint32_t>(a);
+    }
+    pairs_ = {};
+  }
+  [[nodiscard]] std::span<const std::uint32_t> partnersOf(std::size_t a) const {
+    return std::span(partners_).subspan(starts_[a], starts_[a + 1] - starts_[a]);
   }
   [[nodiscard]] bool contains(std::size_t a, std::size_t b) const {
-    return std::ranges::find(partners_[a], static_cast<std::uint32_t>(b)) != partners_[a].end();
+    return std::ranges::find(partnersOf(a), static_cast<std::uint32_t>(b)) != partnersOf(a).end();
   }
-  [[nodiscard]] std::span<const std::uint32_t> partnersOf(std::size_t a) const { return partners_[a]; }
 
  private:
-  std::vector<std::vector<std::uint32_t>> partners_;
+  std::vector<std::pair<std::size_t, std::size_t>> pairs_;
+  std::vector<std::uint32_t> starts_;
+  std::vector<std::uint32_t> partners_;
 };
 
+// The candidate pairs of the blocks compared, the weights of their ways of
+// agreeing estimated from them all, and the pairs that score high enough
+// and break no hard rule matched.
 void matchScored(const Candidates& c, const WordFacts& words, std::vector<Match>& matches, Suggestions& facts,
                  KeptApart& apart) {
   const std::vector<EntryPair> pairs = candidatePairs(c.blockSets, words);
@@ -308,42 +323,45 @@ void dropAmbiguousGuesses(std::vector<Match>& matches, const KeptApart& apart, s
   std::erase_if(matches, [&](const Match& m) { return isGuess(m) && (ambiguous[m.a] || ambiguous[m.b]); });
 }
 
+// The parts the matches join entries into; each part's members in a ring
+// (next_), so that two parts join in constant time and the smaller part's
+// members can be looked through.
 class Components {
  public:
-  explicit Components(std::size_t size) : parent_(size), members_(size) {
+  explicit Components(std::size_t size) : parent_(size), next_(size), size_(size, 1) {
     std::iota(parent_.begin(), parent_.end(), 0);
-    for (std::size_t i = 0; i < size; ++i) members_[i].push_back(static_cast<std::uint32_t>(i));
-  }
-  // Whether joining the parts of `a` and `b` would put two entries kept
-  // apart into one group.
-  [[nodiscard]] bool wouldJoinApart(std::size_t a, std::size_t b, const KeptApart& apart) {
-    a = root(a);
-    b = root(b);
-    if (members_[a].size() > members_[b].size()) std::swap(a, b);
-    for (std::uint32_t m : members_[a])
-      for (std::uint32_t other : apart.partnersOf(m))
-        if (root(other) == b) return true;
-    return false;
+    std::iota(next_.begin(), next_.end(), 0);
   }
   std::size_t root(std::size_t x) {
     while (parent_[x] != x) x = parent_[x] = parent_[parent_[x]];
     return x;
   }
-  bool join(std::size_t a, std::size_t b) {
-    a = root(a);
-    b = root(b);
-    if (a == b) return false;
+  // Whether joining the parts of roots `a` and `b` would put two entries kept
+  // apart into one group.
+  [[nodiscard]] bool wouldJoinApart(std::size_t a, std::size_t b, const KeptApart& apart) {
+    if (size_[a] > size_[b]) std::swap(a, b);
+    std::size_t m = a;
+    do {
+      for (std::uint32_t other : apart.partnersOf(m))
+        if (root(other) == b) return true;
+      m = next_[m];
+    } while (m != a);
+    return false;
+  }
+  // Joins the parts of roots `a` and `b`; the lower becomes the root.
+  std::size_t join(std::size_t a, std::size_t b) {
     const std::size_t kept = std::min(a, b);
     const std::size_t gone = std::max(a, b);
     parent_[gone] = kept;
-    members_[kept].insert(members_[kept].end(), members_[gone].begin(), members_[gone].end());
-    members_[gone] = {};
-    return true;
+    size_[kept] += size_[gone];
+    std::swap(next_[kept], next_[gone]);  // the two rings become one
+    return kept;
   }
 
  private:
   std::vector<std::size_t> parent_;
-  std::vector<std::vector<std::uint32_t>> members_;  // by root
+  std::vector<std::size_t> next_;
+  std::vector<std::size_t> size_;  // by root
 };
 
 // The keyers' matches, then the slips (on a thread of their own) and the
@@ -388,8 +406,9 @@ Suggestions suggest(const std::vector<IndexEntry>& entries, UsableNumber usable)
   WordIds ids;
   Suggestions out{{}, {}, 0};
   const Candidates c = candidatesOf(entries, usable, ids);
-  KeptApart apart(c.positions.size());
+  KeptApart apart;
   std::vector<Match> matches = allMatches(c, ids, out, apart);
+  apart.seal(c.positions.size());
   dropAmbiguousGuesses(matches, apart, c.positions.size());
 
   // Sure matches join first, the strongest first; a group is as sure and of
@@ -404,8 +423,8 @@ Suggestions suggest(const std::vector<IndexEntry>& entries, UsableNumber usable)
   for (const Match& m : matches) {
     const std::size_t a = components.root(m.a);
     const std::size_t b = components.root(m.b);
-    if (a == b || components.wouldJoinApart(a, b, apart) || !components.join(a, b)) continue;
-    const std::size_t root = components.root(a);
+    if (a == b || components.wouldJoinApart(a, b, apart)) continue;
+    const std::size_t root = components.join(a, b);
     kindOf[root] = std::max({kindOf[a], kindOf[b], m.kind});
     tierOf[root] = std::max({tierOf[a], tierOf[b], m.tier});
   }

@@ -47,7 +47,11 @@ int slipsBetween(const WordFacts& facts, WordId x, WordId y) {
   const std::string_view a = facts.spelling(x);
   const std::string_view b = facts.spelling(y);
   if (!facts.isLetters(x) || !facts.isLetters(y) || std::max(a.size(), b.size()) < kShortestSlip) return 0;
-  if (facts.soundAlike(x, y) || oneEditApart(a, b)) return 1;
+  constexpr int kMostLettersApart = 4;  // two edits
+  if (facts.soundAlike(x, y)) return 1;
+  const std::size_t longer = std::max(a.size(), b.size());
+  if (longer - std::min(a.size(), b.size()) > 2 || facts.lettersApart(x, y) > kMostLettersApart) return 0;
+  if (oneEditApart(a, b)) return 1;
   if (std::min(a.size(), b.size()) >= kShortestTwoSlips && editDistance(a, b, 2) == 2) return 2;
   return 0;
 }

@@ -3,6 +3,7 @@
 // rather than once a pair: its spelling, the number of entries it occurs in,
 // whether it is a number or letters only, and its sound-alike form.
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +25,9 @@ class WordFacts {
   [[nodiscard]] bool isLetters(WordId id) const { return kinds_[id] == Kind::letters; }
   // Two words of one sound-alike form (soundAlikeForm) are one slip apart.
   [[nodiscard]] bool soundAlike(WordId a, WordId b) const { return sounds_[a] == sounds_[b]; }
+  // The letters of the two words, a bit each, that one of them lacks: an
+  // edit changes at most two.
+  [[nodiscard]] int lettersApart(WordId a, WordId b) const { return std::popcount(letterSets_[a] ^ letterSets_[b]); }
 
  private:
   enum class Kind : unsigned char { letters, number, other };
@@ -31,11 +35,13 @@ class WordFacts {
   std::vector<int> entries_;
   std::vector<Kind> kinds_;
   std::vector<std::uint64_t> sounds_;  // the hash of each word's sound-alike form
+  std::vector<std::uint32_t> letterSets_;
 };
 
 // A word as a scanner or the ear may have taken it: the pairs a scanner
 // misreads as one letter (RN, CL, VV) and the spellings that sound alike (PH,
 // CK, Z, a closing Y or IE) written one way, doubled letters once.
 [[nodiscard]] std::string soundAlikeForm(std::string_view word);
+void soundAlikeForm(std::string_view word, std::string& out);  // into `out`, its room kept
 
 }  // namespace palverin::suggest
