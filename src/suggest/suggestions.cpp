@@ -111,6 +111,13 @@ struct Candidates {
   IdLists blockSets;       // the sets blocked by: a cut last word left out
 };
 
+// A text cut at the 40th column: its last letter there, or the cut fell on
+// the blank after a word.
+bool fillsAllColumns(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return last != std::string_view::npos && last + 2 >= kTextColumns;
+}
+
 Candidates candidatesOf(const std::vector<IndexEntry>& entries,
                         UsableNumber usable, WordIds& ids) {
   Candidates c;
@@ -130,7 +137,7 @@ Candidates candidatesOf(const std::vector<IndexEntry>& entries,
     if (folded.size() == start) continue;  // punctuation only: nothing to go by
     c.folded.close();
     c.positions.push_back(i);
-    c.full.push_back(entry.text.size() >= kTextColumns && entry.text[kTextColumns - 1] != ' ');
+    c.full.push_back(fillsAllColumns(entry.text));
     const Ids own = c.folded[c.folded.size() - 1];
     ids.applyTable(own.data(), own.data() + own.size(), c.words.open());
     c.words.close();

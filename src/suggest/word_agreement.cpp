@@ -168,12 +168,15 @@ class Pairing {
       if (!letters(shorter, i)) continue;
       const std::string_view start = spelling(shorter, i);
       const bool cutShort = shorter.isLast(i) && shorter.text.fillsAllColumns;
+      // A cut word stands after the words its text shares with the other.
+      const std::size_t after = cutShort ? reachOf(shorter) : 0;
       for (std::size_t j = 0; j < longer.size; ++j) {
         const std::string_view word = spelling(longer, j);
         if (longer.used[j] || word.size() < start.size() || !letters(longer, j)) continue;
         const bool starts = word.size() > start.size() && word.starts_with(start);
         const bool names = twoNames(facts_, shorter.at(i), longer.at(j));  // CLARK, CLARKE
-        if (cutShort && (starts || cutAfterSlip(start, word))) {
+        if (cutShort) {  // the column explains it; an initial or a shortening would not
+          if (j < after || !(starts || cutAfterSlip(start, word))) continue;
           count(Agreement::cut);
         } else if (starts && start.size() == 1) {
           count(Agreement::initial);
@@ -188,14 +191,20 @@ class Pairing {
     }
   }
 
+  // Where in the other text the words `side` pairs with end: the position
+  // after the last of them.
+  [[nodiscard]] static std::size_t reachOf(const Side& side) {
+    std::size_t reach = 0;
+    for (std::size_t i = 0; i < side.size; ++i)
+      if (side.used[i] && side.partner[i] != kNoPartner) reach = std::max<std::size_t>(reach, side.partner[i] + 1U);
+    return reach;
+  }
+
   // Words of `other` after the last one that `full`'s words pair with, when
   // `full` fills all 40 columns: they were lost at its cut.
   void pairBeyondCut(Side& full, Side& other) {
     if (!full.text.fillsAllColumns || full.size == 0 || !full.used[full.size - 1]) return;
-    std::size_t reach = 0;
-    for (std::size_t i = 0; i < full.size; ++i)
-      if (full.used[i]) reach = std::max<std::size_t>(reach, full.partner[i]);
-    for (std::size_t j = reach + 1; j < other.size; ++j)
+    for (std::size_t j = reachOf(full); j < other.size; ++j)
       if (!other.used[j]) {
         other.used[j] = true;
         count(Agreement::cut);
