@@ -58,7 +58,8 @@ void writeWeights(std::string& out, const Suggestions& found) {
   out += "# Bits each way of agreeing adds to a pair's score:";
   for (std::size_t k = 0; k < kAgreements; ++k) {
     const char* before = k == 0 ? "\n#   " : k % 3 == 0 ? ",\n#   " : ", ";
-    std::snprintf(line, sizeof line, "%s%s %+.1f", before, kAgreementNames[k].data(), w.bits[k]);
+    std::snprintf(line, sizeof line, "%s%.*s %+.1f", before, static_cast<int>(kAgreementNames[k].size()),
+                  kAgreementNames[k].data(), w.bits[k]);
     out += line;
   }
   std::snprintf(line, sizeof line, ".\n# Sure: a score of %.0f or more; to be checked: %.0f or more.\n", kSureScore,
