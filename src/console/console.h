@@ -45,6 +45,7 @@ class Console {
 
   [[nodiscard]] const Screen& screen() const { return screen_; }
   [[nodiscard]] KeySource& keys() { return keys_; }
+  [[nodiscard]] const Clock& clock() const { return clock_; }
 
  private:
   using Action = void (Console::*)();

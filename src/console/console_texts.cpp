@@ -34,4 +34,12 @@ std::string dateTextOf(Date date) {
          fixedDigits(date.year, 4);
 }
 
+std::string isoTimeText(const LocalTime& time) {
+  const int offset = time.utcOffsetMinutes < 0 ? -time.utcOffsetMinutes : time.utcOffsetMinutes;
+  return fixedDigits(time.date.year, 4) + "-" + fixedDigits(time.date.month, 2) + "-" +
+         fixedDigits(time.date.day, 2) + "T" + fixedDigits(time.hour, 2) + ":" + fixedDigits(time.minute, 2) +
+         ":" + fixedDigits(time.second, 2) + (time.utcOffsetMinutes < 0 ? "-" : "+") +
+         fixedDigits(offset / 60, 2) + ":" + fixedDigits(offset % 60, 2);
+}
+
 }  // namespace palverin

@@ -14,4 +14,7 @@ namespace palverin {
 // MM-DD-YYYY with leading zeros: 03-07-1994.
 [[nodiscard]] std::string dateTextOf(Date date);
 
+// ISO 8601 local date and time with its offset from UTC: 1994-03-07T14:05:09+01:00.
+[[nodiscard]] std::string isoTimeText(const LocalTime& time);
+
 }  // namespace palverin

@@ -1,29 +1,41 @@
-// The program entry point: the command line read first, then the host's
-// pieces wired to the run (with a merge plan's keys, for --plan FILE), or to
-// one of the journal's commands (--undo, --history, --forget), which need no
-// terminal.
+// The program entry point: the command line read first, then the host built
+// once and wired to the run (with a merge plan's keys, for --plan FILE), or to
+// one of the commands that need no terminal (--undo, --history, --forget,
+// --suggest).
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/escaped_text.h"
+#include "common/failure_note.h"
 #include "console/console.h"
 #include "driver/fatal_report.h"
 #include "driver/options.h"
 #include "driver/plan_commands.h"
 #include "driver/plan_keys.h"
+#include "driver/plan_outcome.h"
+#include "driver/plan_preview.h"
+#include "driver/plan_summary.h"
+#include "driver/review_command.h"
+#include "driver/review_screen.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "journal/journal_commands.h"
 #include "journal/pass_journal.h"
 #include "listing/printer_stream.h"
 #include "platform/host_file_system.h"
+#include "platform/noting_host_files.h"
+#include "platform/output_check.h"
+#include "platform/plan_file.h"
+#include "platform/plan_input.h"
 #include "platform/posix_standard_streams.h"
 #include "platform/printer_target.h"
 #include "platform/process_runner.h"
@@ -31,112 +43,192 @@
 
 namespace {
 
-constexpr const char* kInitializationFailure = "Error during run-time initialization";
+using palverin::CommandReport;
+using palverin::FailureNotes;
+using palverin::HostFiles;
 
-int startAndRun(const std::vector<palverin::Key>* planKeys) {
+constexpr const char* kInitializationFailure = "Error during run-time initialization";
+constexpr int kStandardOutput = 1;
+
+void toStandardError(const std::string& text) { std::fputs(text.c_str(), stderr); }
+
+// A command's text to standard output: a write or close that fails is the
+// command's failure.
+int toStandardOutput(std::string_view text, int status) {
+  if (const auto error = palverin::writeAndClose(kStandardOutput, text)) {
+    toStandardError(palverin::failureLine("standard output", std::strerror(*error)));
+    return palverin::kExitFailure;
+  }
+  return status;
+}
+
+int report(const CommandReport& report) {
+  const int status = toStandardOutput(report.out, report.status);
+  toStandardError(report.err);
+  return status;
+}
+
+int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin::Key>* planKeys,
+                std::vector<palverin::PassOutcome>* outcomes = nullptr) {
   using namespace palverin;
   auto opened = TerminalSession::open();
   if (!opened) {
-    if (opened.error().problem == TerminalSession::Problem::terminalTooSmall) {
-      std::fputs(opened.error().message.c_str(), stderr);
+    if (opened.error().problem != TerminalSession::Problem::setUpFailed) {
+      toStandardError(opened.error().message);
       return kExitFailure;
     }
     PosixStandardStreams out;
-    return reportStartupFailure(out, opened.error().message);
+    const int status = reportStartupFailure(out, opened.error().message);
+    toStandardError(failureLine("the terminal", "its modes cannot be set"));
+    return status;
   }
   TerminalSession& session = **opened;
 
-  auto host = PosixHostFiles::fromEnvironment();
-  if (!host) return reportStartupFailure(session.streams(), kInitializationFailure);
-  FileTable files(*host);
-  PassJournal journal(*host);
+  FileTable files(host);
+  PassJournal journal(host);
   // A break key typed while a command runs ends the command.
   ProcessRunner runner([&keys = session.keys()] { keys.gatherTypeAhead(); });
+  runner.setNotes(notes);
   const auto port = configuredPrinter();
+  port->setNotes(notes);
   PrinterStream printer(*port);
   std::optional<PlanKeySource> plan;
   if (planKeys != nullptr) plan.emplace(session.keys(), *planKeys);
   KeySource& keys = plan ? static_cast<KeySource&>(*plan) : session.keys();
   Console console(keys, session.renderer(), session.clock());
-  // The screen shows all that was listed before the printer is waited for.
+  // The screen shows all that was listed before the printer is waited for,
+  // and a break key typed during the wait ends it.
   port->setWaitHook([&console] { console.present(); });
+  port->setLookHook([&keys = session.keys()] { keys.gatherTypeAhead(); });
 
-  const int status = runProgram(RunDevices{console, files, runner, printer, session.streams(), &journal});
+  const int status =
+      runProgram(RunDevices{console, files, runner, printer, session.streams(), journal, &notes, outcomes});
   session.finish();
-  // Below the screen that was left: why the run ended without the keys.
-  if (const std::string why = session.keys().readFailure(); !why.empty()) std::fputs(why.c_str(), stderr);
+  // Below the screen that was left: why the run ended without the keys, or
+  // what the failure that ended it concerned.
+  if (const std::string why = session.keys().readFailure(); !why.empty()) toStandardError(why);
+  if (const auto line = notes.endingLine()) toStandardError(*line);
   return status;
 }
 
-// A command's texts to the two standard streams; an output that cannot be
-// written turns success into failure.
-int report(const palverin::CommandReport& report) {
-  std::fwrite(report.out.data(), 1, report.out.size(), stdout);
-  std::fwrite(report.err.data(), 1, report.err.size(), stderr);
-  return std::fflush(stdout) != 0 && report.status == 0 ? palverin::kExitFailure : report.status;
-}
-
-// The journal's commands print to standard output, failures to standard error.
-int runJournal(palverin::JournalCommand command) {
-  using namespace palverin;
-  auto host = PosixHostFiles::fromEnvironment();
-  if (!host) {
-    std::fputs("palverin: the current directory cannot be found\n", stderr);
-    return kExitFailure;
+int runJournal(const palverin::JournalRequest& request, HostFiles& host) {
+  // Its report is all that tells what was removed: a standard output that
+  // would refuse it stops --forget before anything goes.
+  if (request.command == palverin::JournalCommand::Forget) {
+    if (const auto error = palverin::outputRefusal(kStandardOutput)) {
+      toStandardError(palverin::failureLine("standard output", std::strerror(*error)) );
+      return palverin::kExitFailure;
+    }
   }
-  return report(runJournalCommand(command, *host));
+  return report(runJournalCommand(request, host));
 }
 
-int printed(const std::string& text) {
-  return std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? palverin::kExitFailure
-                                                                           : palverin::kExitSuccess;
-}
-
-int suggest() {
-  auto host = palverin::PosixHostFiles::fromEnvironment();
-  if (!host) return report({1, "", std::string("palverin: ") + kInitializationFailure + "\n"});
-  palverin::FileTable files(*host);
+int suggest(HostFiles& host) {
+  palverin::FileTable files(host);
   return report(palverin::suggestMerges(files));
 }
 
-// The plan is checked whole, before the terminal is set up or any file touched.
-int runPlan(const std::string& planName) {
-  std::ifstream in(planName, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return report({palverin::kExitBadPlan, "", "palverin: cannot read the plan " + planName + "\n"});
-  std::vector<palverin::Key> keys;
+// The plan is checked whole, before the terminal is set up or any file
+// touched; a dry run only reads the files and reports. After a run, once the
+// screen is gone, what it did goes to standard error.
+int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, FailureNotes& notes) {
+  // The name as messages quote it: nothing of it reaches the terminal raw.
+  const std::string planName = palverin::escapedBytes(planFile);
+  const auto text = palverin::readPlanInput(planFile);
+  if (!text) return report({palverin::kExitBadPlan, "", palverin::failureLine(planName, text.error())});
+  std::optional<palverin::CheckedPlan> plan;
   {
-    auto host = palverin::PosixHostFiles::fromEnvironment();
-    if (!host) return report({1, "", std::string("palverin: ") + kInitializationFailure + "\n"});
-    palverin::FileTable files(*host);
-    auto prepared = palverin::preparePlanRun(files, planName, text.str());
-    if (!prepared) return report(prepared.error());
-    keys = std::move(*prepared);
+    palverin::FileTable files(host);
+    if (dryRun) return report(palverin::previewPlan(files, host, planName, *text));
+    auto checked = palverin::checkPlanFile(files, planName, *text);
+    if (!checked) return report(checked.error());
+    plan = std::move(*checked);
   }
-  return startAndRun(&keys);
+  const auto before = palverin::journalPasses(host, plan->prefix);
+  const std::vector<palverin::Key> keys = palverin::planKeys(plan->lines);
+  std::vector<palverin::PassOutcome> outcomes;
+  const int status = startAndRun(host, notes, &keys, &outcomes);
+  toStandardError(palverin::passesNotDone(planName, plan->lines, outcomes));
+  const auto after = palverin::journalPasses(host, plan->prefix);
+  if (before && after) {
+    const auto firstNew = static_cast<std::ptrdiff_t>(std::min(before->size(), after->size()));
+    const std::vector<palverin::PassEntry> added(after->begin() + firstNew, after->end());
+    toStandardError(palverin::planRunSummary(planName, plan->lines, added, status));
+  }
+  return palverin::planRunStatus(status, outcomes);
 }
 
-// One handler per action of the option table.
-int perform(const palverin::Invocation& invocation) {
+// The review needs a terminal: its screen is the only way to work it.
+int review(const std::optional<std::string>& file, HostFiles& host) {
+  using namespace palverin;
+  FileTable files(host);
+  auto input = readReviewInput(files);
+  if (!input) return report(input.error());
+  suggest::Review review(input->index, std::move(input->groups));
+  PlanTarget target;
+  PlanReader reader;
+  if (file) {
+    target = {.shownName = *file,
+              .exists = [path = *file] { return planFileExists(path); },
+              .write = [path = *file](std::string_view text) { return replacePlanFile(path, text); }};
+    reader = [path = *file] { return readPlanFile(path); };
+  } else {
+    target = ledgerPlanTarget(host, input->prefix);
+    reader = ledgerPlanReader(host, input->prefix);
+  }
+  const auto earlier = reader();
+  if (!earlier)
+    return report({1, "", failureLine(target.shownName, failureMessage(earlier.error()))});
+  if (*earlier) review.resume(earlierLines(**earlier));
+
+  auto opened = TerminalSession::open();
+  if (!opened) {
+    toStandardError(opened.error().problem == TerminalSession::Problem::setUpFailed
+                        ? failureLine("the terminal", "its modes cannot be set")
+                        : opened.error().message);
+    return kExitFailure;
+  }
+  TerminalSession& session = **opened;
+  if (!session.onTerminal()) {
+    session.finish();
+    toStandardError("palverin: --review needs a terminal of at least 80 x 25\n");
+    return kExitFailure;
+  }
+  MemberFiles members(files, input->prefix, input->index);
+  const ReviewEnding ending = runReview(review, members, session.keys(), session.renderer(), target);
+  session.finish();
+  return report(reviewEndReport(ending, review, target));
+}
+
+// --undo, --undo N or --undo --to N; the numbers were checked in main().
+palverin::JournalRequest undoRequest(const palverin::Invocation& invocation) {
+  palverin::JournalRequest request{.command = palverin::JournalCommand::Undo};
+  if (invocation.value) request.pass = palverin::passNumberOf("--undo", *invocation.value).value_or(0);
+  if (invocation.to) request.after = palverin::passNumberOf("--to", *invocation.to).value_or(0);
+  return request;
+}
+
+// One handler per action of the option table that works on the ledger directory.
+int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNotes& notes) {
   using palverin::Action;
   switch (invocation.action) {
     case Action::run:
-      return startAndRun(nullptr);
-    case Action::help:
-      return printed(palverin::usageText());
-    case Action::version:
-      return printed(palverin::versionText());
+      return startAndRun(host, notes, nullptr);
     case Action::undo:
-      return runJournal(palverin::JournalCommand::Undo);
+      return runJournal(undoRequest(invocation), host);
     case Action::history:
-      return runJournal(palverin::JournalCommand::History);
+      return runJournal({.command = palverin::JournalCommand::History, .json = invocation.json}, host);
     case Action::forget:
-      return runJournal(palverin::JournalCommand::Forget);
+      return runJournal({.command = palverin::JournalCommand::Forget}, host);
     case Action::suggest:
-      return suggest();
+      return suggest(host);
     case Action::plan:
-      return runPlan(invocation.value.value_or(""));
+      return runPlan(invocation.value.value_or(""), invocation.dryRun, host, notes);
+    case Action::review:
+      return review(invocation.value, host);
+    case Action::help:
+    case Action::version:
+      break;
   }
   return palverin::kExitFailure;
 }
@@ -152,5 +244,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", parsed.error().message.c_str());
     return palverin::kExitUsage;
   }
-  return perform(*parsed);
+  for (const auto& [option, number] : {std::pair{"--undo", parsed->value}, std::pair{"--to", parsed->to}}) {
+    if (parsed->action != palverin::Action::undo || !number) continue;
+    if (const auto checked = palverin::passNumberOf(option, *number); !checked) {
+      std::fprintf(stderr, "%s\n", checked.error().message.c_str());
+      return palverin::kExitUsage;
+    }
+  }
+  if (parsed->action == palverin::Action::help) return toStandardOutput(palverin::usageText(), 0);
+  if (parsed->action == palverin::Action::version) return toStandardOutput(palverin::versionText(), 0);
+
+  // The one host of every other action: the working directory and the drives.
+  auto posixHost = palverin::PosixHostFiles::fromEnvironment();
+  if (!posixHost) {
+    const std::string line =
+        palverin::failureLine("the current directory", palverin::hostReason(posixHost.error(), errno));
+    if (parsed->action == palverin::Action::run) {
+      palverin::PosixStandardStreams out;
+      (void)palverin::reportStartupFailure(out, kInitializationFailure);
+    }
+    toStandardError(line);
+    return palverin::kExitFailure;
+  }
+  FailureNotes notes;
+  palverin::NotingHostFiles host(*posixHost, notes);
+  return perform(*parsed, host, notes);
 }

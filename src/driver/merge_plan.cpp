@@ -68,6 +68,8 @@ bool plannableNumber(std::string_view number) {
 }
 
 std::vector<PlanLine> parsePlan(std::string_view text) {
+  // Editors that save UTF-8 may put a byte-order mark first.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<PlanLine> lines;
   int lineNumber = 0;
   while (!text.empty()) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #ifndef PALVERIN_VERSION
 #error "PALVERIN_VERSION comes from the build (project() in CMakeLists.txt)"
@@ -19,13 +21,21 @@ namespace {
 constexpr std::array kOptions{
     OptionRow{"help", 'h', "", Action::help, "show this text and exit"},
     OptionRow{"version", '\0', "", Action::version, "show the version and exit"},
-    OptionRow{"undo", '\0', "", Action::undo, "undo the newest merge pass not yet undone"},
+    OptionRow{"undo", '\0', "N", Action::undo, "undo merge pass N, or the newest not yet undone", true},
+    OptionRow{"to", '\0', "N", Action::undo, "with --undo: undo every pass after N, newest first", false,
+              Modifier::to},
     OptionRow{"history", '\0', "", Action::history, "list the merge passes in the journal"},
+    OptionRow{"json", '\0', "", Action::history, "with --history: one JSON object a pass", false,
+              Modifier::json},
     OptionRow{"forget", '\0', "", Action::forget, "remove the journal and the files kept for undo"},
     OptionRow{"suggest", '\0', "", Action::suggest,
               "print a merge plan of likely duplicates (changes no file)"},
     OptionRow{"plan", '\0', "FILE", Action::plan,
               "check the merge plan FILE whole, then run it"},
+    OptionRow{"dry-run", '\0', "", Action::plan,
+              "with --plan: show what each line would do, change nothing", false, Modifier::dryRun},
+    OptionRow{"review", '\0', "FILE", Action::review,
+              "review the suggestions on the screen, write a plan", true},
 };
 
 struct EnvironmentRow {
@@ -88,6 +98,8 @@ const OptionRow* findShort(std::span<const OptionRow> table, char name) {
   return name == '\0' || row == table.end() ? nullptr : &*row;
 }
 
+bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
+
 struct Found {
   const OptionRow* row;
   std::optional<std::string> value;
@@ -112,19 +124,23 @@ std::expected<Found, UsageError> readOption(std::span<const OptionRow> table,
   }
   if (equals != std::string_view::npos) return Found{row, std::string(argument.substr(equals + 1))};
   if (!isLong && argument.size() > 2) return Found{row, std::string(argument.substr(2))};
+  if (row->valueOptional) {
+    const bool valueFollows = at + 1 < arguments.size() && !isOption(arguments[at + 1]) && arguments[at + 1] != "--";
+    if (!valueFollows) return Found{row, std::nullopt};
+    return Found{row, std::string(arguments[++at])};
+  }
   if (at + 1 == arguments.size())
     return std::unexpected(
         usageError({"option ", quoted(spelled), " needs a ", row->valueName}));
   return Found{row, std::string(arguments[++at])};
 }
 
-bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
-
 std::string optionColumn(const OptionRow& row) {
   std::string column = "      ";  // room for "  -x, "
   if (row.shortName != '\0') column.replace(2, 3, {'-', row.shortName, ','});
   column += optionName(row);
-  if (!row.valueName.empty()) column += joined({" ", row.valueName});
+  if (!row.valueName.empty())
+    column += row.valueOptional ? joined({" [", row.valueName, "]"}) : joined({" ", row.valueName});
   return column;
 }
 
@@ -141,6 +157,29 @@ std::string helpEntry(std::string_view left, std::string_view help) {
   return entry + '\n';
 }
 
+void modify(Invocation& invocation, Modifier modifier, std::optional<std::string> value) {
+  switch (modifier) {
+    case Modifier::dryRun:
+      invocation.dryRun = true;
+      break;
+    case Modifier::json:
+      invocation.json = true;
+      break;
+    case Modifier::to:
+      invocation.to = std::move(value);
+      break;
+    case Modifier::none:
+      break;
+  }
+}
+
+// The option that chooses `action`, which a modifier goes with.
+const OptionRow* ownerOf(std::span<const OptionRow> table, Action action) {
+  const auto row = std::ranges::find_if(
+      table, [&](const OptionRow& r) { return r.action == action && r.modifier == Modifier::none; });
+  return row == table.end() ? &table.front() : &*row;
+}
+
 }  // namespace
 
 std::span<const OptionRow> optionTable() { return kOptions; }
@@ -153,6 +192,7 @@ ParsedCommandLine parseCommandLine(std::span<const OptionRow> table,
                                    std::span<const std::string_view> arguments) {
   Invocation invocation;
   const OptionRow* chosen = nullptr;
+  std::vector<const OptionRow*> modifiers;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
     if (argument == "--") {
@@ -165,13 +205,28 @@ ParsedCommandLine parseCommandLine(std::span<const OptionRow> table,
       return std::unexpected(usageError({"unexpected argument ", quoted(argument)}));
     auto found = readOption(table, arguments, at);
     if (!found) return std::unexpected(found.error());
+    if (found->row->modifier != Modifier::none) {
+      if (std::ranges::find(modifiers, found->row) != modifiers.end())
+        return std::unexpected(usageError({"option ", quoted(optionName(*found->row)), " is given twice"}));
+      modifiers.push_back(found->row);
+      modify(invocation, found->row->modifier, std::move(found->value));
+      continue;
+    }
     if (chosen != nullptr)
       return std::unexpected(usageError({"options ", quoted(optionName(*chosen)), " and ",
                                          quoted(optionName(*found->row)),
                                          " cannot be used together"}));
     chosen = found->row;
-    invocation = Invocation{chosen->action, std::move(found->value)};
+    invocation.action = chosen->action;
+    invocation.value = std::move(found->value);
   }
+  for (const OptionRow* modifier : modifiers) {
+    if (chosen == nullptr || chosen->action != modifier->action)
+      return std::unexpected(usageError({"option ", quoted(optionName(*modifier)), " goes only with ",
+                                         quoted(optionName(*ownerOf(table, modifier->action)))}));
+  }
+  if (invocation.to && invocation.value)
+    return std::unexpected(usageError({"options '--undo N' and '--to' cannot be used together"}));
   return invocation;
 }
 
@@ -185,6 +240,14 @@ std::string usageText() {
   text += '\n';
   text += kClosing;
   return text;
+}
+
+std::expected<std::uint32_t, UsageError> passNumberOf(std::string_view option, std::string_view text) {
+  std::uint32_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+    return std::unexpected(usageError({"option ", quoted(option), " needs a pass number, not ", quoted(text)}));
+  return number;
 }
 
 std::string versionText() { return joined({"palverin ", PALVERIN_VERSION, "\n"}); }

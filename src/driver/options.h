@@ -3,6 +3,7 @@
 // Without arguments the program runs as it always has; every option is an
 // action of its own, and at most one is given.
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <span>
@@ -22,7 +23,11 @@ enum class Action {
   forget,
   suggest,  // the merge plan of suggested duplicates on standard output
   plan,     // a merge plan checked, then run
+  review,   // the suggestions reviewed on the screen, written as a plan
 };
+
+// An option that only changes how another one works (--dry-run of --plan).
+enum class Modifier : unsigned char { none, dryRun, to, json };
 
 struct OptionRow {
   std::string_view longName;   // without the leading "--"
@@ -30,6 +35,11 @@ struct OptionRow {
   std::string_view valueName;  // empty when the option takes no value
   Action action;
   std::string_view help;       // one line for --help
+  // The value may be left out; then it is the next argument only when that
+  // is no option ("--undo 3", "--undo --to 3").
+  bool valueOptional = false;
+  // Set for a row that modifies `action` instead of choosing it.
+  Modifier modifier = Modifier::none;
 };
 
 // The option table, in the order --help lists it.
@@ -38,6 +48,9 @@ struct OptionRow {
 struct Invocation {
   Action action = Action::run;
   std::optional<std::string> value;  // the option's value, for an option that takes one
+  bool dryRun = false;               // --plan FILE --dry-run
+  bool json = false;                 // --history --json
+  std::optional<std::string> to;     // --undo --to N
 };
 
 // A command line that asks for nothing the program knows: one line naming the
@@ -54,6 +67,10 @@ using ParsedCommandLine = std::expected<Invocation, UsageError>;
 // The same against another table.
 [[nodiscard]] ParsedCommandLine parseCommandLine(std::span<const OptionRow> table,
                                                  std::span<const std::string_view> arguments);
+
+// A pass number as --undo N and --to N take it: decimal digits only.
+[[nodiscard]] std::expected<std::uint32_t, UsageError> passNumberOf(std::string_view option,
+                                                                   std::string_view text);
 
 // The text --help prints, and the one --version prints; both end in a line end.
 [[nodiscard]] std::string usageText();

@@ -1,5 +1,6 @@
 #include "driver/plan_commands.h"
 
+#include "common/escaped_text.h"
 #include "driver/merge_plan.h"
 #include "ledger/ledger_prefix.h"
 #include "suggest/index_entries.h"
@@ -27,17 +28,31 @@ CommandReport suggestMerges(FileTable& files) {
   return {0, suggest::writePlan(*index, suggest::suggest(*index, plannableNumber)), ""};
 }
 
+std::expected<CheckedPlan, CommandReport> checkPlanFile(FileTable& files, std::string_view planName,
+                                                        std::string_view planText) {
+  CheckedPlan plan;
+  Result<std::string> prefix = readPrefixLeavingFiles(files);
+  if (!prefix) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(prefix.error())});
+  plan.prefix = std::move(*prefix);
+  auto index = suggest::readIndexEntries(files, plan.prefix);
+  if (!index) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(index.error())});
+  plan.index = std::move(*index);
+  plan.lines = parsePlan(planText);
+  CommandReport report{kExitBadPlan, "", ""};
+  if (plan.lines.empty()) report.err = "palverin: " + std::string(planName) + ": the plan has no merge line\n";
+  // A problem quotes the plan's bytes: escaped, so that none reaches the terminal raw.
+  for (const PlanProblem& problem : checkPlan(plan.lines, plan.index))
+    report.err += std::string(planName) + ":" + std::to_string(problem.lineNumber) + ": " +
+                  escapedBytes(problem.message) + "\n";
+  if (!report.err.empty()) return std::unexpected(report);
+  return plan;
+}
+
 std::expected<std::vector<Key>, CommandReport> preparePlanRun(FileTable& files, std::string_view planName,
                                                               std::string_view planText) {
-  auto index = readIndex(files);
-  if (!index) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(index.error())});
-  const std::vector<PlanLine> lines = parsePlan(planText);
-  CommandReport report{kExitBadPlan, "", ""};
-  if (lines.empty()) report.err = "palverin: " + std::string(planName) + ": the plan has no merge line\n";
-  for (const PlanProblem& problem : checkPlan(lines, *index))
-    report.err += std::string(planName) + ":" + std::to_string(problem.lineNumber) + ": " + problem.message + "\n";
-  if (!report.err.empty()) return std::unexpected(report);
-  return planKeys(lines);
+  auto plan = checkPlanFile(files, planName, planText);
+  if (!plan) return std::unexpected(plan.error());
+  return planKeys(plan->lines);
 }
 
 }  // namespace palverin

@@ -9,7 +9,9 @@
 
 #include "common/command_report.h"
 #include "console/key.h"
+#include "driver/merge_plan.h"
 #include "files/file_table.h"
+#include "suggest/index_entries.h"
 
 namespace palverin {
 
@@ -18,6 +20,18 @@ inline constexpr int kExitBadPlan = 2;
 // Reads LEDGER.DAT (if there is one) and the index, changes no file, and
 // reports the plan of suggested merges.
 [[nodiscard]] CommandReport suggestMerges(FileTable& files);
+
+// A plan that passed every check, with the index it was checked against.
+struct CheckedPlan {
+  std::string prefix;
+  std::vector<suggest::IndexEntry> index;
+  std::vector<PlanLine> lines;
+};
+
+// Checks the plan `planText` (read from `planName`) against the index without
+// changing any file: the plan, or every problem with its line number (status 2).
+[[nodiscard]] std::expected<CheckedPlan, CommandReport> checkPlanFile(FileTable& files, std::string_view planName,
+                                                                      std::string_view planText);
 
 // Checks the plan `planText` (read from `planName`) against the index without
 // changing any file: the keys of the run, or every problem with its line

@@ -1,7 +1,9 @@
 // palverin --history and --forget.
 
+#include <algorithm>
 #include <numeric>
 
+#include "common/cp437.h"
 #include "common/text.h"
 #include "files/file_table.h"
 #include "journal/file_probe.h"
@@ -21,6 +23,9 @@ struct FolderContents {
 
 Result<FolderContents> folderContents(HostFiles& host, std::string_view prefix) {
   PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix)));
+  // Only a real directory is the folder: what a link names is not ours to list or remove.
+  PALVERIN_TRY_ASSIGN(const EntryKind kind, host.kindOf(folder));
+  if (kind != EntryKind::Missing && kind != EntryKind::Directory) return fail(FailureKind::PathFileAccessError);
   PALVERIN_TRY_ASSIGN(std::vector<HostFiles::DirectoryEntry> entries, host.listDirectory(folder));
   FolderContents contents;
   contents.files = entries.size();
@@ -29,44 +34,137 @@ Result<FolderContents> folderContents(HostFiles& host, std::string_view prefix) 
   return contents;
 }
 
-std::string passLine(const PassEntry& pass) {
+struct PassFigures {
   std::uint64_t lines = 0;
-  for (const Appended& appended : pass.appended) lines += appended.lines;
+  std::uint64_t bytes = 0;
+};
+
+PassFigures figuresOf(const PassEntry& pass) {
+  PassFigures figures;
+  for (const Appended& appended : pass.appended) figures.lines += appended.lines;
   const std::uint64_t end = pass.appended.empty() ? pass.baseLength : pass.appended.back().length;
+  figures.bytes = end - pass.baseLength;
+  return figures;
+}
+
+std::string_view stateOf(const PassEntry& pass) {
+  return pass.undone        ? "undone"
+         : pass.undoStarted ? "undo not finished"
+         : pass.ended       ? "complete"
+                            : "cut short";
+}
+
+// Journals written before the time of day was kept hold MM-DD-YYYY.
+std::string shownTime(std::string_view recorded) {
+  const bool dateOnly = recorded.size() == 10 && recorded[2] == '-' && recorded[5] == '-';
+  if (!dateOnly) return std::string(recorded);
+  return concat(recorded.substr(6, 4), "-", recorded.substr(0, 2), "-", recorded.substr(3, 2));
+}
+
+std::string padded(std::string text, std::size_t width, bool right = false) {
+  if (text.size() < width) text.insert(right ? 0 : text.size(), width - text.size(), ' ');
+  return text;
+}
+
+constexpr std::size_t kTimeWidth = 25;  // 1994-03-07T14:05:09+01:00
+
+std::string headerLine() {
+  return concat(padded("pass", 5, true), "  ", padded("done at", kTimeWidth), "  base   ", padded("lines", 7, true),
+                "  ", padded("bytes", 10, true), "  ", padded("state", 17), "  duplicates\n");
+}
+
+std::string passLine(const PassEntry& pass) {
+  const PassFigures figures = figuresOf(pass);
   std::string duplicates;
   for (const std::string& duplicate : pass.duplicates)
     duplicates += (duplicates.empty() ? "" : ",") + duplicate;
   if (duplicates.empty()) duplicates = "none";
-  const char* state = pass.undone        ? "undone"
-                      : pass.undoStarted ? "undo not finished"
-                      : pass.ended       ? "complete"
-                                         : "cut short";
-  return concat(pass.number, "  ", pass.date, "  base ", pass.base, "  duplicates ", duplicates, "  ", lines,
-                " lines, ", end - pass.baseLength, " bytes moved  ", state, "\n");
+  return concat(padded(std::to_string(pass.number), 5, true), "  ", padded(shownTime(pass.date), kTimeWidth),
+                "  ", padded(pass.base, 5), "  ",
+                padded(concat(figures.lines, figures.lines == 1 ? " line" : " lines"), 7, true), "  ",
+                padded(concat(figures.bytes, figures.bytes == 1 ? " byte" : " bytes"), 10, true), "  ",
+                padded(std::string(stateOf(pass)), 17), "  ", duplicates, "\n");
+}
+
+// A JSON string of a ledger text: its bytes shown as the screen shows them.
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (c == '"' || c == '\\') (out += '\\') += c;
+    else if (byte >= 0x20 && byte < 0x7F) out += c;
+    else out += cp437Glyph(byte);
+  }
+  return out + "\"";
+}
+
+std::string passJson(const PassEntry& pass) {
+  const PassFigures figures = figuresOf(pass);
+  std::string duplicates;
+  for (const std::string& duplicate : pass.duplicates)
+    duplicates += (duplicates.empty() ? "" : ",") + jsonString(duplicate);
+  return concat("{\"number\":", pass.number, ",\"time\":", jsonString(shownTime(pass.date)),
+                ",\"base\":", jsonString(pass.base), ",\"duplicates\":[", duplicates, "],\"lines\":", figures.lines,
+                ",\"bytes\":", figures.bytes, ",\"state\":", jsonString(stateOf(pass)), "}\n");
 }
 
 CommandReport failed(std::string_view what, FailureKind kind) {
   return {1, "", concat("palverin: ", what, ": ", failureMessage(kind), "\n")};
 }
 
+// A name of ours taken by something that is not a file of ours.
+std::string_view whatIsThere(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Directory: return "a directory";
+    case EntryKind::Other: return "a link or a device";
+    case EntryKind::File:
+    case EntryKind::Missing: break;
+  }
+  return "a file";
+}
+
+// A pass withdrawn before it changed anything: nothing to list or undo.
+bool changedNothing(const PassEntry& pass) { return pass.undone && !pass.undoStarted; }
+
 }  // namespace
 
-CommandReport showHistory(HostFiles& host, std::string_view prefix) {
+CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json) {
   const std::string journal = journalFileName(prefix);
   Result<DosName> name = nameOf(journal);
   if (!name) return failed(journal, name.error());
   Result<JournalContents> contents = readJournal(host, *name);
   if (!contents) return failed(journal, contents.error());
-  const auto passes = passesOf(contents->records);
-  if (contents->damaged || !passes) return {1, "", "palverin: " + journal + ": damaged\n"};
+  const auto history = passesOf(contents->records);
+  if (contents->damaged || !history) return {1, "", "palverin: " + journal + ": damaged\n"};
   Result<FolderContents> folder = folderContents(host, prefix);
   if (!folder) return failed(folderName(prefix), folder.error());
 
+  Result<bool> journalThere = host.exists(*name);
+  if (!journalThere) return failed(journal, journalThere.error());
+
   CommandReport result;
-  if (passes->empty()) result.out = "No merge passes recorded in " + journal + ".\n";
-  for (const PassEntry& pass : *passes) result.out += passLine(pass);
+  std::vector<const PassEntry*> passes;
+  for (const PassEntry& pass : history->passes)
+    if (!changedNothing(pass)) passes.push_back(&pass);
+  if (json) {
+    for (const PassEntry* pass : passes) result.out += passJson(*pass);
+    return result;
+  }
+  if (history->forgetCutShort)
+    result.out = "A --forget was cut short: the passes before it are gone; run palverin --forget to finish it.\n";
+  if (!*journalThere) {
+    result.out = "No merge passes recorded: there is no journal " + journal + ".\n";
+    if (folder->files == 0) return result;
+  } else if (passes.empty()) {
+    result.out += "No merge passes recorded in " + journal + ".\n";
+  } else {
+    result.out += headerLine();
+  }
+  for (const PassEntry* pass : passes) result.out += passLine(*pass);
+  const std::string journalSize =
+      *journalThere ? concat(journal, " is ", contents->wholeLength, " bytes") : "there is no " + journal;
   result.out += concat(folderName(prefix), " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"),
-                       ", ", folder->bytes, " bytes; ", journal, " is ", contents->wholeLength, " bytes.\n");
+                       ", ", folder->bytes, " bytes; ", journalSize, ".\n");
   return result;
 }
 
@@ -74,17 +172,31 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
   const std::string journal = journalFileName(prefix);
   Result<DosName> name = nameOf(journal);
   if (!name) return failed(journal, name.error());
+  Result<EntryKind> kind = host.kindOf(*name);
+  if (!kind) return failed(journal, kind.error());
+  if (*kind != EntryKind::Missing && *kind != EntryKind::File)
+    return {1, "", concat("palverin: ", journal, ": ", whatIsThere(*kind), " is there, not a journal; nothing was changed\n")};
   Result<std::optional<std::uint64_t>> journalLength = lengthOf(host, *name);
   if (!journalLength) return failed(journal, journalLength.error());
   Result<FolderContents> folder = folderContents(host, prefix);
-  if (!folder) return failed(folderName(prefix), folder.error());
+  if (!folder) {
+    if (folder.error() != FailureKind::PathFileAccessError) return failed(folderName(prefix), folder.error());
+    return {1, "", concat("palverin: ", folderName(prefix), ": not a folder of palverin's own (a link or a file); nothing was changed\n")};
+  }
   if (!*journalLength && folder->files == 0) return {0, "Nothing to forget: there is no journal.\n", ""};
 
-  // The journal first: a folder file left behind by a crash here is removed by
-  // the next --forget, while a journal naming files already gone could not be undone.
+  // The journal says first that it is being forgotten, and goes last: a
+  // --forget cut short leaves a journal that still says what is there (the
+  // passes before the mark are gone), and the next --forget finishes.
   if (*journalLength) {
-    if (Result<void> removed = host.remove(*name); !removed) return failed(journal, removed.error());
-    if (Result<void> synced = host.syncDirectoryOf(*name); !synced) return failed(journal, synced.error());
+    Result<JournalContents> contents = readJournal(host, *name);
+    if (!contents) return failed(journal, contents.error());
+    JournalFile file(host);
+    Result<void> marked = file.open(*name, *contents);
+    if (marked) marked = file.append(forgetRecord());
+    if (marked) marked = file.sync();
+    file.close();
+    if (!marked) return failed(journal, marked.error());
   }
   std::uint64_t freed = journalLength->value_or(0);
   for (const auto& entry : folder->entries) {
@@ -94,6 +206,15 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
     if (Result<void> removed = host.remove(*entryName); !removed) return failed(file, removed.error());
     freed += entry.length;
   }
+  if (*journalLength) {
+    if (!folder->entries.empty()) {
+      Result<DosName> inside = nameOf(someFileInFolder(prefix));
+      if (Result<void> synced = inside ? host.syncDirectoryOf(*inside) : Result<void>(fail(inside.error())); !synced)
+        return failed(folderName(prefix), synced.error());
+    }
+    if (Result<void> removed = host.remove(*name); !removed) return failed(journal, removed.error());
+    if (Result<void> synced = host.syncDirectoryOf(*name); !synced) return failed(journal, synced.error());
+  }
   return {0,
           concat("Forgot every merge pass: removed ", journal, " and ", folder->files, " file",
                  (folder->files == 1 ? "" : "s"), " from ", folderName(prefix), ", ", freed,
@@ -101,7 +222,7 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
           ""};
 }
 
-CommandReport runJournalCommand(JournalCommand command, HostFiles& host) {
+CommandReport runJournalCommand(const JournalRequest& request, HostFiles& host) {
   FileTable files(host);
   Result<std::string> read = readPrefixLeavingFiles(files);
   if (!read) return failed(kConfigurationFile, read.error());
@@ -112,11 +233,11 @@ CommandReport runJournalCommand(JournalCommand command, HostFiles& host) {
               "palverin: a run of palverin is working in this ledger directory; nothing was changed\n"};
     return failed("the ledger directory", locked.error());
   }
-  switch (command) {
+  switch (request.command) {
     case JournalCommand::Undo:
-      return undoNewestPass(host, prefix);
+      return request.after ? undoPassesAfter(host, prefix, *request.after) : undoPass(host, prefix, request.pass);
     case JournalCommand::History:
-      return showHistory(host, prefix);
+      return showHistory(host, prefix, request.json);
     case JournalCommand::Forget:
       return forgetJournal(host, prefix);
   }

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "common/failure.h"
+#include "common/failure_note.h"
 
 namespace palverin {
 
@@ -22,14 +24,31 @@ class PrinterDevice {
   // Called before the device waits for the printer to take a byte (a stalled
   // port, a full pipe): the screen is brought up to date before the wait.
   void setWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+  // Called again and again while the device waits (a stalled port, a full
+  // pipe, a spooler that does not answer): reads the keys typed meanwhile, so
+  // that a break key ends the wait.
+  void setLookHook(std::function<void()> hook) { lookHook_ = std::move(hook); }
+  // Where the device tells what each failure concerned and why.
+  void setNotes(FailureNotes& notes) { notes_ = &notes; }
 
  protected:
   void beforeWait() const {
     if (waitHook_) waitHook_();
   }
+  void lookAtKeys() const {
+    if (lookHook_) lookHook_();
+  }
+  // The failure, noted against the printer's name.
+  [[nodiscard]] std::unexpected<FailureKind> noted(FailureKind kind, const std::string& what,
+                                                   std::string why) const {
+    if (notes_ != nullptr) notes_->note(kind, what, std::move(why));
+    return fail(kind);
+  }
 
  private:
   std::function<void()> waitHook_;
+  std::function<void()> lookHook_;
+  FailureNotes* notes_ = nullptr;
 };
 
 }  // namespace palverin

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/case_lookup.h"
+#include "platform/directory_handle.h"
 #include "platform/host_errors.h"
 #include "platform/unheld_files.h"
 
@@ -32,6 +33,8 @@ OpenRule ruleFor(HostOpen how) {
     case HostOpen::ReadShared:
     case HostOpen::Read:
       return {O_RDONLY, HostOperation::OpenForReading, false, false};
+    case HostOpen::ReadOwn:
+      return {O_RDONLY, HostOperation::OpenForUpdate, false, false};
     case HostOpen::ReadSharedCreate:
       return {O_RDONLY | O_CREAT, HostOperation::OpenForUpdate, false, true};
     case HostOpen::ReadWriteCreate:
@@ -63,6 +66,16 @@ int openRetrying(const std::string& path, int flags) {
     descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
+}
+
+// A call that a signal may interrupt before it did anything, tried again then.
+template <class Call>
+int retried(Call&& call) {
+  int result = -1;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
 }
 
 // The descriptor as a regular file, now in blocking mode; a FIFO, a device, a
@@ -98,7 +111,7 @@ int syncDirectory(const std::string& path) {
     directory = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (directory < 0 && errno == EINTR);
   if (directory < 0) return 0;
-  const int error = ::fsync(directory) == 0 ? 0 : errno;
+  const int error = retried([&] { return ::fsync(directory); }) == 0 ? 0 : errno;
   ::close(directory);
   return error;
 }
@@ -148,16 +161,29 @@ Result<PosixHostFiles::HostPath> PosixHostFiles::hostPathOf(const DosName& name)
       result.directory = joinPath(result.directory, "..");
       continue;
     }
-    auto entry = findEntry(result.directory, writtenPart(name, i, part), part);
+    auto entry = findEntry(*tables_, result.directory, writtenPart(name, i, part), part);
     if (!entry) return fail(FailureKind::PathNotFound);
     result.directory = joinPath(result.directory, *entry);
   }
   if (!isDirectory(result.directory)) return fail(FailureKind::PathNotFound);
-  auto entry = findEntry(result.directory, writtenPart(name, name.directories.size(), name.file),
-                         name.file);
+  auto entry = findEntry(*tables_, result.directory,
+                         writtenPart(name, name.directories.size(), name.file), name.file);
   result.exists = entry.has_value();
-  result.path = joinPath(result.directory, entry.value_or(name.file));
+  result.entry = entry.value_or(name.file);
+  result.path = joinPath(result.directory, result.entry);
   return result;
+}
+
+std::string PosixHostFiles::hostPathText(const DosName& name) const {
+  if (auto where = hostPathOf(name)) return where->path;
+  const std::optional<std::string> start =
+      (!name.absolute && name.drive == 'C') ? std::optional(workingDirectory_) : drives_.rootOf(name.drive);
+  if (!start) return name.text();
+  std::string path = *start;
+  for (std::size_t i = 0; i < name.directories.size(); ++i) {
+    path = joinPath(path, writtenPart(name, i, name.directories[i]));
+  }
+  return joinPath(path, writtenPart(name, name.directories.size(), name.file));
 }
 
 Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
@@ -181,7 +207,13 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
       flags = O_RDONLY;
     }
   }
+  std::optional<DirectoryTables::OwnChange> creation;
+  if (!where.exists) creation = tables_->beginChange(where.directory);
   int descriptor = openRetrying(where.path, flags);
+  if (descriptor >= 0 && creation) {
+    creation->added(where.entry);
+    tables_->endChange(*creation);
+  }
   if (descriptor < 0 && how == HostOpen::RecordAccess && where.exists &&
       (errno == EACCES || errno == EPERM || errno == EROFS)) {
     writable = false;
@@ -238,14 +270,14 @@ Result<std::uint64_t> PosixHostFiles::length(int handle) {
 }
 
 Result<void> PosixHostFiles::truncate(int handle, std::uint64_t newLength) {
-  if (::ftruncate(handle, static_cast<off_t>(newLength)) != 0)
+  if (retried([&] { return ::ftruncate(handle, static_cast<off_t>(newLength)); }) != 0)
     return fail(failureForErrno(HostOperation::Truncate, errno));
   return {};
 }
 
 Result<void> PosixHostFiles::sync(int handle) {
   // Every failure counts, EINVAL too: bytes that cannot be made durable are not on the disk.
-  if (::fsync(handle) != 0) return fail(failureForErrno(HostOperation::Sync, errno));
+  if (retried([&] { return ::fsync(handle); }) != 0) return fail(failureForErrno(HostOperation::Sync, errno));
   return {};
 }
 
@@ -284,7 +316,11 @@ Result<void> PosixHostFiles::remove(const DosName& name) {
   PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
   if (!where.exists) return fail(FailureKind::FileNotFound);
   PALVERIN_TRY(refuseAsDeletion(where.path));
-  if (::unlink(where.path.c_str()) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  DirectoryTables::OwnChange removal = tables_->beginChange(where.directory);
+  if (retried([&] { return ::unlink(where.path.c_str()); }) != 0)
+    return fail(failureForErrno(HostOperation::Remove, errno));
+  removal.removed(where.entry);
+  tables_->endChange(removal);
   return {};
 }
 
@@ -292,11 +328,27 @@ Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
   PALVERIN_TRY_ASSIGN(auto source, hostPathOf(from));
   if (!source.exists) return fail(FailureKind::FileNotFound);
   PALVERIN_TRY_ASSIGN(auto target, hostPathOf(to));
-  if (::rename(source.path.c_str(), target.path.c_str()) != 0)
+  Move move = beginMove(source, target);
+  if (retried([&] { return ::rename(source.path.c_str(), target.path.c_str()); }) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
+  endMove(move);
   if (const int error = syncDirectory(target.directory); error != 0)
     return fail(failureForErrno(HostOperation::Rename, error));
   return {};
+}
+
+// One change when both names are in one directory, else one in each.
+PosixHostFiles::Move PosixHostFiles::beginMove(const HostPath& source, const HostPath& target) {
+  Move move{tables_->beginChange(source.directory), std::nullopt};
+  if (target.directory != source.directory) move.target = tables_->beginChange(target.directory);
+  move.source.removed(source.entry);
+  (move.target ? *move.target : move.source).added(target.entry);
+  return move;
+}
+
+void PosixHostFiles::endMove(const Move& move) {
+  tables_->endChange(move.source);
+  if (move.target) tables_->endChange(*move.target);
 }
 
 Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
@@ -306,9 +358,23 @@ Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
   PALVERIN_TRY(refuseAsDeletion(source.path));
   PALVERIN_TRY_ASSIGN(const HostPath target, hostPathOf(to));
   if (target.exists) return fail(FailureKind::FileAlreadyExists);
+  // The folder side is opened without following a link, and the rename is
+  // made relative to both descriptors: a link put in the folder's place after
+  // the name was looked up cannot send a file out of the ledger directory.
+  const bool intoFolder = to.directories.size() > from.directories.size();
+  const bool outOfFolder = from.directories.size() > to.directories.size();
+  PALVERIN_TRY_ASSIGN(const DirectoryHandle sourceDirectory, DirectoryHandle::open(source.directory, outOfFolder));
+  PALVERIN_TRY_ASSIGN(const DirectoryHandle targetDirectory, DirectoryHandle::open(target.directory, intoFolder));
+  const std::string sourceEntry = entryNameOf(source.path);
+  const std::string targetEntry = entryNameOf(target.path);
+  Move move = beginMove(source, target);
   // Never over a file that appeared in the meantime.
-  if (::renameat2(AT_FDCWD, source.path.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) != 0)
+  if (retried([&] {
+        return ::renameat2(sourceDirectory.descriptor(), sourceEntry.c_str(), targetDirectory.descriptor(),
+                           targetEntry.c_str(), RENAME_NOREPLACE);
+      }) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
+  endMove(move);
   return {};
 }
 
@@ -321,11 +387,27 @@ Result<void> PosixHostFiles::syncDirectoryOf(const DosName& name) {
 
 Result<void> PosixHostFiles::makeDirectory(const DosName& name) {
   PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
-  if (where.exists) return isDirectory(where.path) ? Result<void>{} : fail(FailureKind::PathFileAccessError);
-  if (::mkdir(where.path.c_str(), 0777) != 0) return fail(failureForErrno(HostOperation::Rename, errno));
+  if (where.exists) {
+    // The entry itself must be the directory: a link to one elsewhere is not ours.
+    const EntryKind kind = entryKindAt(where.path);
+    if (kind == EntryKind::Directory) return {};
+    if (kind != EntryKind::Missing) return fail(FailureKind::PathFileAccessError);
+  }
+  DirectoryTables::OwnChange creation = tables_->beginChange(where.directory);
+  if (retried([&] { return ::mkdir(where.path.c_str(), 0777); }) != 0)
+    return fail(failureForErrno(HostOperation::Rename, errno));
+  creation.added(where.entry);
+  tables_->endChange(creation);
   if (const int error = syncDirectory(where.directory); error != 0)
     return fail(failureForErrno(HostOperation::Sync, error));
   return {};
+}
+
+Result<EntryKind> PosixHostFiles::kindOf(const DosName& name) {
+  auto where = hostPathOf(name);
+  if (!where) return where.error() == FailureKind::PathNotFound ? Result<EntryKind>(EntryKind::Missing)
+                                                               : fail(where.error());
+  return where->exists ? entryKindAt(where->path) : EntryKind::Missing;
 }
 
 Result<std::vector<HostFiles::DirectoryEntry>> PosixHostFiles::listDirectory(const DosName& name) {
@@ -333,7 +415,9 @@ Result<std::vector<HostFiles::DirectoryEntry>> PosixHostFiles::listDirectory(con
   auto where = hostPathOf(name);
   if (!where) return where.error() == FailureKind::PathNotFound ? Result<std::vector<DirectoryEntry>>(entries)
                                                                : fail(where.error());
-  if (!where->exists || !isDirectory(where->path)) return entries;
+  // Only the directory itself: through a link it would list (and --forget
+  // remove) files of another place.
+  if (!where->exists || entryKindAt(where->path) != EntryKind::Directory) return entries;
   DIR* directory = ::opendir(where->path.c_str());
   if (directory == nullptr) return fail(failureForErrno(HostOperation::Status, errno));
   while (const dirent* entry = ::readdir(directory)) {
@@ -365,7 +449,7 @@ Result<void> PosixHostFiles::copyPermissions(const DosName& from, const DosName&
 Result<void> PosixHostFiles::removeUnheldFiles(const DosName& name,
                                                bool (*matches)(std::string_view)) {
   PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
-  removeUnheldEntries(where.directory, matches);
+  removeUnheldEntries(*tables_, where.directory, matches);
   return {};
 }
 

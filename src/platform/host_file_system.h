@@ -8,10 +8,12 @@
 // permission bit counts as read-only, whoever runs the program.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "files/host_files.h"
 #include "platform/directory_lock.h"
+#include "platform/directory_table.h"
 #include "platform/drive_map.h"
 
 namespace palverin {
@@ -34,6 +36,7 @@ class PosixHostFiles final : public HostFiles {
   Result<bool> exists(const DosName& name) override;
   Result<FileIdentity> identityOf(const DosName& name) override;
   Result<bool> isLink(const DosName& name) override;
+  Result<EntryKind> kindOf(const DosName& name) override;
   Result<void> remove(const DosName& name) override;
   Result<void> rename(const DosName& from, const DosName& to) override;
   Result<void> moveFile(const DosName& from, const DosName& to) override;
@@ -48,18 +51,37 @@ class PosixHostFiles final : public HostFiles {
   // path of the file in it (the existing entry, or the upper-case name).
   struct HostPath {
     std::string directory;
+    std::string entry;
     std::string path;
     bool exists = false;
   };
   // PathNotFound for an unmapped drive or a directory part that does not exist.
   [[nodiscard]] Result<HostPath> hostPathOf(const DosName& name) const;
+  // The host path of a name for a message: as hostPathOf finds it, or its parts
+  // joined as written where a directory is missing.
+  [[nodiscard]] std::string hostPathText(const DosName& name) const;
+
+  // How many times the host directory `directory` (as names are looked up
+  // in it) has been read through.
+  [[nodiscard]] std::size_t directoryReads(const std::string& directory) const {
+    return tables_->readsOf(directory);
+  }
 
   PosixHostFiles(PosixHostFiles&&) = default;
 
  private:
+  struct Move {
+    DirectoryTables::OwnChange source;
+    std::optional<DirectoryTables::OwnChange> target;
+  };
+  [[nodiscard]] Move beginMove(const HostPath& source, const HostPath& target);
+  void endMove(const Move& move);
+
   std::string workingDirectory_;
   DriveMap drives_;
   std::unique_ptr<DirectoryLocks> locks_ = std::make_unique<DirectoryLocks>();
+  // Behind a pointer: looking a name up fills the tables, and stays const.
+  std::unique_ptr<DirectoryTables> tables_ = std::make_unique<DirectoryTables>();
 };
 
 }  // namespace palverin

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 #include "platform/key_sequences.h"
 
 namespace palverin {

@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
+
+#include "platform/break_signal.h"
 
 namespace palverin {
 
@@ -22,6 +25,8 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr milliseconds kStallPause{10};
+// How often a wait for a pipe looks at the keys and the break request.
+constexpr milliseconds kLookInterval{100};
 
 // A failure the status byte reports on its own; a busy printer is none yet.
 std::optional<FailureKind> statusFailure(std::uint8_t status) {
@@ -101,30 +106,41 @@ Result<void> PrinterPort::open() {
       target_ = Target::Pipe;
       flags |= O_NONBLOCK;
     } else {
-      return fail(FailureKind::DeviceUnavailable);  // a directory, a disk, a socket
+      // a directory, a disk, a socket
+      return noted(FailureKind::DeviceUnavailable, path_, "not a printer device, a file or a FIFO");
     }
   } else if (errno == ENOENT) {
     return create();
   } else {
-    return fail(FailureKind::DeviceUnavailable);
+    return noted(FailureKind::DeviceUnavailable, path_, std::strerror(errno));
   }
   fd_ = ::open(path_.c_str(), flags, 0666);
-  if (fd_ < 0) return fail(FailureKind::DeviceUnavailable);
+  if (fd_ < 0) return noted(FailureKind::DeviceUnavailable, path_, openingFailure(errno));
   return {};
+}
+
+std::string PrinterPort::openingFailure(int error) const {
+  if (error == ENXIO && target_ == Target::Pipe) return "no program reads this FIFO";
+  if (error == ENXIO || error == ENODEV) return "no such printer port";
+  return std::strerror(error);
 }
 
 Result<void> PrinterPort::create() {
   const std::optional<std::filesystem::path> resolved = whereCreated(path_);
-  if (!resolved || !mayCreate(*resolved)) return fail(FailureKind::DeviceUnavailable);
+  if (!resolved) return noted(FailureKind::DeviceUnavailable, path_, "its directory does not exist");
+  if (!mayCreate(*resolved)) return noted(FailureKind::DeviceUnavailable, path_, "no such printer device");
   // Made there and then, never through a link put in its place meanwhile.
   target_ = Target::File;
   fd_ = ::open(resolved->c_str(), O_WRONLY | O_CLOEXEC | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-  if (fd_ < 0) return fail(FailureKind::DeviceUnavailable);
+  if (fd_ < 0) {
+    return noted(FailureKind::DeviceUnavailable, path_,
+                 errno == ENOENT ? "its directory does not exist" : std::strerror(errno));
+  }
   return {};
 }
 
 Result<void> PrinterPort::send(std::uint8_t byte) {
-  if (fd_ < 0) return fail(FailureKind::DeviceUnavailable);
+  if (fd_ < 0) return noted(FailureKind::DeviceUnavailable, path_, "not open");
   const auto deadline = steady_clock::now() + stallLimit_;
   bool waited = false;
   for (;;) {
@@ -133,12 +149,21 @@ Result<void> PrinterPort::send(std::uint8_t byte) {
     const int error = written < 0 ? errno : EAGAIN;
     if (error == EINTR) continue;
     const auto portStatus = status();
-    if (error != EAGAIN && error != EWOULDBLOCK) return fail(printerFailure(error, portStatus));
+    if (error != EAGAIN && error != EWOULDBLOCK) {
+      return noted(printerFailure(error, portStatus), path_, std::strerror(error));
+    }
     // The printer takes no byte just now: wait for it while it is merely busy.
-    if (portStatus && statusFailure(*portStatus)) return fail(*statusFailure(*portStatus));
+    if (portStatus && statusFailure(*portStatus)) {
+      return noted(*statusFailure(*portStatus), path_, "the printer reports it");
+    }
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
-    if (left <= milliseconds::zero()) return fail(printerFailure(EAGAIN, portStatus));
+    if (left <= milliseconds::zero()) {
+      return noted(printerFailure(EAGAIN, portStatus), path_,
+                   "the printer took no byte for " + std::to_string(stallLimit_.count() / 1000) + " s");
+    }
     if (!std::exchange(waited, true)) beforeWait();
+    lookAtKeys();
+    if (breakRequested()) return fail(FailureKind::BreakRequested);
     waitForRoom(left);
   }
 }
@@ -184,7 +209,7 @@ void PrinterPort::waitForRoom(milliseconds limit) const {
   // A pipe tells when it has room; a port does not, so it is asked again shortly.
   if (target_ == Target::Pipe) {
     pollfd entry{fd_, POLLOUT, 0};
-    ::poll(&entry, 1, static_cast<int>(std::min(limit, milliseconds{1000}).count()));
+    ::poll(&entry, 1, static_cast<int>(std::min(limit, kLookInterval).count()));
     return;
   }
   ::poll(nullptr, 0, static_cast<int>(std::min(limit, kStallPause).count()));

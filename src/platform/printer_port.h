@@ -40,6 +40,7 @@ class PrinterPort final : public PrinterDevice {
 
   // A file where the missing path leads, unless that is among the device nodes.
   [[nodiscard]] Result<void> create();
+  [[nodiscard]] std::string openingFailure(int error) const;
   [[nodiscard]] long writeOne(std::uint8_t byte) const;
   [[nodiscard]] std::optional<std::uint8_t> status() const;
   void waitForRoom(std::chrono::milliseconds limit) const;

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -198,6 +200,7 @@ Result<CommandOutcome> runInterpreter(const std::string& program, std::string_vi
   ::close(pipeEnds[1]);
   if (error != 0) {
     ::close(pipeEnds[0]);
+    errno = error;  // for the caller's note
     return fail(startFailure(error));
   }
 
@@ -208,8 +211,20 @@ Result<CommandOutcome> runInterpreter(const std::string& program, std::string_vi
 }
 
 Result<CommandOutcome> ProcessRunner::run(std::string_view commandLine) {
-  PALVERIN_TRY_ASSIGN(auto program, interpreterPath());
-  return runInterpreter(program, commandLine, lookAtKeys_);
+  const char* comspec = std::getenv("COMSPEC");
+  const std::string setting = comspec != nullptr ? std::string("COMSPEC=") + comspec : "the bundled interpreter";
+  auto program = interpreterPath();
+  if (!program) {
+    if (notes_ != nullptr) notes_->note(program.error(), setting, "not found beside the program");
+    return fail(program.error());
+  }
+  errno = 0;
+  Result<CommandOutcome> outcome = runInterpreter(*program, commandLine, lookAtKeys_);
+  if (!outcome && outcome.error() != FailureKind::BreakRequested && notes_ != nullptr) {
+    notes_->note(outcome.error(), setting,
+                 errno != 0 ? std::string(std::strerror(errno)) + " (" + *program + ")" : *program);
+  }
+  return outcome;
 }
 
 }  // namespace palverin

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/failure_note.h"
 #include "files/command_runner.h"
 
 namespace palverin {
@@ -32,8 +33,12 @@ class ProcessRunner final : public CommandRunner {
 
   [[nodiscard]] Result<CommandOutcome> run(std::string_view commandLine) override;
 
+  // Where an interpreter that cannot be started is told, with the setting that named it.
+  void setNotes(FailureNotes& notes) { notes_ = &notes; }
+
  private:
   std::function<void()> lookAtKeys_;
+  FailureNotes* notes_ = nullptr;
 };
 
 }  // namespace palverin

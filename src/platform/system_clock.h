@@ -8,6 +8,7 @@ namespace palverin {
 class SystemClock final : public Clock {
  public:
   [[nodiscard]] Date today() const override;
+  [[nodiscard]] LocalTime now() const override;
 };
 
 }  // namespace palverin

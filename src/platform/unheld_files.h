@@ -7,8 +7,12 @@
 
 namespace palverin {
 
+class DirectoryTables;
+
 // Deletes each regular file of `directory` whose name `matches` accepts and
 // whose flock can be taken at once. Entries that cannot be looked at are left.
-void removeUnheldEntries(const std::string& directory, bool (*matches)(std::string_view));
+// The names come from the directory's table, which learns of each deletion.
+void removeUnheldEntries(DirectoryTables& tables, const std::string& directory,
+                         bool (*matches)(std::string_view));
 
 }  // namespace palverin

@@ -205,6 +205,9 @@ TEST_F(CopyTest, ACopyThatStartsRemovesStaleTemporariesOnly) {
   EXPECT_EQ(dir.read("LEDGER.NDX"), "new\r\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"COPY0008.$$$", "COPYABCD.$$$", "LEDGER.NDX",
                                                      "LEDGER.NEW", "copy0001.$$$"}));
+  // The leftovers, the free temporary name and the new destination all came
+  // from one reading of the directory.
+  EXPECT_EQ(dir.host().directoryReads(dir.root().string()), 1u);
 }
 
 // A copy killed in the middle leaves its temporary; the next copy removes it.

@@ -26,6 +26,11 @@ TEST(MergePlan, ReadsNumbersUpToTheCommentAndSkipsEmptyLines) {
   EXPECT_EQ(lines[0].duplicates, (std::vector<std::string>{"123", "456"}));
   EXPECT_EQ(lines[1].lineNumber, 4);
   EXPECT_EQ(lines[1].duplicates, (std::vector<std::string>{"12#3"}));
+  // A byte-order mark is skipped only at the very start.
+  const auto marked = parsePlan("\xEF\xBB\xBF" "101 123\n\xEF\xBB\xBF" "107\n");
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_EQ(marked[0].base, "101");
+  EXPECT_EQ(marked[1].base, "\xEF\xBB\xBF" "107");
 }
 
 TEST(MergePlan, TypesEachLineAsAPassAndEndsTheRun) {

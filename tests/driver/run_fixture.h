@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "console/standard_streams.h"
 #include "files/command_runner.h"
 #include "files/file_table.h"
+#include "journal/pass_journal.h"
 #include "listing/fake_printer_device.h"
 #include "listing/printer_stream.h"
 #include "platform/host_file_system.h"
@@ -41,13 +43,19 @@ class RunKeys final : public KeySource {
   void breakWhenIdle() { breakWhenIdle_ = true; }
   // The operator presses Ctrl+Break as soon as `seen` holds (the screen shows something).
   void breakWhen(std::function<bool()> seen) { breakWhen_ = std::move(seen); }
+  // Something happens (another process acts) before key number `taken` (from 0) is taken.
+  void beforeKey(int taken, std::function<void()> action) { actions_[taken] = std::move(action); }
 
   Result<Key> nextKey(bool stopOnBreak) override {
     if (terminated_) return fail(FailureKind::BreakRequested);
     if (breakWhenIdle_ && script_.waiting() == 0) script_.requestBreak();
+    act();
     return script_.nextKey(stopOnBreak);
   }
-  Result<std::optional<Key>> pollKey() override { return script_.pollKey(); }
+  Result<std::optional<Key>> pollKey() override {
+    act();
+    return script_.pollKey();
+  }
   void discardTypeAhead() override {
     script_.discardTypeAhead();
     if (!later_.empty()) script_.type(later_);
@@ -59,7 +67,16 @@ class RunKeys final : public KeySource {
   bool terminationRequested() const override { return terminated_; }
 
  private:
+  void act() {
+    const auto due = actions_.find(script_.taken());
+    if (due == actions_.end()) return;
+    const std::function<void()> action = std::move(due->second);
+    actions_.erase(due);
+    action();
+  }
+
   ScriptedKeys script_;
+  std::map<int, std::function<void()>> actions_;
   bool terminated_ = false;
   bool breakWhenIdle_ = false;
   std::function<bool()> breakWhen_;
@@ -156,7 +173,11 @@ struct RunRig : ConsoleOn<RunKeys> {
   }
 
   ScriptedKeys& script() { return keys.script(); }
-  int run() { return runProgram(RunDevices{console, files, commands, printer, out}); }
+  // One run as a process makes it, with the undo journal on the same host.
+  int run() {
+    PassJournal journal(host);
+    return runProgram(RunDevices{console, files, commands, printer, out, journal});
+  }
 
   void write(const std::string& name, std::string_view bytes) { dir.write(name, bytes); }
   [[nodiscard]] std::string read(const std::string& name) const { return dir.read(name); }

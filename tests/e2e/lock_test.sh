@@ -36,7 +36,8 @@ line=$(tr -d '\r' <"$out" | sed -n 2p)
   e2e_fail "the second copy's report: $report"
 expected=$(printf '\r\n%s\r\n' "$line" | od -An -c | tr -s ' \n' ' ')
 [ "$report" = "$expected" ] || e2e_fail "the second copy wrote more than its report: $report"
-[ -s "$E2E_SCRATCH/second.err" ] && e2e_fail "the second copy wrote to standard error: $(cat -v "$E2E_SCRATCH/second.err")"
+[ "$(cat "$E2E_SCRATCH/second.err")" = "palverin: $dir: a run of palverin is working in this ledger directory" ] ||
+  e2e_fail "the second copy's line on standard error: $(cat -v "$E2E_SCRATCH/second.err")"
 
 # The journal's commands keep away from the run as well.
 for option in --undo --history --forget; do

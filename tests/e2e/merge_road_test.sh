@@ -128,7 +128,20 @@ cmp "$E2E_SCRATCH/printer.expected" "$printer" >&2 || e2e_fail "the printer outp
 
 # --- the pass taken back, without a terminal ------------------------------------
 history=$(cd "$dir" && "$E2E_PROGRAM" --history </dev/null)
-[[ "$history" == "1  "*"  base 00123  duplicates 00456,00789  "*"  complete"* ]] || e2e_fail "--history: $history"
+[[ "$history" == " pass  done at "*$'\n''    1  '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:*"  00123  "*"complete           00456,00789"* ]] ||
+  e2e_fail "--history: $history"
+# For scripts: one JSON object a pass, read by a JSON parser.
+json=$(cd "$dir" && "$E2E_PROGRAM" --history --json </dev/null) || e2e_fail "--history --json failed"
+checked=$(python3 -c '
+import json, sys, datetime
+passes = [json.loads(line) for line in sys.stdin]
+assert len(passes) == 1, passes
+p = passes[0]
+datetime.datetime.fromisoformat(p["time"])
+assert (p["number"], p["base"], p["duplicates"], p["state"]) == (1, "00123", ["00456", "00789"], "complete"), p
+assert p["lines"] > 0 and p["bytes"] > 0, p
+print("ok")' <<<"$json" 2>&1)
+[ "$checked" = ok ] || e2e_fail "--history --json: $checked: $json"
 undo=$(cd "$dir" && "$E2E_PROGRAM" --undo </dev/null 2>&1) || e2e_fail "--undo failed: $undo"
 for name in LED00123.DAT LED00456.DAT LED00789.DAT; do
   cmp -s "$original/$name" "$dir/$name" || e2e_fail "$name is not as before the pass after --undo"

@@ -1,0 +1,27 @@
+#include "common/failure_note.h"
+
+#include <algorithm>
+
+namespace palverin {
+
+void FailureNotes::note(FailureKind kind, std::string what, std::string why) {
+  std::erase_if(notes_, [kind](const FailureNote& n) { return n.kind == kind; });
+  notes_.push_back({kind, std::move(what), std::move(why)});
+}
+
+const FailureNote* FailureNotes::latest(FailureKind kind) const {
+  const auto found = std::ranges::find(notes_, kind, &FailureNote::kind);
+  return found == notes_.end() ? nullptr : &*found;
+}
+
+std::optional<std::string> FailureNotes::endingLine() const {
+  if (!ending_) return std::nullopt;
+  if (const FailureNote* found = latest(*ending_)) return failureLine(found->what, found->why);
+  return "palverin: " + std::string(failureMessage(*ending_)) + "\n";
+}
+
+std::string failureLine(std::string_view what, std::string_view why) {
+  return "palverin: " + std::string(what) + ": " + std::string(why) + "\n";
+}
+
+}  // namespace palverin

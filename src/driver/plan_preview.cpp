@@ -1,0 +1,147 @@
+#include "driver/plan_preview.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "common/cp437.h"
+#include "driver/plan_commands.h"
+#include "files/dos_name.h"
+#include "ledger/ledger_files.h"
+#include "ledger/ledger_number.h"
+#include "suggest/data_file_facts.h"
+
+namespace palverin {
+namespace {
+
+// Where the merge would start writing into the base, and whether it exists.
+Result<std::optional<std::uint64_t>> appendingStartOf(HostFiles& host, const std::string& name) {
+  PALVERIN_TRY_ASSIGN(const DosName dosName, canonicalName(name));
+  PALVERIN_TRY_ASSIGN(const bool exists, host.exists(dosName));
+  if (!exists) return std::optional<std::uint64_t>{};
+  PALVERIN_TRY_ASSIGN(const HostFile file, host.open(dosName, HostOpen::Read));
+  const Result<std::uint64_t> start = appendingStart(host, file.handle);
+  (void)host.close(file.handle);
+  if (!start) return fail(start.error());
+  return std::optional<std::uint64_t>{*start};
+}
+
+// An index text for a person: blanks at the end left out, CP437 as UTF-8.
+std::string shownText(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  text = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+  return utf8Text(text);
+}
+
+std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+struct Totals {
+  std::uint64_t passes = 0;
+  std::uint64_t duplicates = 0;
+  std::uint64_t missing = 0;
+  std::uint64_t lines = 0;
+  std::uint64_t bytes = 0;
+};
+
+class Preview {
+ public:
+  Preview(FileTable& files, HostFiles& host, const CheckedPlan& plan) : files_(files), host_(host), plan_(plan) {
+    for (const suggest::IndexEntry& entry : plan.index) texts_.try_emplace(entry.number, entry.text);
+  }
+
+  Result<std::string> lineText(const PlanLine& line) {
+    const std::string base = normaliseLedgerNumber(line.base);
+    PALVERIN_TRY_ASSIGN(const std::string baseFile, ledgerDataFileName(plan_.prefix, base));
+    std::string out = "line " + std::to_string(line.lineNumber) + ": base " + base + "  " + textOf(base) + "\n";
+    std::uint64_t end = 0;
+    if (const auto known = projected_.find(base); known != projected_.end()) {
+      end = known->second;
+      out += "  " + baseFile + ": " + plural(end, "byte", "bytes") + " after the lines above\n";
+    } else {
+      PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> start, appendingStartOf(host_, baseFile));
+      PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> length, lengthOf(baseFile, start.has_value()));
+      end = start.value_or(0);
+      out += "  " + baseFile + ": " +
+             (length ? plural(*length, "byte", "bytes") : std::string("no such file; the pass creates it")) + "\n";
+    }
+    for (const std::string& typed : line.duplicates) {
+      const std::string number = normaliseLedgerNumber(typed);
+      PALVERIN_TRY_ASSIGN(const std::string file, ledgerDataFileName(plan_.prefix, number));
+      out += "  + " + number + "  " + textOf(number) + ": ";
+      ++totals_.duplicates;
+      PALVERIN_TRY_ASSIGN(const bool baseItself, files_.sameFile(baseFile, file));
+      if (baseItself) {
+        out += "the base's own data file, passed over\n";
+        continue;
+      }
+      PALVERIN_TRY_ASSIGN(const std::optional<suggest::DataFileFacts> addition,
+                          suggest::readDataFileFacts(files_, file));
+      if (!addition) {
+        ++totals_.missing;
+        out += "no data file, nothing appended\n";
+        continue;
+      }
+      out += plural(addition->lines, "line", "lines") + ", " + plural(addition->appended, "byte", "bytes") + "\n";
+      totals_.lines += addition->lines;
+      totals_.bytes += addition->appended;
+      end += addition->appended;
+    }
+    projected_[base] = end;
+    ++totals_.passes;
+    out += "  " + baseFile + " would then hold " + plural(end, "byte", "bytes") + "\n";
+    return out;
+  }
+
+  [[nodiscard]] std::string totalText() const {
+    return "total: " + plural(totals_.passes, "pass", "passes") + ", " +
+           plural(totals_.duplicates, "duplicate", "duplicates") + " (" + std::to_string(totals_.missing) +
+           " without a data file), " + plural(totals_.lines, "line", "lines") + " and " +
+           plural(totals_.bytes, "byte", "bytes") + " to append; nothing was changed\n";
+  }
+
+ private:
+  [[nodiscard]] std::string textOf(const std::string& number) const {
+    const auto found = texts_.find(number);
+    return found == texts_.end() ? std::string() : shownText(found->second);
+  }
+
+  Result<std::optional<std::uint64_t>> lengthOf(const std::string& name, bool exists) {
+    if (!exists) return std::optional<std::uint64_t>{};
+    PALVERIN_TRY_ASSIGN(const DosName dosName, canonicalName(name));
+    PALVERIN_TRY_ASSIGN(const HostFile file, host_.open(dosName, HostOpen::Read));
+    const Result<std::uint64_t> length = host_.length(file.handle);
+    (void)host_.close(file.handle);
+    if (!length) return fail(length.error());
+    return std::optional<std::uint64_t>{*length};
+  }
+
+  FileTable& files_;
+  HostFiles& host_;
+  const CheckedPlan& plan_;
+  std::map<std::string, std::string, std::less<>> texts_;  // number -> the text of its first entry
+  std::map<std::string, std::uint64_t> projected_;          // base -> its length after the lines so far
+  Totals totals_;
+};
+
+}  // namespace
+
+CommandReport previewPlan(FileTable& files, HostFiles& host, std::string_view planName, std::string_view planText) {
+  auto plan = checkPlanFile(files, planName, planText);
+  if (!plan) return plan.error();
+  Preview preview(files, host, *plan);
+  CommandReport report;
+  for (const PlanLine& line : plan->lines) {
+    Result<std::string> text = preview.lineText(line);
+    if (!text)
+      return {1, report.out,
+              "palverin: " + std::string(planName) + ":" + std::to_string(line.lineNumber) +
+                  ": cannot read the ledger files: " + std::string(failureMessage(text.error())) + "\n"};
+    report.out += *text;
+  }
+  report.out += preview.totalText();
+  return report;
+}
+
+}  // namespace palverin

@@ -1,0 +1,64 @@
+#include "driver/plan_summary.h"
+
+#include "journal/file_probe.h"
+#include "journal/journal_file.h"
+#include "journal/journal_names.h"
+
+namespace palverin {
+namespace {
+
+std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string lineList(const std::vector<PlanLine>& lines, std::size_t from) {
+  std::string list;
+  for (std::size_t i = from; i < lines.size(); ++i)
+    list += (list.empty() ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i].lineNumber);
+  return list;
+}
+
+}  // namespace
+
+Result<std::vector<PassEntry>> journalPasses(HostFiles& host, std::string_view prefix) {
+  PALVERIN_TRY_ASSIGN(const DosName name, nameOf(journalFileName(prefix)));
+  PALVERIN_TRY_ASSIGN(const JournalContents contents, readJournal(host, name));
+  auto passes = passesOf(contents.records);
+  if (!passes) return fail(FailureKind::DiskMediaError);
+  return std::move(passes->passes);
+}
+
+std::string planRunSummary(std::string_view planName, const std::vector<PlanLine>& lines,
+                           const std::vector<PassEntry>& passes, int status) {
+  const std::string lead = "palverin: " + std::string(planName) + ": ";
+  std::uint64_t moved = 0;
+  std::uint64_t bytes = 0;
+  std::size_t complete = 0;
+  for (const PassEntry& pass : passes) {
+    for (const Appended& appended : pass.appended) moved += appended.lines;
+    if (!pass.appended.empty()) bytes += pass.appended.back().length - pass.baseLength;
+    if (pass.ended) ++complete;
+  }
+  std::string text = lead + std::to_string(complete) + " of " + plural(lines.size(), "line", "lines") + " done";
+  if (!passes.empty())
+    text += passes.size() == 1 ? " (pass " + std::to_string(passes.front().number) + ")"
+                               : " (passes " + std::to_string(passes.front().number) + " to " +
+                                     std::to_string(passes.back().number) + ")";
+  text += ", " + plural(moved, "line", "lines") + " and " + plural(bytes, "byte", "bytes") + " moved\n";
+
+  if (!passes.empty() && !passes.back().ended && passes.size() <= lines.size())
+    text += lead + "line " + std::to_string(lines[passes.size() - 1].lineNumber) + " (pass " +
+            std::to_string(passes.back().number) + ") was cut short\n";
+  if (passes.size() < lines.size()) {
+    const std::size_t left = lines.size() - passes.size();
+    text += lead + (left == 1 ? "line " : "lines ") + lineList(lines, passes.size()) + " not done: " +
+            (status == 0 ? "the run was ended by a break before " : "the run ended on a failure before ") +
+            (left == 1 ? "it\n" : "them\n");
+  }
+  if (!passes.empty())
+    text += lead + "to take back one pass: palverin --undo N; all of them: palverin --undo --to " +
+            std::to_string(passes.front().number - 1) + "\n";
+  return text;
+}
+
+}  // namespace palverin
