@@ -88,12 +88,7 @@ void writeLine(std::string& out, const std::vector<IndexEntry>& entries, std::si
   out += '\n';
 }
 
-}  // namespace
-
-std::string writePlan(const std::vector<IndexEntry>& entries, const Suggestions& found) {
-  std::string out(kHeader);
-  writeWeights(out, found);
-  const std::vector<Group>& groups = found.groups;
+void writeGroups(std::string& out, const std::vector<IndexEntry>& entries, const std::vector<Group>& groups) {
   bool first = true;
   Tier section{};
   for (const Group& group : groups) {
@@ -109,7 +104,22 @@ std::string writePlan(const std::vector<IndexEntry>& entries, const Suggestions&
       writeLine(out, entries, group.members[0],
                 duplicates.subspan(from, std::min(kDuplicatesPerLine, duplicates.size() - from)));
   }
+}
+
+}  // namespace
+
+std::string writePlan(const std::vector<IndexEntry>& entries, const Suggestions& found) {
+  std::string out(kHeader);
+  writeWeights(out, found);
+  writeGroups(out, entries, found.groups);
   return out;
 }
+
+std::string writePlan(const std::vector<IndexEntry>& entries, const std::vector<Group>& groups) {
+  std::string out(kHeader);
+  writeGroups(out, entries, groups);
+  return out;
+}
+
 
 }  // namespace palverin::suggest
