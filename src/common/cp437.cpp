@@ -1,6 +1,7 @@
 #include "common/cp437.h"
 
 #include <array>
+#include <string_view>
 
 namespace palverin {
 namespace {
@@ -71,7 +72,30 @@ constexpr std::array<Utf8Glyph, 256> kGlyphs = [] {
 
 static_assert(kCodePoints[0x00] == U' ' && kCodePoints[0x41] == U'A' && kCodePoints[0xFF] == 0xA0);
 
+// The stand-ins of 00-1F and of 80-FF, sixteen to a line.
+constexpr std::string_view kLowStandIns =
+    " oo******oo*****"
+    "><|!PS-|^v><L-^v";
+constexpr std::string_view kHighStandIns =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    "###|++++++|+++++"
+    "++++-++++++++-++"
+    "+++++++++++#####"
+    "asGpSsutFOOd8fen"
+    "=+><()/~o..vn2# ";
+static_assert(kLowStandIns.size() == 32 && kHighStandIns.size() == 128);
+constexpr std::uint8_t kHouse = 0x7F;
+
 }  // namespace
+
+char asciiStandIn(std::uint8_t byte) {
+  if (byte < kLowStandIns.size()) return kLowStandIns[byte];
+  if (byte == kHouse) return '^';
+  if (byte < 0x80) return static_cast<char>(byte);
+  return kHighStandIns[byte - 0x80u];
+}
 
 std::string_view cp437Glyph(std::uint8_t byte) {
   const Utf8Glyph& glyph = kGlyphs[byte];
@@ -82,6 +106,13 @@ std::optional<std::uint8_t> cp437ByteFor(char32_t codePoint) {
   for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
     if (kCodePoints[byte] == codePoint) return static_cast<std::uint8_t>(byte);
   return std::nullopt;
+}
+
+std::string utf8Text(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char c : bytes) text += cp437Glyph(static_cast<std::uint8_t>(c));
+  return text;
 }
 
 }  // namespace palverin

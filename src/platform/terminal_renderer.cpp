@@ -27,7 +27,16 @@ constexpr std::string_view kSignalReset = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[r\x1b[25
 // The PC's colour numbers in the terminal's order (PC 1 is blue, ANSI 1 red).
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string sgrFor(std::uint8_t attribute) {
+std::string sgrFor(std::uint8_t attribute, bool colour) {
+  // Without colour only what carries meaning: bright as bold, a light
+  // background as reverse video, blinking.
+  if (!colour) {
+    std::string sgr = "\x1b[0";
+    if ((attribute & 0x08u) != 0) sgr += ";1";
+    if ((attribute & 0x70u) > (attribute & 0x07u) << 4u) sgr += ";7";
+    if ((attribute & 0x80u) != 0) sgr += ";5";
+    return sgr + "m";
+  }
   const unsigned foreground = attribute & 0x0Fu;
   const unsigned background = (attribute >> 4u) & 0x07u;
   const int fg = (foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 7];
@@ -107,9 +116,12 @@ void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) cons
       const Cell cell = screen.at(row, column);
       if (cell.attribute != attribute) {
         attribute = cell.attribute;
-        frame += sgrFor(cell.attribute);
+        frame += sgrFor(cell.attribute, look_.colour);
       }
-      frame += cp437Glyph(cell.code);
+      if (look_.utf8)
+        frame += cp437Glyph(cell.code);
+      else
+        frame += asciiStandIn(cell.code);
     }
   }
 }
@@ -126,7 +138,7 @@ void TerminalRenderer::draw(const Screen& screen) {
     // on row 25 stays, so the terminal then shows a blank screen but for a
     // row that the program never writes.
     drawnBefore_ = true;
-    rows += sgrFor(kNormalAttribute);
+    rows += sgrFor(kNormalAttribute, look_.colour);
     for (int row = 1; row < Screen::kRows; ++row) rows.append(moveTo(row, 1)).append(kEraseLine);
     shadow_.emplace();
   }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "console/renderer.h"
+#include "platform/terminal_capabilities.h"
 #include "platform/terminal_output.h"
 
 namespace palverin {
@@ -29,6 +30,9 @@ class TerminalRenderer final : public Renderer {
   // Without `now`, frames are timed by the host's coarse monotonic clock, read
   // directly: it is looked at for every change, which is every line shown.
   explicit TerminalRenderer(TerminalOutput& output, Now now = {});
+
+  // Colour attributes or plain video; glyphs in UTF-8 or their ASCII stand-ins.
+  void setLook(TerminalLook look) { look_ = look; }
 
   void changed(const Screen& screen) override;
   void present(const Screen& screen) override;
@@ -72,6 +76,7 @@ class TerminalRenderer final : public Renderer {
   bool drawnBefore_ = false;  // the terminal still shows what was there before the run
   bool screenFits_ = true;
   std::function<void()> frameHook_;
+  TerminalLook look_;
 };
 
 // No controlling terminal: the screen lives in the model only.

@@ -12,6 +12,7 @@
 #include "platform/raw_mode.h"
 #include "platform/stdin_key_source.h"
 #include "platform/system_clock.h"
+#include "platform/terminal_capabilities.h"
 #include "platform/terminal_output.h"
 #include "platform/terminal_renderer.h"
 #include "platform/tty_key_source.h"
@@ -50,6 +51,12 @@ TerminalSession::StartFailure setUpFailed() {
 
 }  // namespace
 
+std::string noCursorAddressingMessage(std::string_view term) {
+  return "palverin: the terminal (TERM=" + std::string(term) + ") has no cursor addressing; an " +
+         std::to_string(TerminalSession::kNeeded.columns) + " x " + std::to_string(TerminalSession::kNeeded.rows) +
+         " terminal with cursor addressing is needed\n";
+}
+
 std::string terminalTooSmallMessage(TerminalSize found) {
   auto size = [](TerminalSize s) { return std::to_string(s.columns) + " x " + std::to_string(s.rows); };
   return "palverin: the terminal is " + size(found) + " (columns x rows); " +
@@ -74,6 +81,9 @@ std::expected<std::unique_ptr<TerminalSession>, TerminalSession::StartFailure> T
 
 std::optional<TerminalSession::StartFailure> TerminalSession::setUpTerminal(int fd) {
   ttyFd_ = fd;  // closed by the destructor from here on
+  const char* term = std::getenv("TERM");
+  if (!hasCursorAddressing(term == nullptr ? "" : term))
+    return StartFailure{Problem::noCursorAddressing, noCursorAddressingMessage(term)};
   const std::optional<TerminalSize> size = sizeOf(fd);
   if (!size) return setUpFailed();
   if (tooSmall(*size)) return StartFailure{Problem::terminalTooSmall, terminalTooSmallMessage(*size)};
@@ -89,6 +99,7 @@ std::optional<TerminalSession::StartFailure> TerminalSession::setUpTerminal(int 
 
   output_ = std::make_unique<FdOutput>(fd);
   auto renderer = std::make_unique<TerminalRenderer>(*output_);
+  renderer->setLook(terminalLookFromEnvironment());
   terminalRenderer_ = renderer.get();
   renderer_ = std::move(renderer);
   // Looked at before each frame and at each look at the keyboard.

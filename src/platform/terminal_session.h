@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/clock.h"
 #include "console/key_source.h"
@@ -35,6 +36,7 @@ class TerminalSession {
 
   enum class Problem {
     terminalTooSmall,  // `message` is the line for standard error; exit status 1
+    noCursorAddressing,  // as terminalTooSmall: TERM names a terminal that cannot place the cursor
     setUpFailed,       // the start-up failure "Error during run-time initialization"
   };
   struct StartFailure {
@@ -53,6 +55,8 @@ class TerminalSession {
   [[nodiscard]] Renderer& renderer() { return *renderer_; }
   [[nodiscard]] StandardStreams& streams();
   [[nodiscard]] Clock& clock() { return *clock_; }
+  // A controlling terminal is drawn on (not headless).
+  [[nodiscard]] bool onTerminal() const { return ttyFd_ >= 0; }
 
   // Puts the terminal back now: the last screen stays, the cursor goes below
   // it, or stays after the text standard output wrote there. Only the first
@@ -73,6 +77,9 @@ class TerminalSession {
   std::unique_ptr<PosixStandardStreams> streams_;
   std::unique_ptr<Clock> clock_;
 };
+
+// The line for standard error for a terminal without cursor addressing.
+[[nodiscard]] std::string noCursorAddressingMessage(std::string_view term);
 
 // The line for standard error naming the size found and the size needed.
 [[nodiscard]] std::string terminalTooSmallMessage(TerminalSize found);

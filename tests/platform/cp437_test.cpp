@@ -38,5 +38,24 @@ TEST(Cp437, EveryHighByteComesBackFromItsGlyph) {
   EXPECT_FALSE(cp437ByteFor(U'\u20AC'));
 }
 
+TEST(Cp437, AsciiStandInsAreOneAsciiCharacterEach) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char standIn = asciiStandIn(static_cast<std::uint8_t>(byte));
+    EXPECT_TRUE(standIn >= 0x20 && standIn < 0x7F) << "byte " << byte;
+    if (byte >= 0x20 && byte < 0x7F) {
+      EXPECT_EQ(standIn, static_cast<char>(byte)) << "byte " << byte;
+    }
+  }
+  const struct {
+    std::uint8_t byte;
+    char standIn;
+  } cases[] = {
+      {0x00, ' '}, {0x1A, '>'}, {0x80, 'C'}, {0x82, 'e'}, {0x99, 'O'}, {0xA4, 'n'},
+      {0xB3, '|'}, {0xBA, '|'}, {0xC4, '-'}, {0xCD, '-'}, {0xC5, '+'}, {0xDA, '+'},
+      {0xD9, '+'}, {0xDB, '#'}, {0xE1, 's'}, {0xFF, ' '},
+  };
+  for (const auto& c : cases) EXPECT_EQ(asciiStandIn(c.byte), c.standIn) << "byte " << int{c.byte};
+}
+
 }  // namespace
 }  // namespace palverin
