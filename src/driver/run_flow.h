@@ -5,11 +5,11 @@
 #include <expected>
 #include <optional>
 
+#include "console/step.h"
 #include "driver/fatal_report.h"
 #include "driver/recovery.h"
 #include "driver/run.h"
 #include "driver/run_state.h"
-#include "console/step.h"
 
 namespace palverin {
 
@@ -37,10 +37,14 @@ class RunFlow {
   [[nodiscard]] std::expected<PassEnd, Detour> mergePass(bool clearWindow);
   // P11a to P11h for the current duplicate.
   [[nodiscard]] std::optional<Detour> mergeDuplicate();
+  [[nodiscard]] const PlannedDuplicate& currentDuplicate() const {
+    return state_.plan.duplicates[state_.currentDuplicate];
+  }
   // The journal's hooks into the pass (pass_journal_hooks.cpp).
   [[nodiscard]] Result<void> journalBeginPass();   // P9, before the base is opened
   void journalWatchBase();                         // P9, once the base is open
   [[nodiscard]] Result<void> journalPlanPass();    // P10, once the index is open
+  [[nodiscard]] ReadWatcher* journalDuplicateReads();  // P11d, before the file is opened
   [[nodiscard]] Result<void> journalAppended();    // P11d, once the lines are in
   [[nodiscard]] Result<void> takeOutDuplicate();   // P11g: kept aside, or deleted
   [[nodiscard]] Result<void> journalEndPass();     // P12

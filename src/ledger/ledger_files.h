@@ -37,4 +37,14 @@ inline constexpr std::string_view kReviewPlanFile = "LEDGER.PLN";  // what --rev
 [[nodiscard]] Result<std::string> ledgerDataFileName(std::string_view prefix,
                                                      std::string_view ledgerNumber);
 
+// A ledger number's data file, its name built once from the normalised number:
+// a number that can name no data file carries the refusal (BadFileName) to
+// every step that would use the file.
+struct DataFile {
+  DataFile() = default;
+  DataFile(std::string_view prefix, std::string_view number)
+      : name(ledgerDataFileName(prefix, number)) {}
+  Result<std::string> name;
+};
+
 }  // namespace palverin

@@ -62,7 +62,8 @@ TEST(JournalCommands, ReadThePrefixCreateNothingAndKeepAwayFromARun) {
 
   rig.write("LEDGER.DAT", "LEDGERS\\\r\n");
   PassJournal journal(rig.dir.host());
-  ASSERT_TRUE(journal.beginPass("LEDGERS\\", "00123", std::vector<std::string>{"00456"}, "01-02-2026"));
+  const std::string duplicates[] = {"00456"};
+  ASSERT_TRUE(journal.beginPass("LEDGERS\\", PassPlan::of("LEDGERS\\", "00123", duplicates), "01-02-2026"));
   ASSERT_TRUE(journal.endPass());
   EXPECT_TRUE(rig.exists("LEDGERS/LEDGER.JNL"));
 
@@ -122,7 +123,7 @@ TEST(JournalCommands, HistoryReadsTheDateOnlyPassesOfOlderJournalsAndCountsOne) 
   rig.write("LED00123.DAT", "BASE\r\n");
   rig.write("LEDGER.NDX", "00123BAKER                                   \r\n");
   PassJournal journal(rig.dir.host());
-  ASSERT_TRUE(journal.beginPass("", "00123", std::vector<std::string>{}, "01-02-2026"));
+  ASSERT_TRUE(journal.beginPass("", PassPlan::of("", "00123", {}), "01-02-2026"));
   ASSERT_TRUE(journal.endPass());
   const std::string out = rig.history().out;
   EXPECT_NE(out.find("\n    1  2026-01-02                 00123  0 lines     0 bytes  complete           none\n"),

@@ -248,8 +248,9 @@ TEST(JournalFaults, TheJournalChangedByAnotherProcessBetweenPassesIsReadAgain) {
       {"a pass appended by another writer",
        [](JournalRig& r) {
          PassJournal other(r.dir.host());
-         ASSERT_TRUE(other.beginPass("", "00790", std::vector<std::string>{}, "01-02-2026"));
-         ASSERT_TRUE(other.planPass({}, {}));
+         ASSERT_TRUE(other.beginPass("", PassPlan::of("", "00790", {}), "01-02-2026"));
+         PassPlan none;
+         ASSERT_TRUE(other.planPass(none));
          ASSERT_TRUE(other.endPass());
        }},
       {"the journal removed", [](JournalRig& r) { std::filesystem::remove(r.dir.path("LEDGER.JNL")); }},
@@ -258,12 +259,13 @@ TEST(JournalFaults, TheJournalChangedByAnotherProcessBetweenPassesIsReadAgain) {
     JournalRig rig;
     rig.prepare();
     PassJournal journal(rig.dir.host());
-    ASSERT_TRUE(journal.beginPass("", "00123", std::vector<std::string>{}, "01-02-2026"));
-    ASSERT_TRUE(journal.planPass({}, {}));
+    ASSERT_TRUE(journal.beginPass("", PassPlan::of("", "00123", {}), "01-02-2026"));
+    PassPlan none;
+    ASSERT_TRUE(journal.planPass(none));
     ASSERT_TRUE(journal.endPass());
     change(rig);
-    ASSERT_TRUE(journal.beginPass("", "00456", std::vector<std::string>{}, "01-02-2026"));
-    ASSERT_TRUE(journal.planPass({}, {}));
+    ASSERT_TRUE(journal.beginPass("", PassPlan::of("", "00456", {}), "01-02-2026"));
+    ASSERT_TRUE(journal.planPass(none));
     ASSERT_TRUE(journal.endPass());
     Result<JournalContents> contents = readJournal(rig.dir.host(), *canonicalName("LEDGER.JNL"));
     ASSERT_TRUE(contents) << name;

@@ -212,6 +212,48 @@ TEST(Undo, AnUndoCutShortFinishesWhenRunAgain) {
   }
 }
 
+// A lone LF, or LF CR, in a text is a character of its line: preparation pads
+// it to a whole record, and the index stays aligned for the pass.
+TEST(Undo, TextsHoldingLineEndBytesAreMergedAndUndone) {
+  JournalRig rig("00123BAKER\r\n00456BA\nKER\r\n00789BA\n\rKER\r\n00790BAKER\r\n");
+  rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+  rig.prepare();
+  const auto before = rig.ledgerFiles();
+  ASSERT_EQ(before.at("LEDGER.NDX").size(), 4u * 47);
+  ASSERT_EQ(rig.runPasses({"123 456 789"}), 0) << rig.screen();
+  EXPECT_EQ(rig.read("LED00123.DAT"), "BASE\r\nFOUR\r\nSEVEN\r\n");
+  const std::string index = rig.read("LEDGER.NDX");
+  EXPECT_EQ(index.substr(47, 47), testing::indexRecord("00456"));
+  EXPECT_EQ(index.substr(94, 47), testing::indexRecord("00789"));
+
+  const CommandReport undone = rig.undo();
+  EXPECT_EQ(undone.status, 0) << undone.err;
+  EXPECT_EQ(rig.ledgerFiles(), before);
+}
+
+// The index and each duplicate's data file are read once in a pass: the scan
+// at the opening finds every record, and a kept file's checksum is summed
+// while it is appended. What lies past an end-of-file mark is read apart.
+TEST(Undo, APassReadsTheIndexAndEachDuplicateOnce) {
+  std::string big;
+  while (big.size() < 300'000) big += "A LINE OF A LARGE DUPLICATE " + std::to_string(big.size()) + "\r\n";
+  const std::string marked = "MARKED\r\n\x1A" + std::string(5'000, 'z');
+  JournalRig rig;
+  rig.writeDataFiles("BASE\r\n", big, marked);
+  rig.prepare();
+  const auto before = rig.ledgerFiles();
+  const std::uint64_t indexBefore = rig.host.bytesRead("C:LEDGER.NDX");
+  ASSERT_EQ(rig.runPasses({"123 456 789"}), 0) << rig.screen();
+  EXPECT_EQ(rig.host.bytesRead("C:LED00456.DAT"), big.size());
+  EXPECT_EQ(rig.host.bytesRead("C:LED00789.DAT"), marked.size());
+  // The run's preparation copies it once, then the pass scans it once.
+  EXPECT_EQ(rig.host.bytesRead("C:LEDGER.NDX") - indexBefore, 2u * 5 * 47);
+
+  const CommandReport undone = rig.undo();  // the MOVE records' sums hold
+  EXPECT_EQ(undone.status, 0) << undone.err;
+  EXPECT_EQ(rig.ledgerFiles(), before);
+}
+
 TEST(Undo, ATornLastRecordIsLeftOutAndCutOffByTheNextPass) {
   JournalRig rig;
   rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");

@@ -92,6 +92,11 @@ class FailingHostFiles final : public HostFiles {
   }
 
   [[nodiscard]] int calls(HostCall call) const { return counts_[static_cast<std::size_t>(call)]; }
+  // How many bytes the reads of the file of that canonical name gave back.
+  [[nodiscard]] std::uint64_t bytesRead(const std::string& canonicalText) const {
+    const auto found = bytesRead_.find(canonicalText);
+    return found == bytesRead_.end() ? 0 : found->second;
+  }
 
   Result<HostFile> open(const DosName& name, HostOpen how) override {
     if (auto rule = check(HostCall::Open, name.text())) {
@@ -104,8 +109,11 @@ class FailingHostFiles final : public HostFiles {
     return file;
   }
   Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override {
-    if (auto rule = check(HostCall::ReadAt, nameOf(handle), offset)) return fail(rule->kind);
-    return inner_.readAt(handle, offset, buffer);
+    const std::optional<std::string> name = nameOf(handle);
+    if (auto rule = check(HostCall::ReadAt, name, offset)) return fail(rule->kind);
+    Result<std::size_t> count = inner_.readAt(handle, offset, buffer);
+    if (count && name) bytesRead_[*name] += *count;
+    return count;
   }
   Result<void> writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) override {
     if (auto rule = check(HostCall::WriteAt, nameOf(handle), offset)) {
@@ -237,6 +245,7 @@ class FailingHostFiles final : public HostFiles {
   std::vector<Action> actions_;
   std::array<int, static_cast<std::size_t>(HostCall::Count)> counts_{};
   std::map<int, std::string> names_;  // open handles and the names they were opened under
+  std::map<std::string, std::uint64_t> bytesRead_;
 };
 
 }  // namespace palverin::testing
