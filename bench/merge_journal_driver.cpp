@@ -100,13 +100,14 @@ int main(int argc, char** argv) {
   Console console(timed, screen, clock);
   FileTable files(*host);
   PassJournal journal(*host);
+  NoJournal noJournal;
   ProcessRunner runner;
   NoPrinter port;
   PrinterStream printer(port);
   PosixStandardStreams out;
   const bool journalled = std::strcmp(argv[2], "on") == 0;
-  const int status =
-      runProgram(RunDevices{console, files, runner, printer, out, journalled ? &journal : nullptr});
+  MergeJournal& recorder = journalled ? static_cast<MergeJournal&>(journal) : noJournal;
+  const int status = runProgram(RunDevices{console, files, runner, printer, out, recorder});
   if (status != 0) return status;
   std::printf("%lld\n", timed.passMicroseconds());
   return 0;

@@ -108,4 +108,11 @@ std::optional<std::uint8_t> cp437ByteFor(char32_t codePoint) {
   return std::nullopt;
 }
 
+std::string utf8Text(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char c : bytes) text += cp437Glyph(static_cast<std::uint8_t>(c));
+  return text;
+}
+
 }  // namespace palverin

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace palverin {
@@ -10,6 +11,10 @@ namespace palverin {
 // The character shown for `byte` (00 is drawn as a blank), encoded as UTF-8,
 // ready for the terminal.
 [[nodiscard]] std::string_view cp437Glyph(std::uint8_t byte);
+
+// Every byte of `bytes` as its glyph: a ledger text for a person outside the
+// screen (a plan's comment, a report), in UTF-8.
+[[nodiscard]] std::string utf8Text(std::string_view bytes);
 
 // The ASCII character that stands in for `byte` on a terminal whose locale
 // is not UTF-8: box lines as + - |, shades and blocks as #, accented letters

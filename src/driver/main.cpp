@@ -7,23 +7,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/escaped_text.h"
 #include "common/failure_note.h"
 #include "console/console.h"
 #include "driver/fatal_report.h"
 #include "driver/options.h"
 #include "driver/plan_commands.h"
 #include "driver/plan_keys.h"
+#include "driver/plan_outcome.h"
 #include "driver/plan_preview.h"
 #include "driver/plan_summary.h"
+#include "driver/review_command.h"
+#include "driver/review_screen.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "journal/journal_commands.h"
@@ -32,6 +34,8 @@
 #include "platform/host_file_system.h"
 #include "platform/noting_host_files.h"
 #include "platform/output_check.h"
+#include "platform/plan_file.h"
+#include "platform/plan_input.h"
 #include "platform/posix_standard_streams.h"
 #include "platform/printer_target.h"
 #include "platform/process_runner.h"
@@ -64,7 +68,8 @@ int report(const CommandReport& report) {
   return status;
 }
 
-int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin::Key>* planKeys) {
+int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin::Key>* planKeys,
+                std::vector<palverin::PassOutcome>* outcomes = nullptr) {
   using namespace palverin;
   auto opened = TerminalSession::open();
   if (!opened) {
@@ -97,7 +102,7 @@ int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin
   port->setLookHook([&keys = session.keys()] { keys.gatherTypeAhead(); });
 
   const int status =
-      runProgram(RunDevices{console, files, runner, printer, session.streams(), &journal, &notes});
+      runProgram(RunDevices{console, files, runner, printer, session.streams(), journal, &notes, outcomes});
   session.finish();
   // Below the screen that was left: why the run ended without the keys, or
   // what the failure that ended it concerned.
@@ -126,29 +131,81 @@ int suggest(HostFiles& host) {
 // The plan is checked whole, before the terminal is set up or any file
 // touched; a dry run only reads the files and reports. After a run, once the
 // screen is gone, what it did goes to standard error.
-int runPlan(const std::string& planName, bool dryRun, HostFiles& host, FailureNotes& notes) {
-  std::ifstream in(planName, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return report({palverin::kExitBadPlan, "", "palverin: cannot read the plan " + planName + "\n"});
+int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, FailureNotes& notes) {
+  // The name as messages quote it: nothing of it reaches the terminal raw.
+  const std::string planName = palverin::escapedBytes(planFile);
+  const auto text = palverin::readPlanInput(planFile);
+  if (!text) return report({palverin::kExitBadPlan, "", palverin::failureLine(planName, text.error())});
   std::optional<palverin::CheckedPlan> plan;
   {
     palverin::FileTable files(host);
-    if (dryRun) return report(palverin::previewPlan(files, host, planName, text.str()));
-    auto checked = palverin::checkPlanFile(files, planName, text.str());
+    if (dryRun) return report(palverin::previewPlan(files, host, planName, *text));
+    auto checked = palverin::checkPlanFile(files, planName, *text);
     if (!checked) return report(checked.error());
     plan = std::move(*checked);
   }
   const auto before = palverin::journalPasses(host, plan->prefix);
   const std::vector<palverin::Key> keys = palverin::planKeys(plan->lines);
-  const int status = startAndRun(host, notes, &keys);
+  std::vector<palverin::PassOutcome> outcomes;
+  const int status = startAndRun(host, notes, &keys, &outcomes);
+  toStandardError(palverin::passesNotDone(planName, plan->lines, outcomes));
   const auto after = palverin::journalPasses(host, plan->prefix);
   if (before && after) {
     const auto firstNew = static_cast<std::ptrdiff_t>(std::min(before->size(), after->size()));
     const std::vector<palverin::PassEntry> added(after->begin() + firstNew, after->end());
     toStandardError(palverin::planRunSummary(planName, plan->lines, added, status));
   }
-  return status;
+  return palverin::planRunStatus(status, outcomes);
+}
+
+// The review needs a terminal: its screen is the only way to work it.
+int review(const std::optional<std::string>& file, HostFiles& host) {
+  using namespace palverin;
+  FileTable files(host);
+  auto input = readReviewInput(files);
+  if (!input) return report(input.error());
+  suggest::Review review(input->index, std::move(input->groups));
+  PlanTarget target;
+  PlanReader reader;
+  if (file) {
+    target = {.shownName = *file,
+              .exists = [path = *file] { return planFileExists(path); },
+              .write = [path = *file](std::string_view text) { return replacePlanFile(path, text); }};
+    reader = [path = *file] { return readPlanFile(path); };
+  } else {
+    target = ledgerPlanTarget(host, input->prefix);
+    reader = ledgerPlanReader(host, input->prefix);
+  }
+  const auto earlier = reader();
+  if (!earlier)
+    return report({1, "", failureLine(target.shownName, failureMessage(earlier.error()))});
+  if (*earlier) review.resume(earlierLines(**earlier));
+
+  auto opened = TerminalSession::open();
+  if (!opened) {
+    toStandardError(opened.error().problem == TerminalSession::Problem::setUpFailed
+                        ? failureLine("the terminal", "its modes cannot be set")
+                        : opened.error().message);
+    return kExitFailure;
+  }
+  TerminalSession& session = **opened;
+  if (!session.onTerminal()) {
+    session.finish();
+    toStandardError("palverin: --review needs a terminal of at least 80 x 25\n");
+    return kExitFailure;
+  }
+  MemberFiles members(files, input->prefix, input->index);
+  const ReviewEnding ending = runReview(review, members, session.keys(), session.renderer(), target);
+  session.finish();
+  return report(reviewEndReport(ending, review, target));
+}
+
+// --undo, --undo N or --undo --to N; the numbers were checked in main().
+palverin::JournalRequest undoRequest(const palverin::Invocation& invocation) {
+  palverin::JournalRequest request{.command = palverin::JournalCommand::Undo};
+  if (invocation.value) request.pass = palverin::passNumberOf("--undo", *invocation.value).value_or(0);
+  if (invocation.to) request.after = palverin::passNumberOf("--to", *invocation.to).value_or(0);
+  return request;
 }
 
 // One handler per action of the option table that works on the ledger directory.
@@ -158,7 +215,7 @@ int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNote
     case Action::run:
       return startAndRun(host, notes, nullptr);
     case Action::undo:
-      return runJournal({.command = palverin::JournalCommand::Undo}, host);
+      return runJournal(undoRequest(invocation), host);
     case Action::history:
       return runJournal({.command = palverin::JournalCommand::History, .json = invocation.json}, host);
     case Action::forget:
@@ -167,6 +224,8 @@ int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNote
       return suggest(host);
     case Action::plan:
       return runPlan(invocation.value.value_or(""), invocation.dryRun, host, notes);
+    case Action::review:
+      return review(invocation.value, host);
     case Action::help:
     case Action::version:
       break;
@@ -184,6 +243,13 @@ int main(int argc, char** argv) {
   if (!parsed) {
     std::fprintf(stderr, "%s\n", parsed.error().message.c_str());
     return palverin::kExitUsage;
+  }
+  for (const auto& [option, number] : {std::pair{"--undo", parsed->value}, std::pair{"--to", parsed->to}}) {
+    if (parsed->action != palverin::Action::undo || !number) continue;
+    if (const auto checked = palverin::passNumberOf(option, *number); !checked) {
+      std::fprintf(stderr, "%s\n", checked.error().message.c_str());
+      return palverin::kExitUsage;
+    }
   }
   if (parsed->action == palverin::Action::help) return toStandardOutput(palverin::usageText(), 0);
   if (parsed->action == palverin::Action::version) return toStandardOutput(palverin::versionText(), 0);

@@ -6,7 +6,6 @@
 
 #include "driver/run_flow.h"
 #include "ledger/ledger_index.h"
-#include "ledger/ledger_number.h"
 #include "merge/data_file_merge.h"
 #include "merge/index_blanking.h"
 #include "merge/number_entry.h"
@@ -28,6 +27,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   Console& console = d_.console;
   FileTable& files = d_.files;
   const LedgerFiles ledger{console, files, steps_};
+  numbersTaken_ = false;
 
   if (clearWindow) {
     if (auto d = step(Step::P1ClearWindow, [&]() -> Result<void> {
@@ -48,12 +48,13 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
       }))
     return std::unexpected(*d);
   if (quit) return PassEnd::Quit;
+  numbersTaken_ = true;
 
   if (auto d = step(Step::P4CloseAll, [&] { return files.closeAllFiles(); }))
     return std::unexpected(*d);
+  // The numbers of the whole pass are normalised here, the base's first.
   if (auto d = step(Step::P5NormaliseBase, [&]() -> Result<void> {
-        state_.base = normaliseLedgerNumber(state_.request.base);
-        state_.baseDataFile = DataFile(state_.prefix, state_.base);
+        state_.plan = PassPlan::of(state_.prefix, state_.request.base, state_.request.duplicates);
         return {};
       }))
     return std::unexpected(*d);
@@ -61,7 +62,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
 
   // P7 and P8; a failure of either goes on at the append step.
   auto shown =
-      step(Step::P7ShowBaseDataFile, [&] { return showBaseDataFile(ledger, state_.baseDataFile); });
+      step(Step::P7ShowBaseDataFile, [&] { return showBaseDataFile(ledger, state_.plan.baseDataFile); });
   if (!goesOn(shown, GoOn::AppendStep)) return std::unexpected(*shown);
   if (!shown) {
     auto closed = step(Step::P8CloseAll, [&] { return files.closeAllFiles(); });
@@ -70,13 +71,18 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
 
   if (auto d = step(Step::P9OpenBaseForAppending, [&]() -> Result<void> {
         PALVERIN_TRY(journalBeginPass());
-        PALVERIN_TRY_ASSIGN(state_.baseFile, openBaseForAppending(ledger, state_.baseDataFile));
+        Result<TextFile> base = openBaseForAppending(ledger, state_.plan.baseDataFile);
+        if (!base) journalPassRefused();
+        PALVERIN_TRY_ASSIGN(state_.baseFile, base);
         journalWatchBase();
         return {};
       }))
     return std::unexpected(*d);
   if (auto d = step(Step::P10OpenLedgerIndex, [&]() -> Result<void> {
-        PALVERIN_TRY_ASSIGN(state_.index, openLedgerIndex(files, state_.prefix));
+        Result<LedgerIndex> index = openLedgerIndex(files, state_.prefix, state_.plan.duplicates);
+        if (!index) journalPassRefused();
+        PALVERIN_TRY_ASSIGN(state_.index, index);
+        PALVERIN_TRY(settleDuplicates(ledger, state_.plan));
         return journalPlanPass();
       }))
     return std::unexpected(*d);
@@ -101,36 +107,28 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
   FileTable& files = d_.files;
   const LedgerFiles ledger{d_.console, files, steps_};
 
-  // P11a, with the decision whether the duplicate names the base's own data
-  // file: such a duplicate is passed over whole, or its file would be read
-  // while it is appended to.
-  bool baseItself = false;
-  if (auto d = step(Step::P11aNormaliseDuplicate, [&]() -> Result<void> {
-        state_.duplicate =
-            normaliseLedgerNumber(state_.request.duplicates[state_.currentDuplicate]);
-        state_.duplicateDataFile = DataFile(state_.prefix, state_.duplicate);
-        PALVERIN_TRY_ASSIGN(baseItself,
-                            isBaseDataFile(ledger, state_.baseDataFile, state_.duplicateDataFile));
-        return {};
-      }))
-    return d;
+  // P11a: the duplicate as the plan has it (normalised at P5, checked at P10).
+  // One that names the base's own data file is passed over whole, or its file
+  // would be read while it is appended to.
+  const PlannedDuplicate& duplicate = currentDuplicate();
+  if (auto d = step(Step::P11aNormaliseDuplicate, [] { return Result<void>{}; })) return d;
 
-  if (!baseItself) {
+  if (!duplicate.baseItself) {
     if (auto d = step(Step::P11bBlankIndexEntry,
-                      [&] { return blankIndexEntry(files, state_.index, state_.duplicate); }))
+                      [&] { return blankIndexEntry(files, state_.index, duplicate); }))
       return d;
     if (auto d = arm(Step::P11cArmDuplicateFile, RecoveryPoint::DuplicateFile)) return d;
 
     state_.duplicateFile = TextFile{};
     std::optional<Detour> appended;
     if (auto failure = attempt(Step::P11dAppendDuplicateDataFile, [&]() -> Result<void> {
-          PALVERIN_TRY(appendDuplicateDataFile(ledger, state_.duplicateDataFile, state_.baseFile,
-                                               state_.duplicateFile));
+          PALVERIN_TRY(appendDuplicateDataFile(ledger, duplicate.dataFile, state_.baseFile,
+                                               state_.duplicateFile, journalDuplicateReads()));
           return journalAppended();
         })) {
       // Whether the file is there decides if it may still be deleted; when
       // that cannot be told, it is taken to be there.
-      const Result<bool> absent = duplicateDataFileAbsent(ledger, state_.duplicateDataFile);
+      const Result<bool> absent = duplicateDataFileAbsent(ledger, duplicate.dataFile);
       failure->dataFileAbsent = absent.value_or(false);
       appended = routed(*failure);
     }

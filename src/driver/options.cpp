@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@ namespace {
 constexpr std::array kOptions{
     OptionRow{"help", 'h', "", Action::help, "show this text and exit"},
     OptionRow{"version", '\0', "", Action::version, "show the version and exit"},
-    OptionRow{"undo", '\0', "", Action::undo, "undo the newest merge pass not yet undone"},
+    OptionRow{"undo", '\0', "N", Action::undo, "undo merge pass N, or the newest not yet undone", true},
+    OptionRow{"to", '\0', "N", Action::undo, "with --undo: undo every pass after N, newest first", false,
+              Modifier::to},
     OptionRow{"history", '\0', "", Action::history, "list the merge passes in the journal"},
     OptionRow{"json", '\0', "", Action::history, "with --history: one JSON object a pass", false,
               Modifier::json},
@@ -31,6 +34,8 @@ constexpr std::array kOptions{
               "check the merge plan FILE whole, then run it"},
     OptionRow{"dry-run", '\0', "", Action::plan,
               "with --plan: show what each line would do, change nothing", false, Modifier::dryRun},
+    OptionRow{"review", '\0', "FILE", Action::review,
+              "review the suggestions on the screen, write a plan", true},
 };
 
 struct EnvironmentRow {
@@ -235,6 +240,14 @@ std::string usageText() {
   text += '\n';
   text += kClosing;
   return text;
+}
+
+std::expected<std::uint32_t, UsageError> passNumberOf(std::string_view option, std::string_view text) {
+  std::uint32_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+    return std::unexpected(usageError({"option ", quoted(option), " needs a pass number, not ", quoted(text)}));
+  return number;
 }
 
 std::string versionText() { return joined({"palverin ", PALVERIN_VERSION, "\n"}); }

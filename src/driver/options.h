@@ -3,6 +3,7 @@
 // Without arguments the program runs as it always has; every option is an
 // action of its own, and at most one is given.
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <span>
@@ -22,6 +23,7 @@ enum class Action {
   forget,
   suggest,  // the merge plan of suggested duplicates on standard output
   plan,     // a merge plan checked, then run
+  review,   // the suggestions reviewed on the screen, written as a plan
 };
 
 // An option that only changes how another one works (--dry-run of --plan).
@@ -65,6 +67,10 @@ using ParsedCommandLine = std::expected<Invocation, UsageError>;
 // The same against another table.
 [[nodiscard]] ParsedCommandLine parseCommandLine(std::span<const OptionRow> table,
                                                  std::span<const std::string_view> arguments);
+
+// A pass number as --undo N and --to N take it: decimal digits only.
+[[nodiscard]] std::expected<std::uint32_t, UsageError> passNumberOf(std::string_view option,
+                                                                   std::string_view text);
 
 // The text --help prints, and the one --version prints; both end in a line end.
 [[nodiscard]] std::string usageText();

@@ -1,64 +1,33 @@
 // Where the merge pass tells the undo journal what it is about to do.
 
-#include <set>
-
 #include "console/console_texts.h"
 #include "driver/run_flow.h"
-#include "journal/pass_journal.h"
-#include "ledger/ledger_index.h"
-#include "ledger/ledger_number.h"
-#include "merge/data_file_merge.h"
 
 namespace palverin {
 
 Result<void> RunFlow::journalBeginPass() {
-  if (d_.journal == nullptr) return {};
-  std::vector<std::string> duplicates;
-  duplicates.reserve(state_.request.duplicates.size());
-  for (const std::string& typed : state_.request.duplicates)
-    duplicates.push_back(normaliseLedgerNumber(typed));
-  return d_.journal->beginPass(state_.prefix, state_.base, duplicates, isoTimeText(d_.console.clock().now()));
+  return d_.journal.beginPass(state_.prefix, state_.plan, isoTimeText(d_.console.clock().now()));
 }
 
-void RunFlow::journalWatchBase() {
-  if (d_.journal != nullptr) d_.files.watchWrites(state_.baseFile, &d_.journal->baseWrites());
-}
+void RunFlow::journalWatchBase() { d_.files.watchWrites(state_.baseFile, d_.journal.baseWrites()); }
 
-Result<void> RunFlow::journalPlanPass() {
-  if (d_.journal == nullptr) return {};
-  const LedgerFiles ledger{d_.console, d_.files, steps_};
-  std::vector<Blanking> blankings;
-  std::vector<PlannedMove> moves;
-  std::set<std::string> seen;
-  for (std::size_t i = 0; i < state_.request.duplicates.size(); ++i) {
-    const std::string number = normaliseLedgerNumber(state_.request.duplicates[i]);
-    PALVERIN_TRY_ASSIGN(bool baseItself,
-                        isBaseDataFile(ledger, state_.baseDataFile, DataFile(state_.prefix, number)));
-    if (baseItself || !seen.insert(number).second) continue;  // passed over, or found already
-    moves.push_back({i + 1, number});
-    PALVERIN_TRY_ASSIGN(std::optional<std::int32_t> record, findIndexEntry(d_.files, state_.index, number));
-    if (!record) continue;
-    const std::span<const char> bytes = d_.files.recordBuffer(state_.index.file);
-    blankings.push_back({*record, std::string(bytes.begin(), bytes.end())});
-  }
-  return d_.journal->planPass(blankings, moves);
-}
+Result<void> RunFlow::journalPlanPass() { return d_.journal.planPass(state_.plan); }
 
-Result<void> RunFlow::journalAppended() {
-  if (d_.journal == nullptr) return {};
-  return d_.journal->appended(state_.currentDuplicate + 1);
-}
+ReadWatcher* RunFlow::journalDuplicateReads() { return d_.journal.duplicateReads(currentDuplicate()); }
 
-Result<void> RunFlow::takeOutDuplicate() {
-  if (d_.journal == nullptr) {
-    return deleteDuplicateDataFile(LedgerFiles{d_.console, d_.files, steps_}, state_.duplicateDataFile);
-  }
-  return d_.journal->moveAside(d_.files, state_.duplicate);
-}
+Result<void> RunFlow::journalAppended() { return d_.journal.appended(currentDuplicate()); }
+
+Result<void> RunFlow::takeOutDuplicate() { return d_.journal.takeOut(d_.files, currentDuplicate()); }
 
 Result<void> RunFlow::journalEndPass() {
-  if (d_.journal == nullptr) return {};
-  return d_.journal->endPass();
+  // The blanks are on the disk before the journal says the pass is complete.
+  PALVERIN_TRY(d_.files.syncFile(state_.index.file));
+  return d_.journal.endPass();
+}
+
+void RunFlow::journalPassRefused() {
+  // Best effort: a journal that cannot say it now still lists the pass as cut short.
+  (void)d_.journal.passRefused();
 }
 
 }  // namespace palverin

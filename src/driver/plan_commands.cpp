@@ -1,5 +1,6 @@
 #include "driver/plan_commands.h"
 
+#include "common/escaped_text.h"
 #include "driver/merge_plan.h"
 #include "ledger/ledger_prefix.h"
 #include "suggest/index_entries.h"
@@ -40,8 +41,10 @@ std::expected<CheckedPlan, CommandReport> checkPlanFile(FileTable& files, std::s
   plan.lines = parsePlan(planText);
   CommandReport report{kExitBadPlan, "", ""};
   if (plan.lines.empty()) report.err = "palverin: " + std::string(planName) + ": the plan has no merge line\n";
+  // A problem quotes the plan's bytes: escaped, so that none reaches the terminal raw.
   for (const PlanProblem& problem : checkPlan(plan.lines, plan.index))
-    report.err += std::string(planName) + ":" + std::to_string(problem.lineNumber) + ": " + problem.message + "\n";
+    report.err += std::string(planName) + ":" + std::to_string(problem.lineNumber) + ": " +
+                  escapedBytes(problem.message) + "\n";
   if (!report.err.empty()) return std::unexpected(report);
   return plan;
 }

@@ -9,40 +9,10 @@
 #include "files/dos_name.h"
 #include "ledger/ledger_files.h"
 #include "ledger/ledger_number.h"
+#include "suggest/data_file_facts.h"
 
 namespace palverin {
 namespace {
-
-// What a duplicate's data file would add to the base: its lines as the
-// merge reads them (up to an end-of-file mark), each written with CR LF.
-struct Addition {
-  std::uint64_t lines = 0;
-  std::uint64_t bytes = 0;
-};
-
-Result<std::optional<Addition>> additionOf(FileTable& files, const std::string& name) {
-  Result<TextFile> opened = files.openForReading(name);
-  if (!opened) {
-    if (opened.error() == FailureKind::FileNotFound) return std::optional<Addition>{};
-    return fail(opened.error());
-  }
-  Addition addition;
-  std::string line;
-  Result<void> read;
-  for (;;) {
-    Result<bool> end = files.atEnd(*opened);
-    if (!end) read = fail(end.error());
-    if (!end || *end) break;
-    read = files.readLine(*opened, line);
-    if (!read) break;
-    ++addition.lines;
-    addition.bytes += line.size() + 2;
-  }
-  const Result<void> closed = files.closeFile(*opened);
-  if (!read) return fail(read.error());
-  if (!closed) return fail(closed.error());
-  return std::optional<Addition>{addition};
-}
 
 // Where the merge would start writing into the base, and whether it exists.
 Result<std::optional<std::uint64_t>> appendingStartOf(HostFiles& host, const std::string& name) {
@@ -60,9 +30,7 @@ Result<std::optional<std::uint64_t>> appendingStartOf(HostFiles& host, const std
 std::string shownText(std::string_view text) {
   const std::size_t last = text.find_last_not_of(' ');
   text = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-  std::string shown;
-  for (const char c : text) shown += cp437Glyph(static_cast<std::uint8_t>(c));
-  return shown;
+  return utf8Text(text);
 }
 
 std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
@@ -108,16 +76,17 @@ class Preview {
         out += "the base's own data file, passed over\n";
         continue;
       }
-      PALVERIN_TRY_ASSIGN(const std::optional<Addition> addition, additionOf(files_, file));
+      PALVERIN_TRY_ASSIGN(const std::optional<suggest::DataFileFacts> addition,
+                          suggest::readDataFileFacts(files_, file));
       if (!addition) {
         ++totals_.missing;
         out += "no data file, nothing appended\n";
         continue;
       }
-      out += plural(addition->lines, "line", "lines") + ", " + plural(addition->bytes, "byte", "bytes") + "\n";
+      out += plural(addition->lines, "line", "lines") + ", " + plural(addition->appended, "byte", "bytes") + "\n";
       totals_.lines += addition->lines;
-      totals_.bytes += addition->bytes;
-      end += addition->bytes;
+      totals_.bytes += addition->appended;
+      end += addition->appended;
     }
     projected_[base] = end;
     ++totals_.passes;

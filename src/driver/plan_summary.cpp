@@ -25,7 +25,7 @@ Result<std::vector<PassEntry>> journalPasses(HostFiles& host, std::string_view p
   PALVERIN_TRY_ASSIGN(const JournalContents contents, readJournal(host, name));
   auto passes = passesOf(contents.records);
   if (!passes) return fail(FailureKind::DiskMediaError);
-  return std::move(*passes);
+  return std::move(passes->passes);
 }
 
 std::string planRunSummary(std::string_view planName, const std::vector<PlanLine>& lines,
@@ -56,7 +56,8 @@ std::string planRunSummary(std::string_view planName, const std::vector<PlanLine
             (left == 1 ? "it\n" : "them\n");
   }
   if (!passes.empty())
-    text += lead + "palverin --history lists the passes; palverin --undo takes back the newest\n";
+    text += lead + "to take back one pass: palverin --undo N; all of them: palverin --undo --to " +
+            std::to_string(passes.front().number - 1) + "\n";
   return text;
 }
 

@@ -36,6 +36,7 @@ int RunFlow::execute() {
   bool clearWindow = true;
   for (;;) {
     const std::expected<PassEnd, Detour> pass = mergePass(clearWindow);
+    tellOutcome(pass);
     if (pass) {
       if (*pass == PassEnd::Quit) return terminate();
       clearWindow = true;
@@ -46,6 +47,18 @@ int RunFlow::execute() {
     d_.console.showLine(failureMessage(pass.error().kind));
     clearWindow = false;
   }
+}
+
+void RunFlow::tellOutcome(const std::expected<PassEnd, Detour>& pass) {
+  if (d_.outcomes == nullptr || !numbersTaken_) return;
+  if (pass) {
+    d_.outcomes->push_back({});
+    return;
+  }
+  // A break or the end of the keys is no failure of the pass: it was stopped.
+  const FailureKind kind = pass.error().kind;
+  if (kind == FailureKind::BreakRequested || kind == FailureKind::InputExhausted) return;
+  d_.outcomes->push_back({kind, pass.error().goOn == GoOn::BaseEntryAgain});
 }
 
 std::optional<Detour> RunFlow::runStages() {

@@ -5,11 +5,11 @@
 #include <expected>
 #include <optional>
 
+#include "console/step.h"
 #include "driver/fatal_report.h"
 #include "driver/recovery.h"
 #include "driver/run.h"
 #include "driver/run_state.h"
-#include "console/step.h"
 
 namespace palverin {
 
@@ -37,14 +37,20 @@ class RunFlow {
   [[nodiscard]] std::expected<PassEnd, Detour> mergePass(bool clearWindow);
   // P11a to P11h for the current duplicate.
   [[nodiscard]] std::optional<Detour> mergeDuplicate();
-  // The journal's hooks into the pass (pass_journal_hooks.cpp); each does
-  // nothing without a journal.
+  [[nodiscard]] const PlannedDuplicate& currentDuplicate() const {
+    return state_.plan.duplicates[state_.currentDuplicate];
+  }
+  // The journal's hooks into the pass (pass_journal_hooks.cpp).
   [[nodiscard]] Result<void> journalBeginPass();   // P9, before the base is opened
   void journalWatchBase();                         // P9, once the base is open
   [[nodiscard]] Result<void> journalPlanPass();    // P10, once the index is open
+  [[nodiscard]] ReadWatcher* journalDuplicateReads();  // P11d, before the file is opened
   [[nodiscard]] Result<void> journalAppended();    // P11d, once the lines are in
-  [[nodiscard]] Result<void> takeOutDuplicate();   // P11g: moved aside, or deleted
+  [[nodiscard]] Result<void> takeOutDuplicate();   // P11g: kept aside, or deleted
   [[nodiscard]] Result<void> journalEndPass();     // P12
+  void journalPassRefused();                       // P9 or P10: an opening failed
+  // Tells the devices' outcome list how a pass that took its numbers ended.
+  void tellOutcome(const std::expected<PassEnd, Detour>& pass);
   // T1 to T3, after the failure's message when the run ends for one.
   [[nodiscard]] int terminate();
   // Where a detour that leaves the pass ends the run.
@@ -83,6 +89,7 @@ class RunFlow {
   RunDevices d_;
   StepTrail steps_;
   RunState state_;
+  bool numbersTaken_ = false;  // the current pass has its base (P2 and P3 done)
 };
 
 }  // namespace palverin

@@ -9,6 +9,7 @@
 #include "driver/recovery.h"
 #include "files/file_table.h"
 #include "ledger/ledger_index.h"
+#include "ledger/pass_plan.h"
 #include "merge/data_file_merge.h"
 #include "merge/number_entry.h"
 
@@ -21,12 +22,10 @@ struct RunState {
   std::size_t currentDuplicate = 0;                   // position in request.duplicates
   TextFile baseFile;                                  // open for appending from P9
   LedgerIndex index;                                  // open from P10
-  // The numbers as the pass uses them (normalised at P5 and P11a), their data
-  // files' names, and the duplicate's data file, open only from P11d to P11e.
-  std::string base;
-  DataFile baseDataFile;
-  std::string duplicate;
-  DataFile duplicateDataFile;
+  // The facts of the pass: its numbers and their data files from P5, each
+  // duplicate's index record and the rest from P10.
+  PassPlan plan;
+  // The current duplicate's data file, open only from P11d to P11e.
   TextFile duplicateFile;
   // The failure the run is ending for, once one goes on at T1: the run then
   // never exits 0.

@@ -15,6 +15,7 @@
 #include "common/failure.h"
 #include "console/key_source.h"
 #include "files/host_files.h"
+#include "files/read_watcher.h"
 
 namespace palverin {
 
@@ -78,6 +79,8 @@ class FileTable {
   [[nodiscard]] Result<std::uint32_t> fileLength(TextFile file);
   // From now until the file is closed, `watcher` sees its writes (nullptr: none).
   void watchWrites(TextFile file, WriteWatcher* watcher);
+  // From now until the file is closed, `watcher` sees its reads (nullptr: none).
+  void watchReads(TextFile file, ReadWatcher* watcher);
 
   // Record files.
   [[nodiscard]] Result<RecordFile> openRecordFile(std::string_view name, std::uint16_t length);
@@ -85,6 +88,11 @@ class FileTable {
                                                         std::uint16_t length);  // configuration file
   [[nodiscard]] Result<void> readRecord(RecordFile file, std::int32_t record);
   [[nodiscard]] Result<void> writeRecord(RecordFile file, std::int32_t record);
+  // Writes `bytes` (the record's length) in place of the record, past the buffer.
+  [[nodiscard]] Result<void> writeRecord(RecordFile file, std::int32_t record,
+                                         std::span<const char> bytes);
+  // The records written so far are on the disk (each write goes straight to the host).
+  [[nodiscard]] Result<void> syncFile(RecordFile file);
   [[nodiscard]] std::span<char> recordBuffer(RecordFile file);
   // The bytes of the records from `first` on, as many as `bytes` holds, in
   // one host read (fewer at the end): for a pass over many records at once.

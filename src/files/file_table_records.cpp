@@ -31,11 +31,24 @@ Result<void> FileTable::readRecord(RecordFile handle, std::int32_t record) {
 Result<void> FileTable::writeRecord(RecordFile handle, std::int32_t record) {
   OpenFile* open = slotOf(handle.slot, handle.generation);
   if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
+  return writeRecord(handle, record, open->record);
+}
+
+Result<void> FileTable::writeRecord(RecordFile handle, std::int32_t record, std::span<const char> bytes) {
+  OpenFile* open = slotOf(handle.slot, handle.generation);
+  if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
+  if (bytes.size() != open->record.size()) return fail(FailureKind::BadRecordLength);
   PALVERIN_TRY_ASSIGN(auto offset, recordOffset(*open, record));
   if (!open->host.writable) return fail(FailureKind::PathFileAccessError);
-  const Result<void> written = host_.writeAt(open->host.handle, offset, open->record);
+  const Result<void> written = host_.writeAt(open->host.handle, offset, bytes);
   dropReadAhead(open->identity);
   return written;
+}
+
+Result<void> FileTable::syncFile(RecordFile handle) {
+  OpenFile* open = slotOf(handle.slot, handle.generation);
+  if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
+  return host_.sync(open->host.handle);
 }
 
 Result<std::size_t> FileTable::readRecordBlock(RecordFile handle, std::int32_t first,

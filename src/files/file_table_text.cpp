@@ -204,6 +204,11 @@ void FileTable::watchWrites(TextFile handle, WriteWatcher* watcher) {
   if (open != nullptr && open->mode != OpenMode::Reading) open->watcher = watcher;
 }
 
+void FileTable::watchReads(TextFile handle, ReadWatcher* watcher) {
+  OpenFile* open = slotOf(handle.slot, handle.generation);
+  if (open != nullptr && open->mode == OpenMode::Reading) open->ahead.watch(watcher);
+}
+
 Result<void> FileTable::syncFile(TextFile handle) {
   PALVERIN_TRY(flushFile(handle));
   return host_.sync(slotOf(handle.slot, handle.generation)->host.handle);

@@ -18,6 +18,9 @@ enum class HostOpen {
   ReadShared,          // configuration file: read only, shared with other programs
   ReadSharedCreate,    // as ReadShared; a missing file is created empty (upper-case name)
   Read,                // an existing file, read only
+  ReadOwn,             // as Read, for the program's own records: only a name that
+                       // is not there is FileNotFound; any other failure to open
+                       // it is reported as what it is
   ReadWriteCreate,     // read and write; a missing file is created (upper-case name)
   RecordAccess,        // as ReadWriteCreate, but an existing file that may not be
                        // written is opened read only without failure
@@ -26,6 +29,9 @@ enum class HostOpen {
                        // FileAlreadyExists when an entry of that name is there; it is
                        // held (see removeUnheldFiles) for as long as it is open
 };
+
+// What a directory entry is, without following a link.
+enum class EntryKind { Missing, File, Directory, Other };  // Other: a link, FIFO, device
 
 struct HostFile {
   int handle = -1;
@@ -66,17 +72,27 @@ class HostFiles {
     (void)name;
     return false;
   }
+  // What the name's entry is (a link is Other, whatever it points to).
+  [[nodiscard]] virtual Result<EntryKind> kindOf(const DosName& name) {
+    PALVERIN_TRY_ASSIGN(const bool there, exists(name));
+    return there ? EntryKind::File : EntryKind::Missing;
+  }
   // Deletes exactly that one file: FileNotFound, PathFileAccessError (read-only), ...
   [[nodiscard]] virtual Result<void> remove(const DosName& name) = 0;
   // Puts `from` in the place of `to` in one step (both in the same directory).
   [[nodiscard]] virtual Result<void> rename(const DosName& from, const DosName& to) = 0;
   // Moves exactly that one file to `to`, which must not exist yet, within one
   // disk; refused as a deletion would be (FileNotFound, PathFileAccessError for a
-  // read-only file or a directory), FileAlreadyExists when `to` is there.
+  // read-only file or a directory), FileAlreadyExists when `to` is there. One of
+  // the two lies in a folder of the other's directory (the undo folder): that
+  // folder must be a real directory, never a link (PathFileAccessError), and the
+  // rename is made relative to the two directories as they were opened.
   [[nodiscard]] virtual Result<void> moveFile(const DosName& from, const DosName& to) = 0;
   // Puts the directory that holds `name` on the disk (its new and removed entries).
   [[nodiscard]] virtual Result<void> syncDirectoryOf(const DosName& name) = 0;
-  // Makes the directory `name`; nothing happens when a directory of that name is there.
+  // Makes the directory `name`; nothing happens when a real directory of that
+  // name is there. A link (to a directory or not), a file or a FIFO there is
+  // refused with PathFileAccessError.
   [[nodiscard]] virtual Result<void> makeDirectory(const DosName& name) = 0;
   // The regular files in the directory `name` with their lengths (none when it
   // does not exist).

@@ -4,7 +4,11 @@ namespace palverin {
 
 Result<std::size_t> ReadAhead::refill(HostFiles& host, int handle, std::uint64_t offset,
                                       std::span<char> bytes) {
-  if (bytes.size() > kSize) return host.readAt(handle, offset, bytes);
+  if (bytes.size() > kSize) {
+    PALVERIN_TRY_ASSIGN(const std::size_t count, host.readAt(handle, offset, bytes));
+    if (watcher_ != nullptr) watcher_->read(offset, bytes.first(count));
+    return count;
+  }
   if (!window_) window_ = std::make_unique_for_overwrite<char[]>(kSize);
   filled_.reset();
   PALVERIN_TRY_ASSIGN(std::size_t count, host.readAt(handle, offset, std::span(window_.get(), kSize)));
@@ -20,6 +24,7 @@ Result<std::size_t> ReadAhead::refill(HostFiles& host, int handle, std::uint64_t
   }
   start_ = offset;
   filled_ = count;
+  if (watcher_ != nullptr) watcher_->read(offset, std::span<const char>(window_.get(), count));
   return serve(offset, bytes);
 }
 

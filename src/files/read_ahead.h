@@ -14,6 +14,7 @@
 
 #include "common/failure.h"
 #include "files/host_files.h"
+#include "files/read_watcher.h"
 
 namespace palverin {
 
@@ -30,6 +31,8 @@ class ReadAhead {
   }
   // Forgets what the window holds: the file has been written to.
   void drop() { filled_.reset(); }
+  // From now on `watcher` sees each block the host gives (nullptr: none).
+  void watch(ReadWatcher* watcher) { watcher_ = watcher; }
 
  private:
   // A window that ended short met the end of the file: what lies past it is the end.
@@ -50,6 +53,7 @@ class ReadAhead {
   std::unique_ptr<char[]> window_;    // allocated at the first read
   std::uint64_t start_ = 0;           // the file offset of window_[0]
   std::optional<std::size_t> filled_;  // bytes the last refill placed; none: nothing held
+  ReadWatcher* watcher_ = nullptr;
 };
 
 }  // namespace palverin

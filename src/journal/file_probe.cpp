@@ -87,6 +87,11 @@ Result<RangeSum> sumOf(HostFiles& host, const DosName& name, std::uint64_t from,
   return result;
 }
 
+Result<std::uint64_t> addBytesFrom(HostFiles& host, const DosName& name, std::uint64_t from,
+                                   Checksum& sum) {
+  return readPieces(host, name, from, std::nullopt, [&](std::string_view bytes) { sum.add(bytes); });
+}
+
 Result<RangeSum> fileSumOf(HostFiles& host, const DosName& name) {
   Checksum sum;
   RangeSum result;

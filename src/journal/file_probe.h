@@ -11,6 +11,7 @@
 
 #include "common/failure.h"
 #include "files/host_files.h"
+#include "journal/checksum.h"
 
 namespace palverin {
 
@@ -34,6 +35,9 @@ struct RangeSum {
                                      std::optional<std::uint64_t> to = std::nullopt);
 // The whole file's checksum and length, lines not counted (left 0).
 [[nodiscard]] Result<RangeSum> fileSumOf(HostFiles& host, const DosName& name);
+// Adds the file's bytes from `from` to its end to `sum`; how many there were.
+[[nodiscard]] Result<std::uint64_t> addBytesFrom(HostFiles& host, const DosName& name, std::uint64_t from,
+                                                 Checksum& sum);
 
 // The CR LF pairs in `bytes`; `afterCr` says whether the bytes before them
 // ended in CR, and is left saying so for the next bytes.

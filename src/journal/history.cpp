@@ -1,5 +1,6 @@
 // palverin --history and --forget.
 
+#include <algorithm>
 #include <numeric>
 
 #include "common/cp437.h"
@@ -22,6 +23,9 @@ struct FolderContents {
 
 Result<FolderContents> folderContents(HostFiles& host, std::string_view prefix) {
   PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix)));
+  // Only a real directory is the folder: what a link names is not ours to list or remove.
+  PALVERIN_TRY_ASSIGN(const EntryKind kind, host.kindOf(folder));
+  if (kind != EntryKind::Missing && kind != EntryKind::Directory) return fail(FailureKind::PathFileAccessError);
   PALVERIN_TRY_ASSIGN(std::vector<HostFiles::DirectoryEntry> entries, host.listDirectory(folder));
   FolderContents contents;
   contents.files = entries.size();
@@ -108,6 +112,20 @@ CommandReport failed(std::string_view what, FailureKind kind) {
   return {1, "", concat("palverin: ", what, ": ", failureMessage(kind), "\n")};
 }
 
+// A name of ours taken by something that is not a file of ours.
+std::string_view whatIsThere(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Directory: return "a directory";
+    case EntryKind::Other: return "a link or a device";
+    case EntryKind::File:
+    case EntryKind::Missing: break;
+  }
+  return "a file";
+}
+
+// A pass withdrawn before it changed anything: nothing to list or undo.
+bool changedNothing(const PassEntry& pass) { return pass.undone && !pass.undoStarted; }
+
 }  // namespace
 
 CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json) {
@@ -116,8 +134,8 @@ CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json) {
   if (!name) return failed(journal, name.error());
   Result<JournalContents> contents = readJournal(host, *name);
   if (!contents) return failed(journal, contents.error());
-  const auto passes = passesOf(contents->records);
-  if (contents->damaged || !passes) return {1, "", "palverin: " + journal + ": damaged\n"};
+  const auto history = passesOf(contents->records);
+  if (contents->damaged || !history) return {1, "", "palverin: " + journal + ": damaged\n"};
   Result<FolderContents> folder = folderContents(host, prefix);
   if (!folder) return failed(folderName(prefix), folder.error());
 
@@ -125,19 +143,24 @@ CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json) {
   if (!journalThere) return failed(journal, journalThere.error());
 
   CommandReport result;
+  std::vector<const PassEntry*> passes;
+  for (const PassEntry& pass : history->passes)
+    if (!changedNothing(pass)) passes.push_back(&pass);
   if (json) {
-    for (const PassEntry& pass : *passes) result.out += passJson(pass);
+    for (const PassEntry* pass : passes) result.out += passJson(*pass);
     return result;
   }
+  if (history->forgetCutShort)
+    result.out = "A --forget was cut short: the passes before it are gone; run palverin --forget to finish it.\n";
   if (!*journalThere) {
     result.out = "No merge passes recorded: there is no journal " + journal + ".\n";
     if (folder->files == 0) return result;
-  } else if (passes->empty()) {
-    result.out = "No merge passes recorded in " + journal + ".\n";
+  } else if (passes.empty()) {
+    result.out += "No merge passes recorded in " + journal + ".\n";
   } else {
-    result.out = headerLine();
+    result.out += headerLine();
   }
-  for (const PassEntry& pass : *passes) result.out += passLine(pass);
+  for (const PassEntry* pass : passes) result.out += passLine(*pass);
   const std::string journalSize =
       *journalThere ? concat(journal, " is ", contents->wholeLength, " bytes") : "there is no " + journal;
   result.out += concat(folderName(prefix), " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"),
@@ -149,17 +172,31 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
   const std::string journal = journalFileName(prefix);
   Result<DosName> name = nameOf(journal);
   if (!name) return failed(journal, name.error());
+  Result<EntryKind> kind = host.kindOf(*name);
+  if (!kind) return failed(journal, kind.error());
+  if (*kind != EntryKind::Missing && *kind != EntryKind::File)
+    return {1, "", concat("palverin: ", journal, ": ", whatIsThere(*kind), " is there, not a journal; nothing was changed\n")};
   Result<std::optional<std::uint64_t>> journalLength = lengthOf(host, *name);
   if (!journalLength) return failed(journal, journalLength.error());
   Result<FolderContents> folder = folderContents(host, prefix);
-  if (!folder) return failed(folderName(prefix), folder.error());
+  if (!folder) {
+    if (folder.error() != FailureKind::PathFileAccessError) return failed(folderName(prefix), folder.error());
+    return {1, "", concat("palverin: ", folderName(prefix), ": not a folder of palverin's own (a link or a file); nothing was changed\n")};
+  }
   if (!*journalLength && folder->files == 0) return {0, "Nothing to forget: there is no journal.\n", ""};
 
-  // The journal first: a folder file left behind by a crash here is removed by
-  // the next --forget, while a journal naming files already gone could not be undone.
+  // The journal says first that it is being forgotten, and goes last: a
+  // --forget cut short leaves a journal that still says what is there (the
+  // passes before the mark are gone), and the next --forget finishes.
   if (*journalLength) {
-    if (Result<void> removed = host.remove(*name); !removed) return failed(journal, removed.error());
-    if (Result<void> synced = host.syncDirectoryOf(*name); !synced) return failed(journal, synced.error());
+    Result<JournalContents> contents = readJournal(host, *name);
+    if (!contents) return failed(journal, contents.error());
+    JournalFile file(host);
+    Result<void> marked = file.open(*name, *contents);
+    if (marked) marked = file.append(forgetRecord());
+    if (marked) marked = file.sync();
+    file.close();
+    if (!marked) return failed(journal, marked.error());
   }
   std::uint64_t freed = journalLength->value_or(0);
   for (const auto& entry : folder->entries) {
@@ -168,6 +205,15 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
     if (!entryName) continue;  // not a name of ours: left as it is
     if (Result<void> removed = host.remove(*entryName); !removed) return failed(file, removed.error());
     freed += entry.length;
+  }
+  if (*journalLength) {
+    if (!folder->entries.empty()) {
+      Result<DosName> inside = nameOf(someFileInFolder(prefix));
+      if (Result<void> synced = inside ? host.syncDirectoryOf(*inside) : Result<void>(fail(inside.error())); !synced)
+        return failed(folderName(prefix), synced.error());
+    }
+    if (Result<void> removed = host.remove(*name); !removed) return failed(journal, removed.error());
+    if (Result<void> synced = host.syncDirectoryOf(*name); !synced) return failed(journal, synced.error());
   }
   return {0,
           concat("Forgot every merge pass: removed ", journal, " and ", folder->files, " file",
@@ -189,7 +235,7 @@ CommandReport runJournalCommand(const JournalRequest& request, HostFiles& host) 
   }
   switch (request.command) {
     case JournalCommand::Undo:
-      return undoNewestPass(host, prefix);
+      return request.after ? undoPassesAfter(host, prefix, *request.after) : undoPass(host, prefix, request.pass);
     case JournalCommand::History:
       return showHistory(host, prefix, request.json);
     case JournalCommand::Forget:

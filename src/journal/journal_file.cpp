@@ -1,5 +1,7 @@
 #include "journal/journal_file.h"
 
+#include <charconv>
+
 #include "journal/checksum.h"
 
 namespace palverin {
@@ -7,6 +9,29 @@ namespace {
 
 constexpr std::size_t kChecksumDigits = 16;
 constexpr std::size_t kReadPiece = 64 * 1024;
+
+JournalRecord formatLine() {
+  return {std::string(kJournalFormatKind),
+          {std::string(kJournalFormatName), std::to_string(kJournalVersion)}};
+}
+
+// Takes the format line off the front of `contents`. A journal of another
+// program, or of a later version than this one reads, is not to be acted on.
+void readFormatLine(JournalContents& contents) {
+  if (contents.records.empty() || contents.records.front().kind != kJournalFormatKind) return;
+  const std::vector<std::string>& fields = contents.records.front().fields;
+  std::uint32_t version = 0;
+  bool ours = fields.size() == 2 && fields[0] == kJournalFormatName;
+  if (ours) {
+    const std::string& digits = fields[1];
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), version);
+    ours = error == std::errc{} && end == digits.data() + digits.size() && version >= 1 &&
+           version <= kJournalVersion;
+  }
+  if (!ours) contents.damaged = true;
+  contents.version = version;
+  contents.records.erase(contents.records.begin());
+}
 
 }  // namespace
 
@@ -44,7 +69,7 @@ bool parseRecord(std::string_view line, JournalRecord& record) {
 
 Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {
   JournalContents contents;
-  Result<HostFile> file = host.open(name, HostOpen::Read);
+  Result<HostFile> file = host.open(name, HostOpen::ReadOwn);
   if (!file)
     return file.error() == FailureKind::FileNotFound ? Result<JournalContents>(contents) : fail(file.error());
   std::string bytes;
@@ -57,6 +82,7 @@ Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {
   }
   (void)host.close(file->handle);
   PALVERIN_TRY(read);
+  contents.readLength = bytes.size();
 
   bool broken = false;
   for (std::size_t start = 0, end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -70,6 +96,7 @@ Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {
     contents.records.push_back(std::move(record));
     contents.wholeLength = end + 1;
   }
+  readFormatLine(contents);
   return contents;
 }
 
@@ -80,16 +107,23 @@ void JournalFile::close() {
   handle_ = -1;
 }
 
-Result<void> JournalFile::open(const DosName& name, std::uint64_t wholeLength) {
+Result<void> JournalFile::open(const DosName& name, const JournalContents& read) {
   close();
   PALVERIN_TRY_ASSIGN(const HostFile file, host_.open(name, HostOpen::ReadWriteCreate));
   handle_ = file.handle;
-  end_ = wholeLength;
-  PALVERIN_TRY_ASSIGN(const std::uint64_t length, host_.length(handle_));
-  if (length > end_) {
+  end_ = read.wholeLength;
+  Result<std::uint64_t> length = host_.length(handle_);
+  if (length && *length != read.readLength) length = fail(FailureKind::PathFileAccessError);
+  if (!length) {
+    close();
+    return fail(length.error());
+  }
+  if (*length > end_) {
     PALVERIN_TRY(host_.truncate(handle_, end_));
     PALVERIN_TRY(host_.sync(handle_));
   }
+  // Synced with the first record that has to be on the disk.
+  if (end_ == 0) PALVERIN_TRY(append(formatLine()));
   return {};
 }
 
@@ -99,6 +133,14 @@ Result<void> JournalFile::append(const JournalRecord& record) {
   PALVERIN_TRY(host_.writeAt(handle_, end_, line));
   end_ += line.size();
   return {};
+}
+
+Result<void> JournalFile::cutBackTo(std::uint64_t length) {
+  if (handle_ < 0) return fail(FailureKind::BadFileNameOrNumber);
+  if (length >= end_) return {};
+  PALVERIN_TRY(host_.truncate(handle_, length));
+  end_ = length;
+  return host_.sync(handle_);
 }
 
 Result<void> JournalFile::sync() {

@@ -2,6 +2,9 @@
 // LEDGER.JNL: one record a text line, "KIND FIELD ... CHECKSUM", the checksum
 // (16 hex digits) over the rest of the line. A line torn by a crash fails its
 // checksum or lacks its line end, and is left out; the next writer cuts it off.
+// The first line says what the file is and in which version:
+// "JOURNAL palverin 2 CHECKSUM". A journal without it is of version 1, the
+// version before the line was written, and reads the same.
 
 #include <cstdint>
 #include <string>
@@ -22,13 +25,21 @@ struct JournalRecord {
 // The record of one line (its line end taken off), if the line is whole.
 [[nodiscard]] bool parseRecord(std::string_view line, JournalRecord& record);
 
+inline constexpr std::string_view kJournalFormatKind = "JOURNAL";
+inline constexpr std::string_view kJournalFormatName = "palverin";
+inline constexpr std::uint32_t kJournalVersion = 2;
+
 struct JournalContents {
-  std::vector<JournalRecord> records;
+  std::uint32_t version = 1;
+  std::vector<JournalRecord> records;  // the format line left out
   std::uint64_t wholeLength = 0;  // the bytes up to the end of the last whole record
-  bool damaged = false;           // a bad line with whole records after it
+  std::uint64_t readLength = 0;   // every byte that was read: the file's length then
+  bool damaged = false;  // a bad line with whole records after it, or a format not ours
 };
 
-// The records of the journal; none when it does not exist.
+// The records of the journal; none when no entry of its name is there. Any
+// other failure to open or read it is a failure: a journal that cannot be read
+// now is never taken for one that does not exist.
 [[nodiscard]] Result<JournalContents> readJournal(HostFiles& host, const DosName& name);
 
 // The journal opened for appending, a torn tail cut off first.
@@ -39,9 +50,18 @@ class JournalFile {
   JournalFile(const JournalFile&) = delete;
   JournalFile& operator=(const JournalFile&) = delete;
 
-  [[nodiscard]] Result<void> open(const DosName& name, std::uint64_t wholeLength);
+  // Cuts off the torn tail that `read` saw, and only that: a journal whose
+  // length is no longer what was read is refused (PathFileAccessError). An
+  // empty journal gets its format line first.
+  [[nodiscard]] Result<void> open(const DosName& name, const JournalContents& read);
   [[nodiscard]] bool isOpen() const { return handle_ >= 0; }
   [[nodiscard]] Result<void> append(const JournalRecord& record);
+  // Takes the records appended since `length` off again (none of them synced
+  // and acted on), so that no later reader finds them.
+  [[nodiscard]] Result<void> cutBackTo(std::uint64_t length);
+  // The journal's length as this writer left it, and the file it writes.
+  [[nodiscard]] std::uint64_t end() const { return end_; }
+  [[nodiscard]] int handle() const { return handle_; }
   // On the disk: nothing the journal says may be acted on before this.
   [[nodiscard]] Result<void> sync();
   void close();

@@ -1,6 +1,7 @@
 #include "journal/pass_journal.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "journal/file_probe.h"
 #include "journal/journal_names.h"
@@ -39,16 +40,52 @@ std::optional<RangeSum> AppendedBytes::sumUpTo(std::uint64_t length) const {
   return RangeSum{.checksum = sum_.value(), .lines = lines_, .length = end_ - from_};
 }
 
+void KeptBytes::restart(std::string_view number) {
+  *this = KeptBytes{};
+  number_ = number;
+}
+
+void KeptBytes::read(std::uint64_t offset, std::span<const char> bytes) {
+  if (!inOrder_) return;
+  if (offset > end_) {
+    inOrder_ = false;  // a gap: the file is read whole instead
+    return;
+  }
+  // A window that starts inside what was seen adds only what lies past it.
+  const std::uint64_t seen = end_ - offset;
+  if (seen >= bytes.size()) return;
+  sum_.add(std::string_view(bytes.data() + seen, bytes.size() - static_cast<std::size_t>(seen)));
+  end_ = offset + bytes.size();
+}
+
+Result<RangeSum> KeptBytes::sumOf(HostFiles& host, const DosName& name) const {
+  PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> length, lengthOf(host, name));
+  if (!length) return fail(FailureKind::FileNotFound);
+  if (!inOrder_ || *length < end_) return fileSumOf(host, name);
+  // What lies past an end-of-file mark was never read by the append.
+  Checksum sum = sum_;
+  PALVERIN_TRY_ASSIGN(const std::uint64_t rest, addBytesFrom(host, name, end_, sum));
+  return RangeSum{.checksum = sum.value(), .lines = 0, .length = end_ + rest};
+}
+
 Result<void> PassJournal::openJournal() {
-  if (file_.isOpen()) return {};
   PALVERIN_TRY_ASSIGN(DosName name, nameOf(journalFileName(prefix_)));
+  if (file_.isOpen()) {
+    // Read once a run: what this run appended is known. Read again only when
+    // something else changed the journal since (another length or another file).
+    Result<std::uint64_t> length = host_.length(file_.handle());
+    Result<FileIdentity> held = host_.identity(file_.handle());
+    Result<FileIdentity> named = host_.identityOf(name);
+    if (length && held && named && *length == file_.end() && *held == *named) return {};
+    file_.close();
+  }
   PALVERIN_TRY_ASSIGN(JournalContents contents, readJournal(host_, name));
   // Whole records after a bad one: appending would cut them off.
   if (contents.damaged) return fail(FailureKind::DiskMediaError);
-  const auto passes = passesOf(contents.records);
-  if (!passes) return fail(FailureKind::DiskMediaError);
-  lastPass_ = passes->empty() ? 0 : passes->back().number;
-  return file_.open(name, contents.wholeLength);
+  const auto history = passesOf(contents.records);
+  if (!history) return fail(FailureKind::DiskMediaError);
+  lastPass_ = history->lastNumber;
+  return file_.open(name, contents);
 }
 
 Result<void> PassJournal::appendAndSync(std::span<const JournalRecord> records) {
@@ -56,20 +93,26 @@ Result<void> PassJournal::appendAndSync(std::span<const JournalRecord> records) 
   return file_.sync();
 }
 
-Result<void> PassJournal::beginPass(std::string_view prefix, std::string_view base,
-                                    std::span<const std::string> duplicates, std::string date) {
+Result<void> PassJournal::beginPass(std::string_view prefix, const PassPlan& plan, std::string date) {
   passOpen_ = false;
   if (prefix_ != prefix) file_.close();
   prefix_ = prefix;
   PALVERIN_TRY(openJournal());
-  PALVERIN_TRY_ASSIGN(DosName baseName, dataFileOf(prefix_, base));
+  PALVERIN_TRY_ASSIGN(const std::string baseFile, plan.baseDataFile.name);
+  PALVERIN_TRY_ASSIGN(DosName baseName, nameOf(baseFile));
   PALVERIN_TRY_ASSIGN(DosName indexName, nameOf(indexFileName(prefix_)));
+  // The folder is the program's own: made (or found a real directory) before
+  // anything changes, so that a link or file in its place refuses the pass here.
+  if (!plan.duplicates.empty()) {
+    PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix_)));
+    PALVERIN_TRY(host_.makeDirectory(folder));
+  }
 
   PassEntry pass;
   pass.number = lastPass_ + 1;
   pass.date = std::move(date);
-  pass.base = base;
-  pass.duplicates.assign(duplicates.begin(), duplicates.end());
+  pass.base = plan.base;
+  pass.duplicates = plan.duplicateNumbers();
   PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> baseLength, lengthOf(host_, baseName));
   if (baseLength) {
     pass.baseExisted = true;
@@ -86,56 +129,100 @@ Result<void> PassJournal::beginPass(std::string_view prefix, std::string_view ba
   pass.indexExisted = indexLength.has_value();
   pass.indexLength = indexLength.value_or(0);
 
-  // Synced now only when the openings at P9 and P10 will create a file;
-  // otherwise nothing changes before the plan's sync, which takes it along.
-  PALVERIN_TRY(file_.append(passRecord(pass)));
-  if (!pass.baseExisted || !pass.indexExisted) PALVERIN_TRY(file_.sync());
+  // Written and synced now only when the openings at P9 and P10 will create a
+  // file; otherwise nothing changes before the plan, which writes it first, so
+  // a pass refused at those openings leaves no trace.
+  pending_ = pass.baseExisted && pass.indexExisted;
+  if (!pending_) {
+    PALVERIN_TRY(file_.append(passRecord(pass)));
+    PALVERIN_TRY(file_.sync());
+  }
   lastPass_ = pass.number;
   pass_ = std::move(pass);
   passOpen_ = true;
   appendedUpTo_ = pass_.baseLength;
   baseWrites_.restartAt(appendedUpTo_);
   headLines_ = 0;
+  planned_.clear();
   moved_.clear();
   return {};
 }
 
-Result<void> PassJournal::planPass(std::span<const Blanking> blankings, std::span<const PlannedMove> moves) {
+Result<void> PassJournal::planPass(PassPlan& plan) {
   if (!passOpen_) return fail(FailureKind::InternalError);
   std::vector<JournalRecord> records;
-  for (const Blanking& planned : blankings) {
-    if (planned.record < 1) continue;
-    const std::uint64_t offset = static_cast<std::uint64_t>(planned.record - 1) * kIndexRecordLength;
-    if (offset >= pass_.indexLength) continue;
-    const bool known =
-        std::ranges::any_of(pass_.blankings, [&](const Blanking& b) { return b.record == planned.record; });
-    if (known) continue;  // the same duplicate twice finds the same record
-    Blanking& blanking = pass_.blankings.emplace_back(planned);
-    const std::uint64_t held = std::min<std::uint64_t>(kIndexRecordLength, pass_.indexLength - offset);
-    blanking.bytes.resize(static_cast<std::size_t>(held));
-    records.push_back(blankRecord(pass_.number, blanking));
-  }
-  for (const PlannedMove& planned : moves) {
-    Result<DosName> name = dataFileOf(prefix_, planned.number);
-    if (!name) continue;  // a refused name is no file: there is nothing to move
-    const bool known =
-        std::ranges::any_of(pass_.moves, [&](const Move& m) { return m.number == planned.number; });
-    if (known) continue;
-    PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, *name));
+  if (pending_) records.push_back(passRecord(pass_));
+  const std::size_t head = records.size();
+  for (PlannedDuplicate& duplicate : plan.duplicates) {
+    duplicate.keptFile.clear();
+    if (duplicate.baseItself || duplicate.repeated) continue;  // passed over, or planned already
+    if (duplicate.record) {
+      const std::uint64_t offset = static_cast<std::uint64_t>(*duplicate.record - 1) * kIndexRecordLength;
+      if (offset < pass_.indexLength) {
+        Blanking& blanking = pass_.blankings.emplace_back(Blanking{*duplicate.record, duplicate.recordBytes});
+        // The part beyond the index's end is the scan's NUL completion.
+        const std::uint64_t held = std::min<std::uint64_t>(kIndexRecordLength, pass_.indexLength - offset);
+        blanking.bytes.resize(static_cast<std::size_t>(held));
+        records.push_back(blankRecord(pass_.number, blanking));
+      }
+    }
+    if (!duplicate.dataFile.name) continue;  // a refused name is no file: there is nothing to move
+    PALVERIN_TRY_ASSIGN(DosName name, nameOf(*duplicate.dataFile.name));
+    PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, name));
     if (!length) continue;
-    PALVERIN_TRY_ASSIGN(RangeSum sum, fileSumOf(host_, *name));
-    Move& move = pass_.moves.emplace_back(Move{.position = planned.position,
-                                               .number = planned.number,
-                                               .length = sum.length,
-                                               .checksum = sum.checksum,
-                                               .folderFile = folderFileFor(pass_.number, planned.position)});
-    records.push_back(moveRecord(pass_.number, move));
+    // Its MOVE record, with the sum of its bytes, follows its append.
+    PALVERIN_TRY_ASSIGN(std::string kept, freeFolderFile(duplicate.position));
+    Move& move = planned_.emplace_back(
+        Move{.position = duplicate.position, .number = duplicate.number, .folderFile = std::move(kept)});
+    duplicate.keptFile = move.folderFile;
   }
-  if (records.empty()) return {};
-  PALVERIN_TRY(appendAndSync(records));
-  if (pass_.moves.empty()) return {};
-  PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix_)));
-  return host_.makeDirectory(folder);
+  pending_ = false;
+  if (records.size() == head && planned_.empty()) {
+    // Only the pass itself: nothing will change that needs it on the disk first.
+    for (const JournalRecord& record : records) PALVERIN_TRY(file_.append(record));
+    return {};
+  }
+  // Before the index is written or the base appended to.
+  return appendAndSync(records);
+}
+
+Result<std::string> PassJournal::freeFolderFile(std::size_t position) {
+  // A name taken already (by a --forget cut short, or by anything else) is
+  // passed over here, before any change, never found taken at the move.
+  for (std::size_t attempt = 0; attempt < kFolderNameAttempts; ++attempt) {
+    std::string kept = folderFileFor(pass_.number, position, attempt);
+    PALVERIN_TRY_ASSIGN(DosName name, nameOf(inFolder(prefix_, kept)));
+    PALVERIN_TRY_ASSIGN(const EntryKind kind, host_.kindOf(name));
+    if (kind == EntryKind::Missing) return kept;
+  }
+  return fail(FailureKind::TooManyFiles);
+}
+
+Result<void> PassJournal::passRefused(const DosName& baseName, const DosName& indexName) {
+  if (!passOpen_) return {};
+  passOpen_ = false;
+  if (pending_) {
+    pending_ = false;  // never written: there is nothing to take back
+    return {};
+  }
+  // Written because a file was to be created: withdrawn when none was.
+  PALVERIN_TRY_ASSIGN(const bool baseThere, host_.exists(baseName));
+  PALVERIN_TRY_ASSIGN(const bool indexThere, host_.exists(indexName));
+  if ((!pass_.baseExisted && baseThere) || (!pass_.indexExisted && indexThere)) return {};
+  const JournalRecord record = markRecord("UNDONE", pass_.number);
+  return appendAndSync(std::span(&record, 1));
+}
+
+Result<void> PassJournal::passRefused() {
+  Result<DosName> baseName = dataFileOf(prefix_, pass_.base);
+  Result<DosName> indexName = nameOf(indexFileName(prefix_));
+  if (!baseName || !indexName) return fail(FailureKind::BadFileName);
+  return passRefused(*baseName, *indexName);
+}
+
+ReadWatcher* PassJournal::duplicateReads(const PlannedDuplicate& duplicate) {
+  duplicateReads_.restart(duplicate.number);
+  return &duplicateReads_;
 }
 
 Result<RangeSum> PassJournal::appendedSum(const DosName& baseName) {
@@ -146,35 +233,50 @@ Result<RangeSum> PassJournal::appendedSum(const DosName& baseName) {
   return sumOf(host_, baseName, appendedUpTo_);
 }
 
-Result<void> PassJournal::appended(std::size_t position) {
+Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
   if (!passOpen_) return fail(FailureKind::InternalError);
   PALVERIN_TRY_ASSIGN(DosName baseName, dataFileOf(prefix_, pass_.base));
   PALVERIN_TRY_ASSIGN(RangeSum head, sumOf(host_, baseName, pass_.start, pass_.baseLength));
   PALVERIN_TRY_ASSIGN(RangeSum added, appendedSum(baseName));
   appendedUpTo_ += added.length;
   baseWrites_.restartAt(appendedUpTo_);
-  const Appended record{.position = position,
+  const Appended record{.position = duplicate.position,
                         .length = appendedUpTo_,
                         .headChecksum = head.checksum,
                         .checksum = added.checksum,
                         .lines = added.lines + head.lines - headLines_};
   headLines_ = head.lines;
   pass_.appended.push_back(record);
-  // Not synced on its own: it only lets the undo check the base more closely,
-  // and the next record that must be on the disk takes it along.
-  return file_.append(appendedRecord(pass_.number, record));
+  std::vector<JournalRecord> records{appendedRecord(pass_.number, record)};
+
+  const auto planned = std::ranges::find(planned_, duplicate.number, &Move::number);
+  const bool recorded = std::ranges::any_of(pass_.moves, [&](const Move& m) { return m.number == duplicate.number; });
+  if (planned == planned_.end() || recorded) return file_.append(records.front());
+  // The bytes the append read, and only what it left unread read now.
+  PALVERIN_TRY_ASSIGN(DosName name, dataFileOf(prefix_, duplicate.number));
+  const Result<RangeSum> kept = duplicateReads_.number() == duplicate.number ? duplicateReads_.sumOf(host_, name)
+                                                                             : fileSumOf(host_, name);
+  PALVERIN_TRY(kept);
+  Move move = *planned;
+  move.length = kept->length;
+  move.checksum = kept->checksum;
+  records.push_back(moveRecord(pass_.number, move));
+  PALVERIN_TRY(appendAndSync(records));
+  pass_.moves.push_back(std::move(move));
+  return {};
 }
 
-Result<void> PassJournal::moveAside(FileTable& files, std::string_view number) {
-  PALVERIN_TRY_ASSIGN(std::string name, ledgerDataFileName(prefix_, number));
+Result<void> PassJournal::takeOut(FileTable& files, const PlannedDuplicate& duplicate) {
+  PALVERIN_TRY_ASSIGN(const std::string name, duplicate.dataFile.name);
   if (!passOpen_) return fail(FailureKind::FileNotFound);
-  const auto move = std::ranges::find(pass_.moves, number, &Move::number);
-  // Only a file the journal holds may leave the ledger set: one that was not
-  // there when the pass was planned (or was moved already) is left alone.
-  if (move == pass_.moves.end() || std::ranges::find(moved_, number) != moved_.end())
+  const auto move = std::ranges::find(pass_.moves, duplicate.number, &Move::number);
+  // Only a file whose MOVE record is on the disk may leave the ledger set: one
+  // that was not there when the pass was planned, or was not appended, or was
+  // moved already, is left alone.
+  if (move == pass_.moves.end() || std::ranges::find(moved_, duplicate.number) != moved_.end())
     return fail(FailureKind::FileNotFound);
   PALVERIN_TRY(files.moveFile(name, inFolder(prefix_, move->folderFile)));
-  moved_.emplace_back(number);
+  moved_.emplace_back(duplicate.number);
   return {};
 }
 
@@ -188,8 +290,10 @@ Result<void> PassJournal::endPass() {
     PALVERIN_TRY(host_.syncDirectoryOf(*ledgerDirectory));
     PALVERIN_TRY(host_.syncDirectoryOf(*folder));
   }
-  const JournalRecord record = markRecord("END", pass_.number);
-  return appendAndSync(std::span(&record, 1));
+  std::vector<JournalRecord> records;
+  if (std::exchange(pending_, false)) records.push_back(passRecord(pass_));  // a pass never planned
+  records.push_back(markRecord("END", pass_.number));
+  return appendAndSync(records);
 }
 
 }  // namespace palverin

@@ -4,13 +4,41 @@
 //
 //   beginPass    before the base's data file is opened for appending: its
 //                length, where writing will start and the bytes from there on
-//                (synced at once when that opening or the index's creates a file)
-//   planPass     once the index is open: every blanking of the pass with the
-//                record's bytes, and every duplicate's data file that the pass
-//                will move, with its length and checksum (one sync for all)
-//   appended     after a duplicate's lines are in the base and synced
-//   moveAside    in place of the deletion: the file goes into LEDGER.UND
+//                (written and synced at once only when that opening or the
+//                index's creates a file); LEDGER.UND made or found a directory
+//   planPass     once the index is open: the PASS record if still unwritten,
+//                every blanking of the pass with the record's bytes (one sync
+//                for all), and a free name in LEDGER.UND for every duplicate's
+//                data file that the pass will move
+//   appended     after a duplicate's lines are in the base and synced: how far
+//                the base reaches, and the duplicate's MOVE record (its length
+//                and the checksum of the bytes the append read), synced
+//   takeOut      in place of the deletion: the file goes into LEDGER.UND
 //   endPass      the pass is complete; the moves are made durable
+//
+// The invariants the order keeps, each checked by the crash tests
+// (tests/journal/journal_crash_test.cpp), which name the one a crash relies on:
+//
+//   1. The PASS record (the base's length, start and tail, the index's length)
+//      is on the disk before any ledger file is created or changed: synced by
+//      beginPass when an opening will create the base or the index, else
+//      written by planPass and synced there whenever the pass will blank an
+//      entry or append a duplicate.
+//   2. Every BLANK record, with the record's bytes before blanking, is on the
+//      disk before the index is written.
+//   3. A MOVE record, with the file's length and checksum and its name in the
+//      folder, is on the disk before the file is moved into LEDGER.UND. It is
+//      written after the append: until then the file is where it was, and an
+//      undo that finds no MOVE leaves it there.
+//   4. A duplicate's lines are in the base and the base is synced before its
+//      MOVE record is written, and so before it leaves the ledger directory.
+//   5. END is written and synced only after LEDGER.NDX (by the pass), the
+//      ledger directory and the folder are synced: a pass with END on the disk
+//      has every blank and every move durable.
+//   6. Records are appended only behind the last whole one: a torn line is cut
+//      off before the first append, and a new journal starts with its format
+//      line. An APPENDED record needs no sync of its own: it only lets the undo
+//      check the base more closely, and travels with the next sync.
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +52,9 @@
 #include "journal/checksum.h"
 #include "journal/file_probe.h"
 #include "journal/journal_file.h"
+#include "journal/merge_journal.h"
 #include "journal/pass_log.h"
+#include "ledger/pass_plan.h"
 
 namespace palverin {
 
@@ -47,30 +77,50 @@ class AppendedBytes final : public WriteWatcher {
   Checksum sum_;
 };
 
-struct PlannedMove {
-  std::size_t position = 0;  // from 1
-  std::string number;
+// Sums a duplicate's data file as the append reads it, from its first byte:
+// the MOVE record's checksum without reading the file once more.
+class KeptBytes final : public ReadWatcher {
+ public:
+  // Sums from the first byte of the data file of `number` on.
+  void restart(std::string_view number);
+  [[nodiscard]] const std::string& number() const { return number_; }
+  void read(std::uint64_t offset, std::span<const char> bytes) override;
+  // The whole file's length and checksum: what the append read, and the rest
+  // (past an end-of-file mark) read now; read whole when the reads did not
+  // run in order from the start or the file is now shorter.
+  [[nodiscard]] Result<RangeSum> sumOf(HostFiles& host, const DosName& name) const;
+
+ private:
+  std::string number_;
+  std::uint64_t end_ = 0;  // the bytes read in order reach this far
+  bool inOrder_ = true;
+  Checksum sum_;
 };
 
-class PassJournal {
+class PassJournal final : public MergeJournal {
  public:
   explicit PassJournal(HostFiles& host) : host_(host), file_(host) {}
 
-  [[nodiscard]] Result<void> beginPass(std::string_view prefix, std::string_view base,
-                                       std::span<const std::string> duplicates, std::string date);
-  // `blankings` carry the record as read (47 bytes, NUL-completed); the part
-  // beyond the index's end is left out here.
-  [[nodiscard]] Result<void> planPass(std::span<const Blanking> blankings,
-                                      std::span<const PlannedMove> moves);
-  // Where the base's writes are to be reported, for `appended`.
-  [[nodiscard]] WriteWatcher& baseWrites() { return baseWrites_; }
-  [[nodiscard]] Result<void> appended(std::size_t position);
-  // The deletion's failure kinds: BadFileName, FileNotFound (also for a file
-  // the pass did not plan to move), FileAlreadyOpen, PathFileAccessError.
-  [[nodiscard]] Result<void> moveAside(FileTable& files, std::string_view number);
-  [[nodiscard]] Result<void> endPass();
+  [[nodiscard]] Result<void> beginPass(std::string_view prefix, const PassPlan& plan,
+                                       std::string date) override;
+  [[nodiscard]] Result<void> planPass(PassPlan& plan) override;
+  // Sums what the merge appends, for `appended`.
+  [[nodiscard]] WriteWatcher* baseWrites() override { return &baseWrites_; }
+  // Sums the duplicate's data file as it is read, for its MOVE record.
+  [[nodiscard]] ReadWatcher* duplicateReads(const PlannedDuplicate& duplicate) override;
+  // The APPENDED record, and the MOVE record of a duplicate whose data file
+  // is to be moved, synced.
+  [[nodiscard]] Result<void> appended(const PlannedDuplicate& duplicate) override;
+  // Moves the file into LEDGER.UND in place of deleting it; FileNotFound for a
+  // file without its MOVE record (not planned, not appended, or moved already).
+  [[nodiscard]] Result<void> takeOut(FileTable& files, const PlannedDuplicate& duplicate) override;
+  [[nodiscard]] Result<void> endPass() override;
+  [[nodiscard]] Result<void> passRefused() override;
 
  private:
+  [[nodiscard]] Result<void> passRefused(const DosName& baseName, const DosName& indexName);
+  // The pass's name in the folder for the duplicate at `position`: the first free one.
+  [[nodiscard]] Result<std::string> freeFolderFile(std::size_t position);
   [[nodiscard]] Result<void> openJournal();
   [[nodiscard]] Result<void> appendAndSync(std::span<const JournalRecord> records);
   // The sum of the base's bytes from appendedUpTo_ to its end.
@@ -80,11 +130,14 @@ class PassJournal {
   JournalFile file_;
   std::uint32_t lastPass_ = 0;
   bool passOpen_ = false;
+  bool pending_ = false;  // the pass's own record is not written yet
   std::string prefix_;
   PassEntry pass_;
   std::uint64_t appendedUpTo_ = 0;  // summed up to here, from the base's old end on
   std::uint64_t headLines_ = 0;
   AppendedBytes baseWrites_;
+  KeptBytes duplicateReads_;
+  std::vector<Move> planned_;       // the moves planned, length and checksum still to come
   std::vector<std::string> moved_;  // the duplicates this pass has moved so far
 };
 

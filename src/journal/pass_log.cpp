@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "journal/checksum.h"
+#include "journal/journal_names.h"
 
 namespace palverin {
 namespace {
@@ -78,7 +79,23 @@ PassEntry* passNumbered(std::vector<PassEntry>& passes, const JournalRecord& rec
   return nullptr;
 }
 
-bool readInto(std::vector<PassEntry>& passes, const JournalRecord& record) {
+// A kept file's record must name the folder file the pass itself would have
+// made for that duplicate: anything else could take a file from elsewhere
+// into the ledger set, or put one elsewhere.
+bool keptAsThePassKeepsIt(const PassEntry& pass, const Move& move) {
+  if (move.position < 1 || move.position > pass.duplicates.size()) return false;
+  return pass.duplicates[move.position - 1] == move.number &&
+         isFolderFileFor(move.folderFile, pass.number, move.position);
+}
+
+bool readInto(PassHistory& history, const JournalRecord& record) {
+  std::vector<PassEntry>& passes = history.passes;
+  if (record.kind == "FORGET") {
+    if (!record.fields.empty()) return false;
+    passes.clear();
+    history.forgetCutShort = true;
+    return true;
+  }
   if (record.kind == "PASS") {
     PassEntry pass;
     if (!Fields(record)
@@ -93,7 +110,8 @@ bool readInto(std::vector<PassEntry>& passes, const JournalRecord& record) {
              .number(pass.indexLength)
              .rest(pass.duplicates))
       return false;
-    if (!passes.empty() && pass.number <= passes.back().number) return false;
+    if (pass.number <= history.lastNumber) return false;
+    history.lastNumber = pass.number;
     passes.push_back(std::move(pass));
     return true;
   }
@@ -107,13 +125,14 @@ bool readInto(std::vector<PassEntry>& passes, const JournalRecord& record) {
   if (record.kind == "MOVE") {
     Move& move = pass->moves.emplace_back();
     return Fields(record)
-        .number(number)
-        .number(move.position)
-        .hex(move.number)
-        .number(move.length)
-        .sum(move.checksum)
-        .text(move.folderFile)
-        .done();
+               .number(number)
+               .number(move.position)
+               .hex(move.number)
+               .number(move.length)
+               .sum(move.checksum)
+               .text(move.folderFile)
+               .done() &&
+           keptAsThePassKeepsIt(*pass, move);
   }
   if (record.kind == "APPENDED") {
     Appended& appended = pass->appended.emplace_back();
@@ -167,11 +186,13 @@ JournalRecord markRecord(std::string_view kind, std::uint32_t pass) {
   return {std::string(kind), {decimal(pass)}};
 }
 
-std::optional<std::vector<PassEntry>> passesOf(const std::vector<JournalRecord>& records) {
-  std::vector<PassEntry> passes;
+JournalRecord forgetRecord() { return {"FORGET", {}}; }
+
+std::optional<PassHistory> passesOf(const std::vector<JournalRecord>& records) {
+  PassHistory history;
   for (const JournalRecord& record : records)
-    if (!readInto(passes, record)) return std::nullopt;
-  return passes;
+    if (!readInto(history, record)) return std::nullopt;
+  return history;
 }
 
 }  // namespace palverin

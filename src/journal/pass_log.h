@@ -7,6 +7,7 @@
 //   MOVE n position number length checksum folder-file
 //   APPENDED n position length head-checksum checksum lines
 //   END n          UNDO n          UNDONE n
+//   FORGET         (--forget has begun: the passes before it are gone)
 //
 // Ledger numbers and bytes go as hex; lengths and positions in decimal.
 
@@ -70,8 +71,16 @@ struct PassEntry {
 // END, UNDO or UNDONE.
 [[nodiscard]] JournalRecord markRecord(std::string_view kind, std::uint32_t pass);
 
-// The passes, oldest first; nothing when a record cannot be read as one of the
-// kinds above (a damaged journal).
-[[nodiscard]] std::optional<std::vector<PassEntry>> passesOf(const std::vector<JournalRecord>& records);
+[[nodiscard]] JournalRecord forgetRecord();
+
+struct PassHistory {
+  std::vector<PassEntry> passes;  // oldest first, from the last FORGET on
+  std::uint32_t lastNumber = 0;   // of the newest pass, forgotten or not
+  bool forgetCutShort = false;    // a --forget began and did not finish
+};
+
+// The passes; nothing when a record cannot be read as one of the kinds above,
+// or breaks their rules (a damaged or forged journal).
+[[nodiscard]] std::optional<PassHistory> passesOf(const std::vector<JournalRecord>& records);
 
 }  // namespace palverin

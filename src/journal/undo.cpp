@@ -14,6 +14,7 @@
 #include "journal/journal_commands.h"
 #include "journal/journal_names.h"
 #include "journal/pass_log.h"
+#include "journal/undo_choice.h"
 #include "ledger/index_record.h"
 
 namespace palverin {
@@ -172,53 +173,83 @@ Result<void> checkBase(HostFiles& host, const Names& names, const PassEntry& pas
   return {};
 }
 
+// Where an undo is, so that the message of one cut short names the file and
+// what was being done to it.
+struct UndoPlace {
+  std::string file;
+  std::string_view operation;
+};
+
+// Opens the file for writing, runs `work`, syncs and closes it.
 template <class Work>
-Result<void> withWriting(HostFiles& host, const DosName& name, Work&& work) {
-  PALVERIN_TRY_ASSIGN(HostFile file, host.open(name, HostOpen::ReadWriteCreate));
-  Result<void> done = work(file.handle);
-  if (done) done = host.sync(file.handle);
-  Result<void> closed = host.close(file.handle);
+Result<void> withWriting(HostFiles& host, const DosName& name, std::string_view file, UndoPlace& at,
+                         Work&& work) {
+  at = {std::string(file), "open"};
+  PALVERIN_TRY_ASSIGN(HostFile opened, host.open(name, HostOpen::ReadWriteCreate));
+  Result<void> done = work(opened.handle);
+  if (done) {
+    at.operation = "sync";
+    done = host.sync(opened.handle);
+  }
+  if (done) at.operation = "close";
+  Result<void> closed = host.close(opened.handle);
   if (!done) return done;
   return closed;
 }
 
-Result<void> moveBack(HostFiles& host, const Names& names, const UndoPlan& plan) {
+Result<void> moveBack(HostFiles& host, const Names& names, const UndoPlan& plan, UndoPlace& at) {
   for (auto move = plan.movesBack.rbegin(); move != plan.movesBack.rend(); ++move) {
     PALVERIN_TRY_ASSIGN(std::string original, ledgerDataFileName(names.prefix, (*move)->number));
-    Result<DosName> from = nameOf(inFolder(names.prefix, (*move)->folderFile));
+    const std::string kept = inFolder(names.prefix, (*move)->folderFile);
+    Result<DosName> from = nameOf(kept);
     Result<DosName> to = nameOf(original);
     if (!from || !to) return fail(FailureKind::BadFileName);
+    at = {kept, "rename"};
     PALVERIN_TRY(host.moveFile(*from, *to));
   }
   if (plan.movesBack.empty()) return {};
   PALVERIN_TRY_ASSIGN(DosName folder, nameOf(someFileInFolder(names.prefix)));
+  at = {folderName(names.prefix), "sync"};
   PALVERIN_TRY(host.syncDirectoryOf(folder));
+  at = {"the ledger directory", "sync"};
   return host.syncDirectoryOf(names.indexName);
 }
 
-Result<void> restoreIndex(HostFiles& host, const Names& names, const PassEntry& pass, const UndoPlan& plan) {
-  if (plan.removeIndex) return host.remove(names.indexName);
+Result<void> restoreIndex(HostFiles& host, const Names& names, const PassEntry& pass, const UndoPlan& plan,
+                          UndoPlace& at) {
+  const std::string index = indexFileName(names.prefix);
+  if (plan.removeIndex) {
+    at = {index, "remove"};
+    return host.remove(names.indexName);
+  }
   if (plan.entriesBack.empty() && !plan.cutIndex) return {};
-  return withWriting(host, names.indexName, [&](int handle) -> Result<void> {
+  return withWriting(host, names.indexName, index, at, [&](int handle) -> Result<void> {
+    at.operation = "write";
     for (auto entry = plan.entriesBack.rbegin(); entry != plan.entriesBack.rend(); ++entry) {
       const std::uint64_t offset = static_cast<std::uint64_t>((*entry)->record - 1) * kIndexRecordLength;
       PALVERIN_TRY(host.writeAt(handle, offset, (*entry)->bytes));
     }
+    at.operation = "truncate";
     if (plan.cutIndex) PALVERIN_TRY(host.truncate(handle, pass.indexLength));
     return {};
   });
 }
 
-Result<void> restoreBase(HostFiles& host, const Names& names, const PassEntry& pass, const UndoPlan& plan) {
+Result<void> restoreBase(HostFiles& host, const Names& names, const PassEntry& pass, const UndoPlan& plan,
+                         UndoPlace& at) {
   if (plan.base == BaseAction::Remove) {
+    at = {names.base, "remove"};
     PALVERIN_TRY(host.remove(names.baseName));
+    at = {"the ledger directory", "sync"};
     return host.syncDirectoryOf(names.baseName);
   }
   if (plan.base != BaseAction::Restore) return {};
   // The old tail first, then the cut: between the two the file already holds
   // all its old bytes, which the next undo recognises.
-  return withWriting(host, names.baseName, [&](int handle) -> Result<void> {
+  return withWriting(host, names.baseName, names.base, at, [&](int handle) -> Result<void> {
+    at.operation = "write";
     if (!pass.tail.empty()) PALVERIN_TRY(host.writeAt(handle, pass.start, pass.tail));
+    at.operation = "truncate";
     return host.truncate(handle, pass.baseLength);
   });
 }
@@ -251,18 +282,19 @@ CommandReport refused(std::string message) { return {1, "", "palverin: " + std::
 
 }  // namespace
 
-CommandReport undoNewestPass(HostFiles& host, std::string_view prefix) {
+CommandReport undoPass(HostFiles& host, std::string_view prefix, std::optional<std::uint32_t> number) {
   const std::string journalText = journalFileName(prefix);
   Result<DosName> journalName = nameOf(journalText);
   Result<DosName> indexName = nameOf(indexFileName(prefix));
   if (!journalName || !indexName) return refused("the ledger directory's names are refused: Bad file name");
   Result<JournalContents> contents = readJournal(host, *journalName);
   if (!contents) return refused(journalText + ": " + failureText(contents.error()));
-  const auto passes = passesOf(contents->records);
-  if (contents->damaged || !passes) return refused(journalText + ": damaged; nothing was changed");
-  const auto pass =
-      std::ranges::find_if(passes->rbegin(), passes->rend(), [](const PassEntry& p) { return !p.undone; });
-  if (pass == passes->rend()) return refused("nothing left to undo");
+  const auto history = passesOf(contents->records);
+  if (contents->damaged || !history) return refused(journalText + ": damaged; nothing was changed");
+  const std::vector<PassEntry>& passes = history->passes;
+  const std::expected<std::size_t, std::string> chosen = choosePass(passes, number, prefix);
+  if (!chosen) return refused(chosen.error());
+  const auto pass = passes.begin() + static_cast<std::ptrdiff_t>(*chosen);
 
   Result<std::string> base = ledgerDataFileName(prefix, pass->base);
   Result<DosName> baseName = base ? nameOf(*base) : Result<DosName>(fail(base.error()));
@@ -285,21 +317,34 @@ CommandReport undoNewestPass(HostFiles& host, std::string_view prefix) {
   }
 
   JournalFile journal(host);
+  UndoPlace at{journalText, "open"};
   auto step = [&]() -> Result<void> {
-    PALVERIN_TRY(journal.open(*journalName, contents->wholeLength));
+    PALVERIN_TRY(journal.open(*journalName, *contents));
     if (!pass->undoStarted) {
+      at.operation = "write";
       PALVERIN_TRY(journal.append(markRecord("UNDO", pass->number)));
+      at.operation = "sync";
       PALVERIN_TRY(journal.sync());
     }
-    PALVERIN_TRY(moveBack(host, names, plan));
-    PALVERIN_TRY(restoreIndex(host, names, *pass, plan));
-    PALVERIN_TRY(restoreBase(host, names, *pass, plan));
-    PALVERIN_TRY(journal.append(markRecord("UNDONE", pass->number)));
-    return journal.sync();
+    PALVERIN_TRY(moveBack(host, names, plan, at));
+    PALVERIN_TRY(restoreIndex(host, names, *pass, plan, at));
+    PALVERIN_TRY(restoreBase(host, names, *pass, plan, at));
+    at = {journalText, "write"};
+    return journal.append(markRecord("UNDONE", pass->number));
   };
   if (Result<void> done = step(); !done)
-    return refused(concat("the undo of pass ", pass->number, " stopped: ", failureText(done.error()),
+    return refused(concat("the undo of pass ", pass->number, " stopped at ", at.file, " (", at.operation,
+                          "): ", failureText(done.error()), "; run palverin --undo again to finish it"));
+  // The pass counts as undone only once that record is on the disk: if it
+  // cannot be put there, it is taken off again, so that the next --undo finds
+  // the pass still to finish rather than nothing left to undo.
+  const std::uint64_t beforeMark = journal.end() - formatRecord(markRecord("UNDONE", pass->number)).size();
+  if (Result<void> synced = journal.sync(); !synced) {
+    (void)journal.cutBackTo(beforeMark);
+    return refused(concat("the undo of pass ", pass->number, " is done, but ", journalText,
+                          " (sync) failed: ", failureText(synced.error()),
                           "; run palverin --undo again to finish it"));
+  }
   return {0, summaryOf(names, *pass, plan), ""};
 }
 

@@ -17,6 +17,7 @@ inline constexpr std::string_view kSortedIndexFile = "LEDGER.SRT";
 inline constexpr std::string_view kIndexBackupFile = "LEDGER.OLD";
 inline constexpr std::string_view kJournalFile = "LEDGER.JNL";
 inline constexpr std::string_view kUndoFolder = "LEDGER.UND";
+inline constexpr std::string_view kReviewPlanFile = "LEDGER.PLN";  // what --review writes
 
 // prefix + fixed name, nothing added or trimmed.
 [[nodiscard]] std::string fileNameFor(std::string_view prefix, std::string_view fixedName);
@@ -35,5 +36,15 @@ inline constexpr std::string_view kUndoFolder = "LEDGER.UND";
 // "\", "/" or ":", so that it can only ever name a ledger data file.
 [[nodiscard]] Result<std::string> ledgerDataFileName(std::string_view prefix,
                                                      std::string_view ledgerNumber);
+
+// A ledger number's data file, its name built once from the normalised number:
+// a number that can name no data file carries the refusal (BadFileName) to
+// every step that would use the file.
+struct DataFile {
+  DataFile() = default;
+  DataFile(std::string_view prefix, std::string_view number)
+      : name(ledgerDataFileName(prefix, number)) {}
+  Result<std::string> name;
+};
 
 }  // namespace palverin

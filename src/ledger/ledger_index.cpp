@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "common/control_bytes.h"
 #include "ledger/ledger_files.h"
 
 namespace palverin {
@@ -23,24 +22,50 @@ std::uint32_t recordCountOf(std::uint32_t size) {
 // How a record may end: CR LF as index preparation writes it, or NUL NUL when
 // a partial last record was blanked and written back whole. The last record
 // may also end in CR and the completing NUL (a last line ending in CR alone).
-bool endsAligned(std::string_view end, bool last) {
+// A CR or LF inside the field is a character of the text, and a record holding
+// one is as long as any other: only a line longer or shorter than the field
+// moves the ends of the records after it.
+bool endsAligned(std::string_view record, bool last) {
   using namespace std::string_view_literals;
+  const std::string_view end = record.substr(kFieldColumns);
   return end == "\r\n"sv || end == "\0\0"sv || (last && end == "\r\0"sv);
 }
 
-// A record whose field holds no line end, and that ends aligned.
-bool alignedRecord(std::string_view record, bool last) {
-  const std::string_view field = record.substr(0, kFieldColumns);
-  const bool plain =
-      leadingNonControl(reinterpret_cast<const unsigned char*>(field.data()), field.size()) == field.size();
-  const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
-  return (plain || std::ranges::none_of(field, lineEnd)) && endsAligned(record.substr(kFieldColumns), last);
-}
+// The duplicates still looking for their record, by number; only a number of
+// exactly kNumberColumns characters can match one.
+class Wanted {
+ public:
+  explicit Wanted(std::span<PlannedDuplicate> duplicates) {
+    for (PlannedDuplicate& duplicate : duplicates) {
+      duplicate.record.reset();
+      duplicate.recordBytes.clear();
+      if (duplicate.number.size() == kNumberColumns) byNumber_[duplicate.number].push_back(&duplicate);
+    }
+  }
+  // The first record seen with a number is the one each of its duplicates takes.
+  void take(std::string_view record, std::int32_t number) {
+    if (byNumber_.empty()) return;
+    const auto found = byNumber_.find(record.substr(0, kNumberColumns));
+    if (found == byNumber_.end()) return;
+    for (PlannedDuplicate* duplicate : found->second) {
+      duplicate->record = number;
+      duplicate->recordBytes = record;
+    }
+    byNumber_.erase(found);
+  }
 
-// A line longer or shorter than the field shifts the records after it, and
-// blanking one would overwrite the middle of other lines. Read in blocks of
-// whole records; the missing bytes of a partial last record read as NUL.
-Result<void> checkAligned(FileTable& files, RecordFile file, std::uint32_t count) {
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::vector<PlannedDuplicate*>, Hash, std::equal_to<>> byNumber_;
+};
+
+// Read in blocks of whole records; the missing bytes of a partial last record
+// read as NUL. A misaligned record refuses the index: blanking one would
+// overwrite the middle of other lines.
+Result<void> scanRecords(FileTable& files, RecordFile file, std::uint32_t count, Wanted& wanted) {
   constexpr std::uint32_t kBlockRecords = 1394;  // just under 64 KB
   std::vector<char> block(kBlockRecords * kIndexRecordLength);
   for (std::uint32_t first = 1; first <= count; first += kBlockRecords) {
@@ -50,43 +75,34 @@ Result<void> checkAligned(FileTable& files, RecordFile file, std::uint32_t count
     const std::uint32_t records = std::min(kBlockRecords, count - first + 1);
     for (std::uint32_t i = 0; i < records; ++i) {
       const std::string_view record(block.data() + i * kIndexRecordLength, kIndexRecordLength);
-      if (!alignedRecord(record, first + i == count)) return fail(FailureKind::BadRecordLength);
+      if (!endsAligned(record, first + i == count)) return fail(FailureKind::BadRecordLength);
+      wanted.take(record, static_cast<std::int32_t>(first + i));
     }
   }
   return {};
 }
 
-Result<std::int16_t> countRecords(FileTable& files, RecordFile file) {
+Result<std::int16_t> countRecords(FileTable& files, RecordFile file, Wanted& wanted) {
   PALVERIN_TRY_ASSIGN(const std::uint32_t size, files.fileLength(file));
   const std::uint32_t count = recordCountOf(size);
   if (count > kMaxRecords) return fail(FailureKind::Overflow);
-  PALVERIN_TRY(checkAligned(files, file, count));
+  PALVERIN_TRY(scanRecords(files, file, count, wanted));
   return static_cast<std::int16_t>(count);
 }
 
 }  // namespace
 
-Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix) {
-  PALVERIN_TRY_ASSIGN(const RecordFile file, files.openRecordFile(indexFileName(prefix),
-                                                                  kIndexRecordLength));
-  const Result<std::int16_t> count = countRecords(files, file);
+Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix,
+                                    std::span<PlannedDuplicate> duplicates) {
+  PALVERIN_TRY_ASSIGN(const RecordFile file, files.openRecordFile(indexFileName(prefix), kIndexRecordLength));
+  Wanted wanted(duplicates);
+  const Result<std::int16_t> count = countRecords(files, file, wanted);
   if (!count) {
     // A refused index is not left open; its own failure is the one that counts.
     (void)files.closeFile(file);
     return fail(count.error());
   }
   return LedgerIndex{.file = file, .recordCount = *count};
-}
-
-Result<std::optional<std::int32_t>> findIndexEntry(FileTable& files, const LedgerIndex& index,
-                                                   std::string_view number) {
-  if (number.size() != kNumberColumns) return std::nullopt;  // only a 5-character number can match
-  const std::span<char> buffer = files.recordBuffer(index.file);  // each record is read into it
-  for (std::int32_t record = 1; record <= index.recordCount; ++record) {
-    PALVERIN_TRY(files.readRecord(index.file, record));
-    if (std::equal(number.begin(), number.end(), buffer.begin())) return record;
-  }
-  return std::nullopt;
 }
 
 }  // namespace palverin

@@ -2,12 +2,13 @@
 // LEDGER.NDX read as fixed records of kIndexRecordLength bytes.
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string_view>
 
 #include "common/failure.h"
 #include "files/file_table.h"
 #include "ledger/index_record.h"
+#include "ledger/pass_plan.h"
 
 namespace palverin {
 
@@ -16,12 +17,10 @@ struct LedgerIndex {
   std::int16_t recordCount = 0;
 };
 
-// Opens prefix + "LEDGER.NDX" (created empty when missing) and counts its records.
-[[nodiscard]] Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix);
-
-// The first record whose columns 1 to 5 are `number`, left in the record
-// buffer; nothing when no record has it.
-[[nodiscard]] Result<std::optional<std::int32_t>> findIndexEntry(FileTable& files, const LedgerIndex& index,
-                                                                 std::string_view number);
+// Opens prefix + "LEDGER.NDX" (created empty when missing), counts its records
+// and checks that they are aligned, in one pass over the file that also finds
+// each duplicate's record: the first whose columns 1 to 5 are its number.
+[[nodiscard]] Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix,
+                                                  std::span<PlannedDuplicate> duplicates = {});
 
 }  // namespace palverin

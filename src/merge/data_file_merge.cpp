@@ -1,6 +1,8 @@
 #include "merge/data_file_merge.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace palverin {
 namespace {
@@ -36,10 +38,11 @@ Result<TextFile> openBaseForAppending(LedgerFiles ledger, const DataFile& base) 
 }
 
 Result<void> appendDuplicateDataFile(LedgerFiles ledger, const DataFile& duplicate,
-                                     TextFile baseFile, TextFile& duplicateFile) {
+                                     TextFile baseFile, TextFile& duplicateFile, ReadWatcher* reads) {
   PALVERIN_TRY_ASSIGN(const std::string name, duplicate.name);
   PALVERIN_TRY_ASSIGN(const TextFile file, ledger.files.openForReading(name));
   duplicateFile = file;
+  ledger.files.watchReads(duplicateFile, reads);
   PALVERIN_TRY(showLines(ledger, Step::P11dAppendDuplicateDataFile, duplicateFile, &baseFile));
   // On the disk, not just written out: the duplicate's file may be deleted next.
   return ledger.files.syncFile(baseFile);
@@ -67,6 +70,15 @@ Result<bool> isBaseDataFile(LedgerFiles ledger, const DataFile& base,
   const Result<bool> same = ledger.files.sameFile(*base.name, *duplicate.name);
   if (!same && same.error() == FailureKind::BadFileName) return false;
   return same;
+}
+
+Result<void> settleDuplicates(LedgerFiles ledger, PassPlan& plan) {
+  std::unordered_set<std::string_view> seen;
+  for (PlannedDuplicate& duplicate : plan.duplicates) {
+    PALVERIN_TRY_ASSIGN(duplicate.baseItself, isBaseDataFile(ledger, plan.baseDataFile, duplicate.dataFile));
+    duplicate.repeated = !seen.insert(duplicate.number).second;
+  }
+  return {};
 }
 
 }  // namespace palverin

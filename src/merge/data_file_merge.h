@@ -10,18 +10,9 @@
 #include "console/step.h"
 #include "files/file_table.h"
 #include "ledger/ledger_files.h"
+#include "ledger/pass_plan.h"
 
 namespace palverin {
-
-// A ledger number's data file, its name built once from the normalised number:
-// a number that can name no data file carries the refusal (BadFileName) to
-// every step that would use the file.
-struct DataFile {
-  DataFile() = default;
-  DataFile(std::string_view prefix, std::string_view number)
-      : name(ledgerDataFileName(prefix, number)) {}
-  Result<std::string> name;
-};
 
 struct LedgerFiles {
   Console& console;
@@ -35,8 +26,10 @@ struct LedgerFiles {
 [[nodiscard]] Result<TextFile> openBaseForAppending(LedgerFiles ledger, const DataFile& base);
 // Opens the duplicate's data file into `duplicateFile` (closed by the caller),
 // shows and appends each line, then writes the base's buffer out and syncs it.
+// `reads`, when given, sees the bytes the duplicate's file gives as it is read.
 [[nodiscard]] Result<void> appendDuplicateDataFile(LedgerFiles ledger, const DataFile& duplicate,
-                                                   TextFile baseFile, TextFile& duplicateFile);
+                                                   TextFile baseFile, TextFile& duplicateFile,
+                                                   ReadWatcher* reads = nullptr);
 [[nodiscard]] Result<void> deleteDuplicateDataFile(LedgerFiles ledger,
                                                    const DataFile& duplicate);
 
@@ -47,5 +40,8 @@ struct LedgerFiles {
 // True when the duplicate names the base's own data file.
 [[nodiscard]] Result<bool> isBaseDataFile(LedgerFiles ledger, const DataFile& base,
                                           const DataFile& duplicate);
+// Marks each duplicate of the plan that names the base's own data file, and
+// each whose number came earlier in the pass.
+[[nodiscard]] Result<void> settleDuplicates(LedgerFiles ledger, PassPlan& plan);
 
 }  // namespace palverin

@@ -1,21 +1,18 @@
 #include "merge/index_blanking.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <optional>
-#include <span>
+#include <string>
 
 #include "ledger/index_record.h"
 
 namespace palverin {
 
-Result<void> blankIndexEntry(FileTable& files, const LedgerIndex& index,
-                             std::string_view number) {
-  PALVERIN_TRY_ASSIGN(const std::optional<std::int32_t> record, findIndexEntry(files, index, number));
-  if (!record) return {};
-  const std::span<char> buffer = files.recordBuffer(index.file);
-  std::fill(buffer.begin() + kNumberColumns, buffer.begin() + kFieldColumns, ' ');
-  return files.writeRecord(index.file, *record);
+Result<void> blankIndexEntry(FileTable& files, const LedgerIndex& index, const PlannedDuplicate& duplicate) {
+  if (!duplicate.record) return {};
+  std::string bytes = duplicate.recordBytes;
+  if (bytes.size() != kIndexRecordLength) return fail(FailureKind::InternalError);
+  std::fill(bytes.begin() + kNumberColumns, bytes.begin() + kFieldColumns, ' ');
+  return files.writeRecord(index.file, *duplicate.record, bytes);
 }
 
 }  // namespace palverin

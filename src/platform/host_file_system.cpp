@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/case_lookup.h"
+#include "platform/directory_handle.h"
 #include "platform/host_errors.h"
 #include "platform/unheld_files.h"
 
@@ -32,6 +33,8 @@ OpenRule ruleFor(HostOpen how) {
     case HostOpen::ReadShared:
     case HostOpen::Read:
       return {O_RDONLY, HostOperation::OpenForReading, false, false};
+    case HostOpen::ReadOwn:
+      return {O_RDONLY, HostOperation::OpenForUpdate, false, false};
     case HostOpen::ReadSharedCreate:
       return {O_RDONLY | O_CREAT, HostOperation::OpenForUpdate, false, true};
     case HostOpen::ReadWriteCreate:
@@ -63,6 +66,16 @@ int openRetrying(const std::string& path, int flags) {
     descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
+}
+
+// A call that a signal may interrupt before it did anything, tried again then.
+template <class Call>
+int retried(Call&& call) {
+  int result = -1;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
 }
 
 // The descriptor as a regular file, now in blocking mode; a FIFO, a device, a
@@ -98,7 +111,7 @@ int syncDirectory(const std::string& path) {
     directory = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (directory < 0 && errno == EINTR);
   if (directory < 0) return 0;
-  const int error = ::fsync(directory) == 0 ? 0 : errno;
+  const int error = retried([&] { return ::fsync(directory); }) == 0 ? 0 : errno;
   ::close(directory);
   return error;
 }
@@ -257,14 +270,14 @@ Result<std::uint64_t> PosixHostFiles::length(int handle) {
 }
 
 Result<void> PosixHostFiles::truncate(int handle, std::uint64_t newLength) {
-  if (::ftruncate(handle, static_cast<off_t>(newLength)) != 0)
+  if (retried([&] { return ::ftruncate(handle, static_cast<off_t>(newLength)); }) != 0)
     return fail(failureForErrno(HostOperation::Truncate, errno));
   return {};
 }
 
 Result<void> PosixHostFiles::sync(int handle) {
   // Every failure counts, EINVAL too: bytes that cannot be made durable are not on the disk.
-  if (::fsync(handle) != 0) return fail(failureForErrno(HostOperation::Sync, errno));
+  if (retried([&] { return ::fsync(handle); }) != 0) return fail(failureForErrno(HostOperation::Sync, errno));
   return {};
 }
 
@@ -304,7 +317,8 @@ Result<void> PosixHostFiles::remove(const DosName& name) {
   if (!where.exists) return fail(FailureKind::FileNotFound);
   PALVERIN_TRY(refuseAsDeletion(where.path));
   DirectoryTables::OwnChange removal = tables_->beginChange(where.directory);
-  if (::unlink(where.path.c_str()) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  if (retried([&] { return ::unlink(where.path.c_str()); }) != 0)
+    return fail(failureForErrno(HostOperation::Remove, errno));
   removal.removed(where.entry);
   tables_->endChange(removal);
   return {};
@@ -315,7 +329,7 @@ Result<void> PosixHostFiles::rename(const DosName& from, const DosName& to) {
   if (!source.exists) return fail(FailureKind::FileNotFound);
   PALVERIN_TRY_ASSIGN(auto target, hostPathOf(to));
   Move move = beginMove(source, target);
-  if (::rename(source.path.c_str(), target.path.c_str()) != 0)
+  if (retried([&] { return ::rename(source.path.c_str(), target.path.c_str()); }) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
   endMove(move);
   if (const int error = syncDirectory(target.directory); error != 0)
@@ -344,9 +358,21 @@ Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
   PALVERIN_TRY(refuseAsDeletion(source.path));
   PALVERIN_TRY_ASSIGN(const HostPath target, hostPathOf(to));
   if (target.exists) return fail(FailureKind::FileAlreadyExists);
+  // The folder side is opened without following a link, and the rename is
+  // made relative to both descriptors: a link put in the folder's place after
+  // the name was looked up cannot send a file out of the ledger directory.
+  const bool intoFolder = to.directories.size() > from.directories.size();
+  const bool outOfFolder = from.directories.size() > to.directories.size();
+  PALVERIN_TRY_ASSIGN(const DirectoryHandle sourceDirectory, DirectoryHandle::open(source.directory, outOfFolder));
+  PALVERIN_TRY_ASSIGN(const DirectoryHandle targetDirectory, DirectoryHandle::open(target.directory, intoFolder));
+  const std::string sourceEntry = entryNameOf(source.path);
+  const std::string targetEntry = entryNameOf(target.path);
   Move move = beginMove(source, target);
   // Never over a file that appeared in the meantime.
-  if (::renameat2(AT_FDCWD, source.path.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) != 0)
+  if (retried([&] {
+        return ::renameat2(sourceDirectory.descriptor(), sourceEntry.c_str(), targetDirectory.descriptor(),
+                           targetEntry.c_str(), RENAME_NOREPLACE);
+      }) != 0)
     return fail(failureForErrno(HostOperation::Rename, errno));
   endMove(move);
   return {};
@@ -361,9 +387,15 @@ Result<void> PosixHostFiles::syncDirectoryOf(const DosName& name) {
 
 Result<void> PosixHostFiles::makeDirectory(const DosName& name) {
   PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
-  if (where.exists) return isDirectory(where.path) ? Result<void>{} : fail(FailureKind::PathFileAccessError);
+  if (where.exists) {
+    // The entry itself must be the directory: a link to one elsewhere is not ours.
+    const EntryKind kind = entryKindAt(where.path);
+    if (kind == EntryKind::Directory) return {};
+    if (kind != EntryKind::Missing) return fail(FailureKind::PathFileAccessError);
+  }
   DirectoryTables::OwnChange creation = tables_->beginChange(where.directory);
-  if (::mkdir(where.path.c_str(), 0777) != 0) return fail(failureForErrno(HostOperation::Rename, errno));
+  if (retried([&] { return ::mkdir(where.path.c_str(), 0777); }) != 0)
+    return fail(failureForErrno(HostOperation::Rename, errno));
   creation.added(where.entry);
   tables_->endChange(creation);
   if (const int error = syncDirectory(where.directory); error != 0)
@@ -371,12 +403,21 @@ Result<void> PosixHostFiles::makeDirectory(const DosName& name) {
   return {};
 }
 
+Result<EntryKind> PosixHostFiles::kindOf(const DosName& name) {
+  auto where = hostPathOf(name);
+  if (!where) return where.error() == FailureKind::PathNotFound ? Result<EntryKind>(EntryKind::Missing)
+                                                               : fail(where.error());
+  return where->exists ? entryKindAt(where->path) : EntryKind::Missing;
+}
+
 Result<std::vector<HostFiles::DirectoryEntry>> PosixHostFiles::listDirectory(const DosName& name) {
   std::vector<DirectoryEntry> entries;
   auto where = hostPathOf(name);
   if (!where) return where.error() == FailureKind::PathNotFound ? Result<std::vector<DirectoryEntry>>(entries)
                                                                : fail(where.error());
-  if (!where->exists || !isDirectory(where->path)) return entries;
+  // Only the directory itself: through a link it would list (and --forget
+  // remove) files of another place.
+  if (!where->exists || entryKindAt(where->path) != EntryKind::Directory) return entries;
   DIR* directory = ::opendir(where->path.c_str());
   if (directory == nullptr) return fail(failureForErrno(HostOperation::Status, errno));
   while (const dirent* entry = ::readdir(directory)) {

@@ -55,6 +55,8 @@ class TerminalSession {
   [[nodiscard]] Renderer& renderer() { return *renderer_; }
   [[nodiscard]] StandardStreams& streams();
   [[nodiscard]] Clock& clock() { return *clock_; }
+  // A controlling terminal is drawn on (not headless).
+  [[nodiscard]] bool onTerminal() const { return ttyFd_ >= 0; }
 
   // Puts the terminal back now: the last screen stays, the cursor goes below
   // it, or stays after the text standard output wrote there. Only the first

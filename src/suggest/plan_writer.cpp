@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "common/cp437.h"
+
 namespace palverin::suggest {
 namespace {
 
@@ -40,9 +42,10 @@ void writeLine(std::string& out, const std::vector<IndexEntry>& entries, std::si
                std::span<const std::size_t> duplicates) {
   out += entries[base].number;
   for (std::size_t d : duplicates) (out += ' ') += entries[d].number;
+  // The comment is for a person reading the plan in an editor: UTF-8.
   out += "  # ";
-  out += trimmedRight(entries[base].text);
-  for (std::size_t d : duplicates) (out += " | ") += trimmedRight(entries[d].text);
+  out += utf8Text(trimmedRight(entries[base].text));
+  for (std::size_t d : duplicates) (out += " | ") += utf8Text(trimmedRight(entries[d].text));
   out += '\n';
 }
 

@@ -106,6 +106,8 @@ TEST(CommandLine, AModifierGoesOnlyWithItsOwnOption) {
       {{"--json", "--suggest"}, false, false, "option '--json' goes only with '--history'"},
       {{"--plan", "P", "--dry-run", "--dry-run"}, false, false, "option '--dry-run' is given twice"},
       {{"--dry-run=yes", "--plan", "P"}, false, false, "option '--dry-run' takes no value"},
+      {{"--to", "3"}, false, false, "option '--to' goes only with '--undo'"},
+      {{"--undo", "3", "--to", "2"}, false, false, "options '--undo N' and '--to' cannot be used together"},
   };
   for (const ModifierCase& c : cases) {
     const ParsedCommandLine parsed = parseCommandLine(c.arguments);
@@ -118,6 +120,27 @@ TEST(CommandLine, AModifierGoesOnlyWithItsOwnOption) {
     EXPECT_EQ(parsed->dryRun, c.dryRun) << shown(c.arguments);
     EXPECT_EQ(parsed->json, c.json) << shown(c.arguments);
   }
+}
+
+TEST(CommandLine, UndoTakesAPassNumberAfterItOrAfterTo) {
+  const Case cases[] = {
+      {{"--undo"}, Action::undo, {}, ""},
+      {{"--undo", "3"}, Action::undo, "3", ""},
+      {{"--undo=3"}, Action::undo, "3", ""},
+      {{"--undo", "--to", "3"}, Action::undo, {}, ""},
+      {{"--review"}, Action::review, {}, ""},
+      {{"--review", "my.pln"}, Action::review, "my.pln", ""},
+      {{"--undo", "3", "4"}, Action::run, {}, "unexpected argument '4'"},
+  };
+  expectCases(optionTable(), cases);
+  const std::string_view arguments[] = {"--undo", "--to", "7"};
+  EXPECT_EQ(parseCommandLine(arguments)->to, "7");
+  EXPECT_EQ(passNumberOf("--undo", "12"), 12u);
+  EXPECT_EQ(passNumberOf("--to", "0"), 0u);
+  for (const std::string_view bad : {"", "x", "-1", "+1", "1.5", " 1", "99999999999"})
+    EXPECT_EQ(passNumberOf("--undo", bad).error().message,
+              "palverin: option '--undo' needs a pass number, not '" + std::string(bad) + "' (see palverin --help)")
+        << bad;
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndSettingWithinEightyColumns) {

@@ -45,7 +45,7 @@ TEST(DirectoryReads, OnceForAHundredPassesAndAgainAfterAnotherProcessAddsAFile) 
     rig.write("stranger.txt", "another program's file\r\n");
   });
   PassJournal journal(rig.host);
-  EXPECT_EQ(runProgram(RunDevices{rig.console, rig.files, rig.commands, rig.printer, rig.out, &journal}), 0);
+  EXPECT_EQ(runProgram(RunDevices{rig.console, rig.files, rig.commands, rig.printer, rig.out, journal}), 0);
 
   ASSERT_FALSE(rig.exists("LED00101.DAT")) << "the passes did not run";
   EXPECT_EQ(rig.read("LED00100.DAT"), "00100 LINE\r\n00200 LINE\r\n");

@@ -18,6 +18,7 @@
 #include "console/standard_streams.h"
 #include "files/command_runner.h"
 #include "files/file_table.h"
+#include "journal/pass_journal.h"
 #include "listing/fake_printer_device.h"
 #include "listing/printer_stream.h"
 #include "platform/host_file_system.h"
@@ -172,7 +173,11 @@ struct RunRig : ConsoleOn<RunKeys> {
   }
 
   ScriptedKeys& script() { return keys.script(); }
-  int run() { return runProgram(RunDevices{console, files, commands, printer, out}); }
+  // One run as a process makes it, with the undo journal on the same host.
+  int run() {
+    PassJournal journal(host);
+    return runProgram(RunDevices{console, files, commands, printer, out, journal});
+  }
 
   void write(const std::string& name, std::string_view bytes) { dir.write(name, bytes); }
   [[nodiscard]] std::string read(const std::string& name) const { return dir.read(name); }

@@ -79,6 +79,24 @@ const PassCase kCases[] = {
        EXPECT_TRUE(rig.exists("LED00456.DAT"));
        EXPECT_FALSE(rig.exists("LED00789.DAT"));
      }},
+    {"DuplicatesAreKeptInTheUndoFolder", withDataFiles, "123\r456\r789\r\rk\rk", 0,
+     "ENTER LEDGER NUMBER TO STORE AS BASE (ENTER ONLY TO QUIT):",
+     [](RunRig& rig) {
+       EXPECT_EQ(rig.read("LEDGER.UND/00001-01.DAT"), "D1\r\nD2\r\n");
+       EXPECT_EQ(rig.read("LEDGER.UND/00001-02.DAT"), "E1\r\n");
+     }},
+    {"AMoveIntoTheUndoFolderRefusedIsIgnored",
+     [](RunRig& rig) {
+       withDataFiles(rig);
+       rig.host.failFor(HostCall::MoveFile, "C:LED00456.DAT", FailureKind::PathFileAccessError);
+     },
+     "123\r456\r789\r\rk\rk", 0, "ENTER LEDGER NUMBER TO STORE AS BASE (ENTER ONLY TO QUIT):",
+     [](RunRig& rig) {
+       EXPECT_EQ(rig.read("LED00123.DAT"), "B1\r\nD1\r\nD2\r\nE1\r\n");
+       EXPECT_EQ(rig.read("LED00456.DAT"), "D1\r\nD2\r\n");
+       EXPECT_FALSE(rig.exists("LEDGER.UND/00001-01.DAT"));
+       EXPECT_EQ(rig.read("LEDGER.UND/00001-02.DAT"), "E1\r\n");
+     }},
     {"DuplicateThatExistsButCannotBeOpenedIsKept",
      [](RunRig& rig) {
        withDataFiles(rig);

@@ -101,6 +101,49 @@ printf '101 555\n107 666\n' >"$E2E_SCRATCH/bad.txt"
 err=$(cd "$dir" && "$E2E_PROGRAM" --plan "$E2E_SCRATCH/bad.txt" 2>&1 >/dev/null)
 [ "$(echo "$err" | grep -c 'is not a ledger number')" = 2 ] || e2e_fail "not every problem reported: $err"
 
+# A plan quoted in a message never reaches the terminal raw: control bytes
+# and bytes from 0x80 on are escaped.
+printf '101 1\033[2J\007\n107 \303\251\n' >"$E2E_SCRATCH/bad.txt"
+err=$(cd "$dir" && "$E2E_PROGRAM" --plan "$E2E_SCRATCH/bad.txt" 2>&1 >/dev/null)
+echo "$err" | grep -qF 'bad.txt:1: 1\x1b[2J\x07 is longer than 5 characters' ||
+  e2e_fail "control bytes not escaped: $(printf '%s' "$err" | cat -v)"
+echo "$err" | grep -qF 'bad.txt:2: \xc3\xa9' || e2e_fail "bytes from 0x80 on not escaped: $(printf '%s' "$err" | cat -v)"
+printf '%s' "$err" | LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x80-\xff]' && e2e_fail "a raw byte in: $(printf '%s' "$err" | cat -v)"
+
+# Plans that are no readable regular file: named, status 2, nothing touched,
+# and no wait on a FIFO nobody writes or a device without end.
+mkfifo "$E2E_SCRATCH/fifo"
+mkdir "$E2E_SCRATCH/plans.d"
+truncate -s $((16 * 1024 * 1024 + 1)) "$E2E_SCRATCH/huge.txt"
+unreadable() {
+  local plan="$1" expected="$2" err status
+  err=$(cd "$dir" && timeout 10 setsid -w "$E2E_PROGRAM" --plan "$plan" </dev/null 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 2 ] || e2e_fail "plan $plan: exit status $status, not 2 ($err)"
+  [ "$err" = "palverin: $plan: $expected" ] || e2e_fail "plan $plan: [$err], not [$expected]"
+  [ "$(snapshot "$dir")" = "$before" ] || e2e_fail "plan $plan touched the ledger directory"
+}
+unreadable /dev/zero 'not a regular file'
+unreadable "$E2E_SCRATCH/fifo" 'not a regular file'
+unreadable "$E2E_SCRATCH/plans.d" 'Is a directory'
+unreadable "$E2E_SCRATCH/missing.txt" 'No such file or directory'
+unreadable "$E2E_SCRATCH/huge.txt" 'too large for a plan'
+
+# "-" is standard input; a pass refused (the base's data file is a directory)
+# ends the run with status 1 and names its line once the run is over.
+dir=$(e2e_scratch_dir refused-pass)
+cp -r "$examples/." "$dir"
+rm "$dir/LED00107.DAT" && mkdir "$dir/LED00107.DAT"
+printf '101 123\n# the next one is refused\n107 790\n' |
+  (cd "$dir" && timeout 20 setsid -w "$E2E_PROGRAM" --plan - >"$E2E_SCRATCH/stdout" 2>"$E2E_SCRATCH/stderr")
+status=$?
+[ "$status" = 1 ] || e2e_fail "plan with a refused pass: exit status $status; stderr: $(cat "$E2E_SCRATCH/stderr")"
+grep -qxF 'palverin: -:3: the pass was not done: Path/File access error' "$E2E_SCRATCH/stderr" ||
+  e2e_fail "the refused line is not named: $(cat "$E2E_SCRATCH/stderr")"
+grep -qF 'palverin: -:1:' "$E2E_SCRATCH/stderr" && e2e_fail "the done line is named: $(cat "$E2E_SCRATCH/stderr")"
+[ -e "$dir/LED00123.DAT" ] && e2e_fail "the plan from standard input did not merge 123"
+cmp -s "$dir/LED00790.DAT" "$examples/LED00790.DAT" || e2e_fail "LED00790.DAT changed by a refused pass"
+
 # In a terminal: the plan is typed at the prompts and the run ends by itself.
 dir=$(e2e_scratch_dir terminal)
 cp -r "$examples/." "$dir"

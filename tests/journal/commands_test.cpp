@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
 #include "journal/journal_rig.h"
 
 namespace palverin {
@@ -59,7 +62,8 @@ TEST(JournalCommands, ReadThePrefixCreateNothingAndKeepAwayFromARun) {
 
   rig.write("LEDGER.DAT", "LEDGERS\\\r\n");
   PassJournal journal(rig.dir.host());
-  ASSERT_TRUE(journal.beginPass("LEDGERS\\", "00123", std::vector<std::string>{"00456"}, "01-02-2026"));
+  const std::string duplicates[] = {"00456"};
+  ASSERT_TRUE(journal.beginPass("LEDGERS\\", PassPlan::of("LEDGERS\\", "00123", duplicates), "01-02-2026"));
   ASSERT_TRUE(journal.endPass());
   EXPECT_TRUE(rig.exists("LEDGERS/LEDGER.JNL"));
 
@@ -80,12 +84,46 @@ TEST(JournalCommands, ReadThePrefixCreateNothingAndKeepAwayFromARun) {
   EXPECT_EQ(rig.read("LEDGERS/LEDGER.JNL"), before);
 }
 
+TEST(JournalCommands, SayWhatIsThereWhenTheirNamesAreTakenByNoFileOfTheirs) {
+  JournalRig rig;
+  rig.prepare();
+  rig.dir.makeDirectory("LEDGER.JNL");
+  EXPECT_EQ(rig.forget().err, "palverin: LEDGER.JNL: a directory is there, not a journal; nothing was changed\n");
+  EXPECT_EQ(rig.history().err, "palverin: LEDGER.JNL: Path/File access error\n");
+  EXPECT_EQ(rig.undo().err, "palverin: LEDGER.JNL: Path/File access error\n");
+  EXPECT_TRUE(std::filesystem::is_directory(rig.dir.path("LEDGER.JNL")));
+}
+
+TEST(JournalCommands, APassRefusedAtTheBasesOpeningIsNoPassOfTheHistory) {
+  // The base missing (so its creation is recorded first), or there: its
+  // opening for appending is the fifth opening of its name in the run.
+  const std::tuple<const char*, std::string, int> kRefusals[] = {
+      {"the base to be created", "C:LED00123.DAT", 1},
+      {"the base there", "C:LED00790.DAT", 5},
+  };
+  for (const auto& [name, refused, nth] : kRefusals) {
+    JournalRig rig;
+    rig.write("LED00790.DAT", "BASE\r\n");
+    rig.write("LED00456.DAT", "FOUR\r\n");
+    rig.prepare();
+    const auto before = rig.ledgerFiles();
+    rig.host.add({.call = testing::HostCall::Open, .kind = FailureKind::PathFileAccessError, .nth = nth,
+                  .andLater = true, .name = refused});
+    (void)rig.runPasses({refused == "C:LED00790.DAT" ? "790 456" : "123 456"});
+    EXPECT_TRUE(rig.showing("Path/File access error")) << name << "\n" << rig.screen();
+    rig.host.clear();
+    EXPECT_EQ(rig.ledgerFiles(), before) << name;
+    EXPECT_TRUE(rig.history().out.starts_with("No merge passes recorded")) << name << "\n" << rig.history().out;
+    EXPECT_EQ(rig.undo().err, "palverin: nothing left to undo\n") << name;
+  }
+}
+
 TEST(JournalCommands, HistoryReadsTheDateOnlyPassesOfOlderJournalsAndCountsOne) {
   JournalRig rig;
   rig.write("LED00123.DAT", "BASE\r\n");
   rig.write("LEDGER.NDX", "00123BAKER                                   \r\n");
   PassJournal journal(rig.dir.host());
-  ASSERT_TRUE(journal.beginPass("", "00123", std::vector<std::string>{}, "01-02-2026"));
+  ASSERT_TRUE(journal.beginPass("", PassPlan::of("", "00123", {}), "01-02-2026"));
   ASSERT_TRUE(journal.endPass());
   const std::string out = rig.history().out;
   EXPECT_NE(out.find("\n    1  2026-01-02                 00123  0 lines     0 bytes  complete           none\n"),

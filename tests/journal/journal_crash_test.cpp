@@ -3,9 +3,10 @@
 //
 // In process, a crash before each change to a ledger file, with the journal
 // cut back to what was synced last (what a power failure leaves): this fails
-// as soon as any sync of the journal that a step relies on is taken away.
+// as soon as any sync of the journal that a step relies on is taken away, and
+// names the write-ahead invariant (pass_journal.h) that the change relies on.
 // Then the real program killed with SIGKILL at moments spread over a merge of
-// large data files.
+// large data files (every invariant at once, with the real host's syncs).
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -25,21 +26,29 @@ namespace {
 using testing::JournalRig;
 
 // Passes calls on until the chosen change to a ledger file has been made; then
-// the process "dies": the journal loses every byte not yet synced, and nothing
-// works any more.
+// the process "dies": the journal, the index and the data files lose every
+// byte not yet synced (each goes back to what it held at its last sync, or
+// when this run first opened it), and nothing works any more.
 class CrashingHost final : public HostFiles {
  public:
   CrashingHost(HostFiles& inner, int crashAt) : inner_(inner), crashAt_(crashAt) {}
   [[nodiscard]] int changes() const { return changes_; }
   [[nodiscard]] bool crashed() const { return crashed_; }
+  // The change after which the process died: "write LEDGER.NDX".
+  [[nodiscard]] const std::string& crashedAt() const { return crashedAt_; }
 
   Result<HostFile> open(const DosName& name, HostOpen how) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     // Creating a file is a change too.
-    const bool creates = how != HostOpen::Read && how != HostOpen::ReadShared && name.file != "LEDGER.JNL" &&
+    const bool creates = how != HostOpen::Read && how != HostOpen::ReadShared && how != HostOpen::ReadOwn &&
+                         name.file != "LEDGER.JNL" &&
                          !inner_.exists(name).value_or(true);
+    if (!crashed_ && keepsSyncedBytes(name) && !synced_bytes_.contains(name.text()))
+      synced_bytes_[name.text()] = {name, bytesOf(name)};
     Result<HostFile> file = inner_.open(name, how);
-    if (creates) changed();
+    if (file && keepsSyncedBytes(name)) handles_[file->handle] = name.text();
+    if (file) names_[file->handle] = name.file;
+    if (creates) changed("create", name.file);
     if (file && name.file == "LEDGER.JNL") {
       journal_ = name;
       journalHandle_ = file->handle;
@@ -54,7 +63,7 @@ class CrashingHost final : public HostFiles {
   Result<void> writeAt(int h, std::uint64_t o, std::span<const char> b) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.writeAt(h, o, b);
-    if (h != journalHandle_) changed();
+    if (h != journalHandle_) changed("write", names_[h]);
     return done;
   }
   Result<std::uint64_t> length(int h) override {
@@ -64,17 +73,22 @@ class CrashingHost final : public HostFiles {
   Result<void> truncate(int h, std::uint64_t l) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.truncate(h, l);
-    if (h != journalHandle_) changed();
+    if (h != journalHandle_) changed("truncate", names_[h]);
     return done;
   }
   Result<void> sync(int h) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> synced = inner_.sync(h);
     if (synced && h == journalHandle_) synced_ = inner_.length(h).value_or(0);
+    if (const auto file = handles_.find(h); synced && file != handles_.end()) {
+      Held& held = synced_bytes_[file->second];
+      held.bytes = bytesOf(held.name);
+    }
     return synced;
   }
   Result<void> close(int h) override {
     if (h == journalHandle_) journalHandle_ = -1;
+    handles_.erase(h);
     return inner_.close(h);
   }
   Result<FileIdentity> identity(int h) override { return inner_.identity(h); }
@@ -83,22 +97,26 @@ class CrashingHost final : public HostFiles {
     return inner_.exists(n);
   }
   Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
+  Result<EntryKind> kindOf(const DosName& n) override {
+    if (crashed_) return fail(FailureKind::DeviceIoError);
+    return inner_.kindOf(n);
+  }
   Result<void> remove(const DosName& n) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.remove(n);
-    changed();
+    changed("remove", n.file);
     return done;
   }
   Result<void> rename(const DosName& f, const DosName& t) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.rename(f, t);
-    changed();
+    changed("rename", f.file);
     return done;
   }
   Result<void> moveFile(const DosName& f, const DosName& t) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.moveFile(f, t);
-    changed();
+    changed("move", f.file);
     return done;
   }
   Result<void> syncDirectoryOf(const DosName& n) override {
@@ -108,7 +126,7 @@ class CrashingHost final : public HostFiles {
   Result<void> makeDirectory(const DosName& n) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.makeDirectory(n);
-    changed();
+    changed("make", n.file);
     return done;
   }
   Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override {
@@ -118,15 +136,24 @@ class CrashingHost final : public HostFiles {
   Result<void> copyPermissions(const DosName& f, const DosName& t) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     Result<void> done = inner_.copyPermissions(f, t);
-    changed();
+    changed("permissions of", t.file);
     return done;
   }
 
  private:
   // Counts a change that has just been made; the process dies right after the chosen one.
-  void changed() {
+  void changed(std::string_view what, const std::string& changedFile) {
     if (crashed_ || ++changes_ != crashAt_) return;
     crashed_ = true;
+    crashedAt_ = std::string(what) + " " + changedFile;
+    for (const auto& [text, held] : synced_bytes_) {
+      if (!held.bytes || !inner_.exists(held.name).value_or(false)) continue;  // created here, or moved
+      Result<HostFile> file = inner_.open(held.name, HostOpen::ReadWriteCreate);
+      if (!file) continue;
+      (void)inner_.truncate(file->handle, 0);
+      (void)inner_.writeAt(file->handle, 0, *held.bytes);
+      (void)inner_.close(file->handle);
+    }
     if (journal_) {
       Result<HostFile> file = inner_.open(*journal_, HostOpen::ReadWriteCreate);
       if (file) {
@@ -136,14 +163,45 @@ class CrashingHost final : public HostFiles {
     }
   }
 
+  // The index and the ledger data files: what a power failure may take back.
+  static bool keepsSyncedBytes(const DosName& name) {
+    return name.file == "LEDGER.NDX" || (name.file.starts_with("LED0") && name.file.ends_with(".DAT"));
+  }
+  std::optional<std::string> bytesOf(const DosName& name) {
+    Result<HostFile> file = inner_.open(name, HostOpen::Read);
+    if (!file) return std::nullopt;
+    std::string bytes(inner_.length(file->handle).value_or(0), '\0');
+    const std::size_t count = inner_.readAt(file->handle, 0, bytes).value_or(0);
+    (void)inner_.close(file->handle);
+    bytes.resize(count);
+    return bytes;
+  }
+
+  struct Held {
+    DosName name;
+    std::optional<std::string> bytes;  // nothing: not there before this run
+  };
+
   HostFiles& inner_;
   int crashAt_;
+  std::map<std::string, Held> synced_bytes_;
+  std::map<int, std::string> handles_;
   int changes_ = 0;
   bool crashed_ = false;
+  std::string crashedAt_;
+  std::map<int, std::string> names_;  // the file each handle was opened on
   std::optional<DosName> journal_;
   int journalHandle_ = -1;
   std::optional<std::uint64_t> synced_;
 };
+
+// The invariant of pass_journal.h that keeps a change undoable: what the
+// journal must already hold on the disk when the change is made.
+std::string invariantFor(const std::string& change) {
+  if (change.starts_with("write LEDGER.NDX")) return "invariant 2 (the BLANK records before the index is written)";
+  if (change.starts_with("move ")) return "invariants 3 and 4 (the MOVE record, and the lines in the base, before the move)";
+  return "invariant 1 (the PASS record before a ledger file is created or changed)";
+}
 
 void prepareSample(JournalRig& rig) {
   rig.write("LED00123.DAT",
@@ -156,6 +214,26 @@ void prepareSample(JournalRig& rig) {
                                         18));
   rig.prepare();
   rig.makeReadOnly("LED00790.DAT");
+}
+
+// What the journal calls complete is on the disk: every entry such a pass
+// blanked is still blank after the crash.
+void expectCompletePassesOnTheDisk(JournalRig& rig, const std::string& label) {
+  Result<DosName> name = canonicalName("LEDGER.JNL");
+  ASSERT_TRUE(name);
+  Result<JournalContents> contents = readJournal(rig.dir.host(), *name);
+  ASSERT_TRUE(contents) << label;
+  const auto history = passesOf(contents->records);
+  ASSERT_TRUE(history) << label;
+  const std::string index = rig.read("LEDGER.NDX");
+  for (const PassEntry& pass : history->passes) {
+    if (!pass.ended || pass.undoStarted) continue;
+    for (const Blanking& blanking : pass.blankings) {
+      const std::size_t offset = static_cast<std::size_t>(blanking.record - 1) * 47;
+      EXPECT_EQ(index.substr(offset + 5, 40), std::string(40, ' '))
+          << label << ": pass " << pass.number << " complete, record " << blanking.record << " not blank";
+    }
+  }
 }
 
 // Undoes until nothing is left; the number of passes undone.
@@ -180,7 +258,7 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
     FileTable files(host);
     PassJournal journal(host);
     rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
-    ASSERT_EQ(runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, &journal}), 0)
+    ASSERT_EQ(runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, journal}), 0)
         << rig.screen();
     changes = host.changes();
   }
@@ -189,17 +267,69 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
     JournalRig rig;
     prepareSample(rig);
     const auto before = rig.ledgerFiles();
+    std::string label;
     {
       CrashingHost host(rig.dir.host(), crashAt);
       FileTable files(host);
       PassJournal journal(host);
       rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
-      (void)runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, &journal});
+      (void)runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, journal});
       ASSERT_TRUE(host.crashed());
+      label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes) + " (" +
+              host.crashedAt() + "), " + invariantFor(host.crashedAt());
     }
-    const std::string label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes);
+    expectCompletePassesOnTheDisk(rig, label);
     undoAll(rig, label);
     EXPECT_EQ(rig.ledgerFiles(), before) << label << "\n" << rig.read("LEDGER.JNL");
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+// ---- --undo N cut short ---------------------------------------------------------
+
+// Three passes over six accounts that share no file: 101 102, 103 104, 105 106.
+void runThreePasses(JournalRig& rig) {
+  for (int n = 101; n <= 106; ++n)
+    rig.write("LED00" + std::to_string(n) + ".DAT", std::string(static_cast<std::size_t>(n - 100), 'x') + "\r\n");
+  rig.prepare();
+  ASSERT_EQ(rig.runPasses({"101 102", "103 104", "105 106"}), 0);
+}
+
+std::string sixAccounts() {
+  std::string index;
+  for (int n = 101; n <= 106; ++n) index += "00" + std::to_string(n) + "ABLE\r\n";
+  return index;
+}
+
+TEST(JournalCrash, AnUndoOfAMiddlePassCutShortAtEveryChangeIsFinishedByTheNextUndo) {
+  std::map<std::string, std::string> expected;
+  int changes = 0;
+  {
+    JournalRig rig(sixAccounts());
+    runThreePasses(rig);
+    CrashingHost host(rig.dir.host(), -1);
+    ASSERT_EQ(undoPass(host, "", 2).status, 0);
+    changes = host.changes();
+    expected = rig.ledgerFiles();
+  }
+  ASSERT_GE(changes, 3);  // the move back, the index record, the base cut
+  for (int crashAt = 1; crashAt <= changes; ++crashAt) {
+    JournalRig rig(sixAccounts());
+    runThreePasses(rig);
+    std::string label;
+    {
+      CrashingHost host(rig.dir.host(), crashAt);
+      (void)undoPass(host, "", 2);
+      ASSERT_TRUE(host.crashed());
+      label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes) + " (" +
+              host.crashedAt() + ")";
+    }
+    // Finished by --undo 2, or by a plain --undo, which finishes a begun undo first.
+    const CommandReport finished = crashAt % 2 == 0 ? undoPass(rig.dir.host(), "", 2) : rig.undo();
+    EXPECT_EQ(finished.status, 0) << label << ": " << finished.err;
+    EXPECT_TRUE(finished.out.starts_with("Undid pass 2 ")) << label << ": " << finished.out;
+    EXPECT_EQ(rig.ledgerFiles(), expected) << label;
+    EXPECT_EQ(undoPass(rig.dir.host(), "", 2).err, "palverin: pass 2 is undone already\n") << label;
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -307,6 +437,70 @@ TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
     if (::testing::Test::HasFailure()) return;
   }
   EXPECT_GT(undoneSome, 0) << "no kill landed inside a pass";
+}
+
+}  // namespace
+}  // namespace palverin
+
+namespace palverin {
+namespace {
+
+TEST(JournalCrash, AKilledUndoOfAMiddlePassIsFinishedByTheNextOne) {
+  JournalRig rig;  // only for its directory helpers
+  std::string typed = "\x1b";
+  for (const char* pass : {"101\r102\r\rk", "103\r104\r\rk", "105\r106\r\rk"}) typed += pass;
+  rig.write("KEYS", typed + "\rk");
+
+  // Three merged passes of large files, copied for each kill.
+  const std::filesystem::path merged = rig.dir.path("MERGED");
+  std::filesystem::create_directories(merged);
+  std::string index;
+  for (int n = 101; n <= 106; ++n) {
+    index += "00" + std::to_string(n) + "ABLE\r\n";
+    std::ofstream(merged / ("LED00" + std::to_string(n) + ".DAT"), std::ios::binary) << bigFile(n);
+  }
+  std::ofstream(merged / "LEDGER.NDX", std::ios::binary) << index;
+  ASSERT_EQ(runProgram(merged, rig.dir.path("KEYS"), nullptr, std::chrono::microseconds{-1}), 0);
+
+  auto fresh = [&](const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(merged, dir, std::filesystem::copy_options::recursive);
+  };
+  auto ledgerFiles = [](const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "LEDGER.NDX" || (name.starts_with("LED0") && name.ends_with(".DAT"))) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[name] = {std::istreambuf_iterator<char>(in), {}};
+      }
+    }
+    return files;
+  };
+
+  const std::filesystem::path dir = rig.dir.path("LEDGERS");
+  fresh(dir);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runProgram(dir, rig.dir.path("KEYS"), "--undo=2", std::chrono::microseconds{-1}), 0);
+  const auto whole =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto expected = ledgerFiles(dir);
+  ASSERT_EQ(expected.count("LED00104.DAT"), 1u) << "pass 2's duplicate is back";
+
+  constexpr int kKills = 20;
+  for (int kill = 0; kill < kKills; ++kill) {
+    fresh(dir);
+    const std::chrono::microseconds delay{whole.count() * kill / (kKills - 3)};
+    const int killed = runProgram(dir, rig.dir.path("KEYS"), "--undo=2", delay);
+    ASSERT_TRUE(killed == -1 || killed == 0) << killed;
+    // Finishes what was begun; after an undo that was not cut short, it
+    // says the pass is undone already (status 1) and changes nothing.
+    const int again = runProgram(dir, rig.dir.path("KEYS"), "--undo=2", std::chrono::microseconds{-1});
+    EXPECT_EQ(again, killed == 0 ? 1 : again) << "after " << delay.count() << " us";
+    EXPECT_TRUE(again == 0 || again == 1) << again;
+    EXPECT_TRUE(ledgerFiles(dir) == expected) << "killed after " << delay.count() << " us of " << whole.count();
+    if (::testing::Test::HasFailure()) return;
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct JournalRig : RunRig {
     }
     script().type("\rk");
     PassJournal journal(host);
-    return runProgram(RunDevices{console, files, runner ? *runner : commands, printer, out, &journal});
+    return runProgram(RunDevices{console, files, runner ? *runner : commands, printer, out, journal});
   }
   // The base and two duplicates with data files.
   void writeDataFiles(std::string_view base, std::string_view four, std::string_view seven) {

@@ -17,7 +17,7 @@ std::vector<PassEntry> journalPasses(JournalRig& rig) {
   Result<DosName> name = canonicalName("LEDGER.JNL");
   Result<JournalContents> contents = readJournal(rig.dir.host(), *name);
   EXPECT_TRUE(contents);
-  return passesOf(contents->records).value_or(std::vector<PassEntry>{});
+  return passesOf(contents->records).value_or(PassHistory{}).passes;
 }
 
 TEST(PlanPreview, ForetellsEachDuplicatesLinesAndBytesAsTheRunAppendsThem) {

@@ -212,6 +212,48 @@ TEST(Undo, AnUndoCutShortFinishesWhenRunAgain) {
   }
 }
 
+// A lone LF, or LF CR, in a text is a character of its line: preparation pads
+// it to a whole record, and the index stays aligned for the pass.
+TEST(Undo, TextsHoldingLineEndBytesAreMergedAndUndone) {
+  JournalRig rig("00123BAKER\r\n00456BA\nKER\r\n00789BA\n\rKER\r\n00790BAKER\r\n");
+  rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+  rig.prepare();
+  const auto before = rig.ledgerFiles();
+  ASSERT_EQ(before.at("LEDGER.NDX").size(), 4u * 47);
+  ASSERT_EQ(rig.runPasses({"123 456 789"}), 0) << rig.screen();
+  EXPECT_EQ(rig.read("LED00123.DAT"), "BASE\r\nFOUR\r\nSEVEN\r\n");
+  const std::string index = rig.read("LEDGER.NDX");
+  EXPECT_EQ(index.substr(47, 47), testing::indexRecord("00456"));
+  EXPECT_EQ(index.substr(94, 47), testing::indexRecord("00789"));
+
+  const CommandReport undone = rig.undo();
+  EXPECT_EQ(undone.status, 0) << undone.err;
+  EXPECT_EQ(rig.ledgerFiles(), before);
+}
+
+// The index and each duplicate's data file are read once in a pass: the scan
+// at the opening finds every record, and a kept file's checksum is summed
+// while it is appended. What lies past an end-of-file mark is read apart.
+TEST(Undo, APassReadsTheIndexAndEachDuplicateOnce) {
+  std::string big;
+  while (big.size() < 300'000) big += "A LINE OF A LARGE DUPLICATE " + std::to_string(big.size()) + "\r\n";
+  const std::string marked = "MARKED\r\n\x1A" + std::string(5'000, 'z');
+  JournalRig rig;
+  rig.writeDataFiles("BASE\r\n", big, marked);
+  rig.prepare();
+  const auto before = rig.ledgerFiles();
+  const std::uint64_t indexBefore = rig.host.bytesRead("C:LEDGER.NDX");
+  ASSERT_EQ(rig.runPasses({"123 456 789"}), 0) << rig.screen();
+  EXPECT_EQ(rig.host.bytesRead("C:LED00456.DAT"), big.size());
+  EXPECT_EQ(rig.host.bytesRead("C:LED00789.DAT"), marked.size());
+  // The run's preparation copies it once, then the pass scans it once.
+  EXPECT_EQ(rig.host.bytesRead("C:LEDGER.NDX") - indexBefore, 2u * 5 * 47);
+
+  const CommandReport undone = rig.undo();  // the MOVE records' sums hold
+  EXPECT_EQ(undone.status, 0) << undone.err;
+  EXPECT_EQ(rig.ledgerFiles(), before);
+}
+
 TEST(Undo, ATornLastRecordIsLeftOutAndCutOffByTheNextPass) {
   JournalRig rig;
   rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
@@ -236,6 +278,66 @@ TEST(Undo, ATornLastRecordIsLeftOutAndCutOffByTheNextPass) {
   const CommandReport refused = rig.undo();
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "palverin: LEDGER.JNL: damaged; nothing was changed\n");
+}
+
+}  // namespace
+}  // namespace palverin
+
+namespace palverin {
+namespace {
+
+TEST(Undo, AnUndoCutShortNamesTheFileAndWhatWasDoneToIt) {
+  using testing::HostCall;
+  struct Cut {
+    HostCall call;
+    const char* file;
+    FailureKind kind;
+    const char* said;
+  };
+  const Cut kCuts[] = {
+      {HostCall::MoveFile, "C:LEDGER.UND\\00001-02.DAT", FailureKind::DeviceIoError,
+       "stopped at LEDGER.UND\\00001-02.DAT (rename): Device I/O error"},
+      {HostCall::WriteAt, "C:LEDGER.NDX", FailureKind::DiskFull, "stopped at LEDGER.NDX (write): Disk full"},
+      {HostCall::Truncate, "C:LED00123.DAT", FailureKind::DiskFull, "stopped at LED00123.DAT (truncate): Disk full"},
+      {HostCall::Sync, "C:LED00123.DAT", FailureKind::DeviceIoError,
+       "stopped at LED00123.DAT (sync): Device I/O error"},
+  };
+  for (const Cut& c : kCuts) {
+    JournalRig rig;
+    rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+    rig.prepare();
+    const auto before = rig.ledgerFiles();
+    ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
+    rig.host.failFor(c.call, c.file, c.kind);
+    const CommandReport cut = undoNewestPass(rig.host, "");
+    EXPECT_EQ(cut.err, std::string("palverin: the undo of pass 1 ") + c.said +
+                           "; run palverin --undo again to finish it\n");
+    rig.host.clear();
+    EXPECT_EQ(rig.undo().status, 0) << c.said;
+    EXPECT_EQ(rig.ledgerFiles(), before) << c.said;
+  }
+}
+
+TEST(Undo, AFailedLastSyncIsFinishedByTheNextUndo) {
+  JournalRig rig;
+  rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+  rig.prepare();
+  const auto before = rig.ledgerFiles();
+  ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
+  // The first sync of the journal marks the undo begun, the second its end.
+  rig.host.add({.call = testing::HostCall::Sync, .kind = FailureKind::DeviceIoError, .nth = 2,
+                .name = std::string("C:LEDGER.JNL")});
+  const CommandReport cut = undoNewestPass(rig.host, "");
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.err,
+            "palverin: the undo of pass 1 is done, but LEDGER.JNL (sync) failed: Device I/O error; run palverin "
+            "--undo again to finish it\n");
+  EXPECT_EQ(rig.ledgerFiles(), before);
+  rig.host.clear();
+  const CommandReport finished = rig.undo();
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_TRUE(finished.out.starts_with("Undid pass 1")) << finished.out;
+  EXPECT_EQ(rig.undo().err, "palverin: nothing left to undo\n");
 }
 
 }  // namespace

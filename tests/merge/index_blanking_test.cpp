@@ -19,6 +19,16 @@ std::string record(std::string_view number, std::string_view text) {
 }
 std::string blanked(std::string_view number) { return record(number, ""); }
 
+// The duplicates of a pass by their numbers as the pass uses them.
+std::vector<PlannedDuplicate> planned(const std::vector<std::string>& numbers) {
+  std::vector<PlannedDuplicate> duplicates(numbers.size());
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    duplicates[i].position = i + 1;
+    duplicates[i].number = numbers[i];
+  }
+  return duplicates;
+}
+
 class IndexBlanking : public ::testing::Test {
  protected:
   testing::LedgerDir dir;
@@ -59,9 +69,10 @@ TEST_F(IndexBlanking, BlanksTheTextOfTheFirstMatchingRecordOnly) {
   for (const Case& c : cases) {
     testing::LedgerDir fresh;
     fresh.write("LEDGER.NDX", c.before);
-    const Result<LedgerIndex> index = openLedgerIndex(fresh.files(), "");
+    std::vector<PlannedDuplicate> duplicates = planned(c.duplicates);
+    const Result<LedgerIndex> index = openLedgerIndex(fresh.files(), "", duplicates);
     ASSERT_TRUE(index) << c.name;
-    for (const std::string& duplicate : c.duplicates)
+    for (const PlannedDuplicate& duplicate : duplicates)
       ASSERT_TRUE(blankIndexEntry(fresh.files(), *index, duplicate)) << c.name;
     ASSERT_TRUE(fresh.files().closeAllFiles()) << c.name;
     EXPECT_EQ(fresh.read("LEDGER.NDX"), c.after) << c.name;
@@ -90,10 +101,11 @@ TEST_F(IndexBlanking, CountsRecordsRoundedToTheNearestWhole) {
 }
 
 TEST_F(IndexBlanking, AMissingIndexIsCreatedEmpty) {
-  const Result<LedgerIndex> index = openLedgerIndex(dir.files(), "");
+  std::vector<PlannedDuplicate> duplicates = planned({"00123"});
+  const Result<LedgerIndex> index = openLedgerIndex(dir.files(), "", duplicates);
   ASSERT_TRUE(index);
   EXPECT_EQ(index->recordCount, 0);
-  ASSERT_TRUE(blankIndexEntry(dir.files(), *index, "00123"));
+  ASSERT_TRUE(blankIndexEntry(dir.files(), *index, duplicates[0]));
   ASSERT_TRUE(dir.files().closeAllFiles());
   EXPECT_TRUE(dir.exists("LEDGER.NDX"));
   EXPECT_EQ(dir.read("LEDGER.NDX"), "");
@@ -102,9 +114,10 @@ TEST_F(IndexBlanking, AMissingIndexIsCreatedEmpty) {
 TEST_F(IndexBlanking, TheIndexIsFoundBehindThePrefix) {
   dir.write("LEDGERS/LEDGER.NDX", record("00456", "IN THE SUBDIRECTORY"));
   dir.write("LEDGER.NDX", record("00456", "IN THE CURRENT DIRECTORY"));
-  const Result<LedgerIndex> index = openLedgerIndex(dir.files(), "C:\\LEDGERS\\");
+  std::vector<PlannedDuplicate> duplicates = planned({"00456"});
+  const Result<LedgerIndex> index = openLedgerIndex(dir.files(), "C:\\LEDGERS\\", duplicates);
   ASSERT_TRUE(index);
-  ASSERT_TRUE(blankIndexEntry(dir.files(), *index, "00456"));
+  ASSERT_TRUE(blankIndexEntry(dir.files(), *index, duplicates[0]));
   ASSERT_TRUE(dir.files().closeAllFiles());
   EXPECT_EQ(dir.read("LEDGERS/LEDGER.NDX"), blanked("00456"));
   EXPECT_EQ(dir.read("LEDGER.NDX"), record("00456", "IN THE CURRENT DIRECTORY"));
@@ -143,9 +156,10 @@ TEST_F(IndexBlanking, ALastPartialRecordStaysAcceptedAfterItIsBlanked) {
   for (const std::string& bytes : cases) {
     testing::LedgerDir fresh;
     fresh.write("LEDGER.NDX", bytes);
-    const Result<LedgerIndex> first = openLedgerIndex(fresh.files(), "");
+    std::vector<PlannedDuplicate> duplicates = planned({"00999"});
+    const Result<LedgerIndex> first = openLedgerIndex(fresh.files(), "", duplicates);
     ASSERT_TRUE(first) << bytes.size() << " bytes";
-    ASSERT_TRUE(blankIndexEntry(fresh.files(), *first, "00999"));
+    ASSERT_TRUE(blankIndexEntry(fresh.files(), *first, duplicates[0]));
     ASSERT_TRUE(fresh.files().closeAllFiles());
     EXPECT_EQ(fresh.read("LEDGER.NDX").size() % 47, 0u) << bytes.size() << " bytes";
     const Result<LedgerIndex> next = openLedgerIndex(fresh.files(), "");
@@ -171,8 +185,13 @@ TEST_F(IndexBlanking, OnlyATrulyMisalignedIndexIsRefused) {
       {"LF alone ends a record", a + text45 + "\n\n", true},
       {"CR NUL inside", text45 + "\r" + std::string(1, '\0') + a, true},
       {"a short line inside", "00456SHORT\r\n" + a + a, true},
-      {"a short last line in a fragment", a + "00456" + std::string(20, 'S') + "\r\n", true},
-      {"a line end in the fragment's field", a + "00456SHORT\r\n" + std::string(20, 'S'), true},
+      // Only the record's last two bytes tell: a CR or LF before them is a
+      // character of the text, and a fragment ends in the NUL that completes it.
+      {"a short last line in a fragment", a + "00456" + std::string(20, 'S') + "\r\n", false},
+      {"a line end in the fragment's field", a + "00456SHORT\r\n" + std::string(20, 'S'), false},
+      {"LF inside a text", "00456AB\nCD" + std::string(35, 'T') + "\r\n" + a, false},
+      {"LF CR inside a text", a + "00456AB\n\rCD" + std::string(34, 'T') + "\r\n", false},
+      {"CR LF inside a text, its line end kept", "00456AB\r\nCD" + std::string(34, 'T') + "\r\n" + a, false},
   };
   for (const Case& c : cases) {
     testing::LedgerDir fresh;
@@ -208,10 +227,11 @@ TEST_F(IndexBlanking, AReadOnlyIndexFailsOnlyWhenARecordIsWritten) {
   const std::string bytes = record("00123", "A") + record("00456", "B");
   dir.write("LEDGER.NDX", bytes);
   dir.makeReadOnly("LEDGER.NDX");
-  const Result<LedgerIndex> index = openLedgerIndex(dir.files(), "");
+  std::vector<PlannedDuplicate> duplicates = planned({"00999", "00456"});
+  const Result<LedgerIndex> index = openLedgerIndex(dir.files(), "", duplicates);
   ASSERT_TRUE(index);
-  EXPECT_TRUE(blankIndexEntry(dir.files(), *index, "00999"));
-  const Result<void> blanked456 = blankIndexEntry(dir.files(), *index, "00456");
+  EXPECT_TRUE(blankIndexEntry(dir.files(), *index, duplicates[0]));
+  const Result<void> blanked456 = blankIndexEntry(dir.files(), *index, duplicates[1]);
   ASSERT_FALSE(blanked456);
   EXPECT_EQ(blanked456.error(), FailureKind::PathFileAccessError);
   ASSERT_TRUE(dir.files().closeAllFiles());
@@ -219,8 +239,8 @@ TEST_F(IndexBlanking, AReadOnlyIndexFailsOnlyWhenARecordIsWritten) {
 }
 
 TEST_F(IndexBlanking, HostFailuresReachTheCaller) {
-  // Larger than one read-ahead window, so that the opening reads twice and the
-  // scan, going back to record 1, reads again.
+  // Larger than one read-ahead window, so that the opening reads twice; the
+  // blanking reads nothing, and only writes.
   std::string bytes = record("00123", "A");
   for (int i = 0; i < 1500; ++i) bytes += record("00001", "FILLER");
   bytes += record("00456", "B");
@@ -231,24 +251,25 @@ TEST_F(IndexBlanking, HostFailuresReachTheCaller) {
     int nth;
     bool atOpening;
   };
-  // The opening reads the length and the records in two windows; the scan reads again.
+  // The opening reads the length and the records in two windows.
   const Case cases[] = {
       {"length", testing::HostCall::Length, 1, true},
-      {"checking read", testing::HostCall::ReadAt, 2, true},
-      {"scanning read", testing::HostCall::ReadAt, 3, false},
+      {"first read", testing::HostCall::ReadAt, 1, true},
+      {"second read", testing::HostCall::ReadAt, 2, true},
       {"write", testing::HostCall::WriteAt, 1, false},
   };
   for (const Case& c : cases) {
     testing::FailingHostFiles failing{dir.host()};
     failing.failOn(c.call, FailureKind::DeviceIoError, c.nth);
     FileTable table{failing};
-    const Result<LedgerIndex> index = openLedgerIndex(table, "");
+    std::vector<PlannedDuplicate> duplicates = planned({"00456"});
+    const Result<LedgerIndex> index = openLedgerIndex(table, "", duplicates);
     ASSERT_EQ(index.has_value(), !c.atOpening) << c.name;
     if (!index) {
       EXPECT_EQ(index.error(), FailureKind::DeviceIoError) << c.name;
       continue;
     }
-    const Result<void> blanked456 = blankIndexEntry(table, *index, "00456");
+    const Result<void> blanked456 = blankIndexEntry(table, *index, duplicates[0]);
     ASSERT_FALSE(blanked456) << c.name;
     EXPECT_EQ(blanked456.error(), FailureKind::DeviceIoError) << c.name;
     (void)table.closeAllFiles();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,15 @@ TEST(PlanWriter, WritesCommentsThenOneGroupALineWithItsTexts) {
   EXPECT_TRUE(lines[0].starts_with("# "));
   EXPECT_NE(writePlan(index, groups).find("palverin --plan FILE"), std::string::npos)
       << "the header says how to use the plan";
+}
+
+TEST(PlanWriter, WritesTheCommentsTextsInUtf8AndTheNumbersAsTheyAre) {
+  // CLÉMENT in code page 437 (0x90 is É); a tab would show as its glyph, not
+  // break the comment.
+  const std::vector<IndexEntry> index = {entry("00101", "CL\x90MENT"), entry("00102", "CLEMENT\t")};
+  const std::vector<std::string> lines = linesOf(writePlan(index, {{MatchKind::sameText, {0, 1}}}));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "00101 00102  # CL\u00c9MENT | CLEMENT\u25cb"), lines.end())
+      << writePlan(index, {{MatchKind::sameText, {0, 1}}});
 }
 
 TEST(PlanWriter, WritesEachTierUnderItsTitle) {

@@ -10,10 +10,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "files/host_files.h"
@@ -23,7 +25,7 @@ namespace palverin::testing {
 enum class HostCall {
   Open, ReadAt, WriteAt, Length, Truncate, Sync, Close, Identity,
   Exists, IdentityOf, IsLink, Remove, Rename, LockDirectory, CopyPermissions, RemoveUnheld,
-  MoveFile, SyncDirectoryOf, MakeDirectory, ListDirectory,
+  MoveFile, SyncDirectoryOf, MakeDirectory, ListDirectory, KindOf,
   Count,
 };
 
@@ -78,9 +80,23 @@ class FailingHostFiles final : public HostFiles {
     rules_.push_back(std::move(rule));
     return *this;
   }
-  void clear() { rules_.clear(); }
+  // Runs `action` once, just before the nth call of `call` goes on: another
+  // process changing the directory at that moment.
+  FailingHostFiles& before(HostCall call, int nth, std::function<void()> action) {
+    actions_.push_back({call, nth, std::move(action)});
+    return *this;
+  }
+  void clear() {
+    rules_.clear();
+    actions_.clear();
+  }
 
   [[nodiscard]] int calls(HostCall call) const { return counts_[static_cast<std::size_t>(call)]; }
+  // How many bytes the reads of the file of that canonical name gave back.
+  [[nodiscard]] std::uint64_t bytesRead(const std::string& canonicalText) const {
+    const auto found = bytesRead_.find(canonicalText);
+    return found == bytesRead_.end() ? 0 : found->second;
+  }
 
   Result<HostFile> open(const DosName& name, HostOpen how) override {
     if (auto rule = check(HostCall::Open, name.text())) {
@@ -93,8 +109,11 @@ class FailingHostFiles final : public HostFiles {
     return file;
   }
   Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override {
-    if (auto rule = check(HostCall::ReadAt, nameOf(handle), offset)) return fail(rule->kind);
-    return inner_.readAt(handle, offset, buffer);
+    const std::optional<std::string> name = nameOf(handle);
+    if (auto rule = check(HostCall::ReadAt, name, offset)) return fail(rule->kind);
+    Result<std::size_t> count = inner_.readAt(handle, offset, buffer);
+    if (count && name) bytesRead_[*name] += *count;
+    return count;
   }
   Result<void> writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) override {
     if (auto rule = check(HostCall::WriteAt, nameOf(handle), offset)) {
@@ -139,6 +158,10 @@ class FailingHostFiles final : public HostFiles {
   Result<bool> isLink(const DosName& name) override {
     if (auto rule = check(HostCall::IsLink, name.text())) return fail(rule->kind);
     return inner_.isLink(name);
+  }
+  Result<EntryKind> kindOf(const DosName& name) override {
+    if (auto rule = check(HostCall::KindOf, name.text())) return fail(rule->kind);
+    return inner_.kindOf(name);
   }
   Result<void> remove(const DosName& name) override {
     if (auto rule = check(HostCall::Remove, name.text())) return fail(rule->kind);
@@ -188,6 +211,8 @@ class FailingHostFiles final : public HostFiles {
   std::optional<Rule> check(HostCall call, const std::optional<std::string>& name = std::nullopt,
                             std::optional<std::uint64_t> offset = std::nullopt) {
     std::optional<Rule> rule = matching(call, name, offset);
+    for (Action& action : actions_)
+      if (action.call == call && action.nth == calls(call) && action.run) std::exchange(action.run, {})();
     while (rule && rule->hangs) std::this_thread::sleep_for(std::chrono::hours(1));
     return rule;
   }
@@ -209,10 +234,18 @@ class FailingHostFiles final : public HostFiles {
     return std::nullopt;
   }
 
+  struct Action {
+    HostCall call;
+    int nth;
+    std::function<void()> run;
+  };
+
   HostFiles& inner_;
   std::vector<Rule> rules_;
+  std::vector<Action> actions_;
   std::array<int, static_cast<std::size_t>(HostCall::Count)> counts_{};
   std::map<int, std::string> names_;  // open handles and the names they were opened under
+  std::map<std::string, std::uint64_t> bytesRead_;
 };
 
 }  // namespace palverin::testing

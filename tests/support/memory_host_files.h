@@ -83,9 +83,9 @@ class MemoryHostFiles final : public HostFiles {
     if (directories_.contains(*where + "\\")) return fail(FailureKind::PathFileAccessError);
     auto found = files_.find(*where);
     const bool exists = found != files_.end();
-    const bool creates = how != HostOpen::Read && how != HostOpen::ReadShared;
-    const bool writes = how != HostOpen::Read && how != HostOpen::ReadShared &&
-                        how != HostOpen::ReadSharedCreate;
+    const bool reads = how == HostOpen::Read || how == HostOpen::ReadShared || how == HostOpen::ReadOwn;
+    const bool creates = !reads;
+    const bool writes = !reads && how != HostOpen::ReadSharedCreate;
     if (!exists && !creates) return fail(FailureKind::FileNotFound);
     if (exists && how == HostOpen::CreateNew) return fail(FailureKind::FileAlreadyExists);
     bool writable = writes;
@@ -151,6 +151,13 @@ class MemoryHostFiles final : public HostFiles {
   Result<bool> exists(const DosName& name) override {
     auto where = place(name);
     return where && files_.contains(*where);
+  }
+
+  Result<EntryKind> kindOf(const DosName& name) override {
+    auto key = keyOf(name);
+    if (key && directories_.contains(*key + "\\")) return EntryKind::Directory;
+    auto where = place(name);
+    return where && files_.contains(*where) ? EntryKind::File : EntryKind::Missing;
   }
 
   Result<FileIdentity> identityOf(const DosName& name) override {

@@ -1,0 +1,126 @@
+#include "driver/review_command.h"
+
+#include "driver/merge_plan.h"
+#include "ledger/ledger_files.h"
+#include "ledger/ledger_number.h"
+#include "ledger/ledger_prefix.h"
+
+namespace palverin {
+namespace {
+
+constexpr std::string_view kTemporaryPlanFile = "LEDGER.PL$";
+
+std::vector<std::string> numbersOf(const PlanLine& line) {
+  std::vector<std::string> numbers{normaliseLedgerNumber(line.base)};
+  for (const std::string& duplicate : line.duplicates) numbers.push_back(normaliseLedgerNumber(duplicate));
+  return numbers;
+}
+
+Result<std::string> readWhole(HostFiles& host, int handle) {
+  std::string text;
+  std::string block(65536, '\0');
+  for (std::uint64_t at = 0;;) {
+    PALVERIN_TRY_ASSIGN(const std::size_t got, host.readAt(handle, at, std::span(block)));
+    if (got == 0) return text;
+    text.append(block, 0, got);
+    at += got;
+  }
+}
+
+Result<void> writeWhole(HostFiles& host, const DosName& name, const DosName& temporary, std::string_view text) {
+  PALVERIN_TRY_ASSIGN(const HostFile file, host.open(temporary, HostOpen::WriteTruncate));
+  Result<void> written = host.writeAt(file.handle, 0, text);
+  if (written) written = host.sync(file.handle);
+  const Result<void> closed = host.close(file.handle);
+  if (written && !closed) written = closed;
+  if (written) written = host.rename(temporary, name);
+  if (!written) {
+    (void)host.remove(temporary);
+    return written;
+  }
+  return host.syncDirectoryOf(name);
+}
+
+}  // namespace
+
+std::expected<ReviewInput, CommandReport> readReviewInput(FileTable& files) {
+  auto cannotRead = [](FailureKind kind) {
+    return CommandReport{1, "",
+                         "palverin: the ledger index cannot be read: " + std::string(failureMessage(kind)) + "\n"};
+  };
+  ReviewInput input;
+  Result<std::string> prefix = readPrefixLeavingFiles(files);
+  if (!prefix) return std::unexpected(cannotRead(prefix.error()));
+  input.prefix = std::move(*prefix);
+  Result<std::vector<suggest::IndexEntry>> index = suggest::readIndexEntries(files, input.prefix);
+  if (!index) return std::unexpected(cannotRead(index.error()));
+  input.index = std::move(*index);
+  input.groups = suggest::suggestGroups(input.index, plannableNumber);
+  return input;
+}
+
+std::vector<suggest::EarlierLine> earlierLines(std::string_view planText) {
+  if (planText.starts_with("\xEF\xBB\xBF")) planText.remove_prefix(3);
+  std::vector<suggest::EarlierLine> lines;
+  while (!planText.empty()) {
+    const std::size_t end = std::min(planText.find('\n'), planText.size());
+    std::string_view text = planText.substr(0, end);
+    planText.remove_prefix(std::min(end + 1, planText.size()));
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    const bool rejected = text.starts_with(suggest::kRejectedMark);
+    const std::vector<PlanLine> parsed = parsePlan(rejected ? text.substr(suggest::kRejectedMark.size()) : text);
+    if (parsed.empty()) continue;
+    lines.push_back({numbersOf(parsed.front()), std::string(text), rejected});
+  }
+  return lines;
+}
+
+PlanTarget ledgerPlanTarget(HostFiles& host, std::string_view prefix) {
+  const std::string name = fileNameFor(prefix, kReviewPlanFile);
+  const std::string temporary = fileNameFor(prefix, kTemporaryPlanFile);
+  return PlanTarget{
+      .shownName = name,
+      .exists = [&host, name]() -> Result<bool> {
+        PALVERIN_TRY_ASSIGN(const DosName dosName, canonicalName(name));
+        return host.exists(dosName);
+      },
+      .write = [&host, name, temporary](std::string_view text) -> Result<void> {
+        PALVERIN_TRY_ASSIGN(const DosName dosName, canonicalName(name));
+        PALVERIN_TRY_ASSIGN(const DosName temporaryName, canonicalName(temporary));
+        return writeWhole(host, dosName, temporaryName, text);
+      }};
+}
+
+PlanReader ledgerPlanReader(HostFiles& host, std::string_view prefix) {
+  return [&host, name = fileNameFor(prefix, kReviewPlanFile)]() -> Result<std::optional<std::string>> {
+    PALVERIN_TRY_ASSIGN(const DosName dosName, canonicalName(name));
+    PALVERIN_TRY_ASSIGN(const bool exists, host.exists(dosName));
+    if (!exists) return std::optional<std::string>{};
+    PALVERIN_TRY_ASSIGN(const HostFile file, host.open(dosName, HostOpen::Read));
+    Result<std::string> text = readWhole(host, file.handle);
+    (void)host.close(file.handle);
+    if (!text) return fail(text.error());
+    return std::optional<std::string>{std::move(*text)};
+  };
+}
+
+CommandReport reviewEndReport(ReviewEnding ending, const suggest::Review& review, const PlanTarget& target) {
+  const std::string counts = std::to_string(review.count(suggest::Decision::accepted)) + " accepted, " +
+                             std::to_string(review.count(suggest::Decision::rejected)) + " rejected, " +
+                             std::to_string(review.count(suggest::Decision::open)) + " not decided";
+  switch (ending) {
+    case ReviewEnding::written:
+      return {0, "",
+              "palverin: wrote the plan " + target.shownName + " (" + counts + ");" +
+                  " see what it would do: palverin --plan FILE --dry-run\n"};
+    case ReviewEnding::left:
+      return {0, "", "palverin: left the review; nothing was written\n"};
+    case ReviewEnding::broken:
+      return {0, "", "palverin: the review was ended by a break; nothing was written\n"};
+    case ReviewEnding::terminated:
+      break;
+  }
+  return {1, "", "palverin: the review was ended by a signal; nothing was written\n"};
+}
+
+}  // namespace palverin

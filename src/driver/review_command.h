@@ -1,0 +1,44 @@
+#pragma once
+// palverin --review [FILE]: the pieces around the review screen: the
+// suggestions and the earlier plan read, where the plan goes.
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/command_report.h"
+#include "driver/review_screen.h"
+#include "files/file_table.h"
+#include "files/host_files.h"
+#include "suggest/review.h"
+
+namespace palverin {
+
+// What a review starts from: the index and its suggestions.
+struct ReviewInput {
+  std::string prefix;
+  std::vector<suggest::IndexEntry> index;
+  std::vector<suggest::Group> groups;
+};
+[[nodiscard]] std::expected<ReviewInput, CommandReport> readReviewInput(FileTable& files);
+
+// The lines of an earlier plan that a review reads back: its merge lines and
+// its "# rejected" comments.
+[[nodiscard]] std::vector<suggest::EarlierLine> earlierLines(std::string_view planText);
+
+// LEDGER.PLN in the ledger directory, through the host's DOS names; written
+// through LEDGER.PL$ and a rename, so that a crash never leaves half a plan.
+[[nodiscard]] PlanTarget ledgerPlanTarget(HostFiles& host, std::string_view prefix);
+
+// The plan's text as it stands at `target`, if there is one.
+using PlanReader = std::function<Result<std::optional<std::string>>()>;
+[[nodiscard]] PlanReader ledgerPlanReader(HostFiles& host, std::string_view prefix);
+
+// How a review ended, for standard error once the screen is gone, and its status.
+[[nodiscard]] CommandReport reviewEndReport(ReviewEnding ending, const suggest::Review& review,
+                                            const PlanTarget& target);
+
+}  // namespace palverin

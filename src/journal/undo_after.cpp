@@ -1,0 +1,55 @@
+// palverin --undo --to N: every pass after N, newest first, each as --undo
+// takes one back, so each keeps its checks and can be finished when cut short.
+
+#include <algorithm>
+
+#include "common/text.h"
+#include "journal/file_probe.h"
+#include "journal/journal_commands.h"
+#include "journal/journal_file.h"
+#include "journal/pass_log.h"
+#include "ledger/ledger_files.h"
+
+namespace palverin {
+namespace {
+
+// The newest pass after `after` not undone, read afresh from the journal; 0
+// when there is none (passes are counted from 1).
+Result<std::uint32_t> newestAfter(HostFiles& host, std::string_view prefix, std::uint32_t after) {
+  PALVERIN_TRY_ASSIGN(const DosName name, nameOf(journalFileName(prefix)));
+  PALVERIN_TRY_ASSIGN(const JournalContents contents, readJournal(host, name));
+  const auto history = passesOf(contents.records);
+  if (contents.damaged || !history) return fail(FailureKind::DiskMediaError);
+  const std::vector<PassEntry>& passes = history->passes;
+  const auto newest = std::ranges::find_if(passes.rbegin(), passes.rend(),
+                                           [&](const PassEntry& p) { return p.number > after && !p.undone; });
+  return newest == passes.rend() ? 0U : newest->number;
+}
+
+}  // namespace
+
+CommandReport undoPassesAfter(HostFiles& host, std::string_view prefix, std::uint32_t after) {
+  CommandReport report;
+  for (int undone = 0;; ++undone) {
+    const Result<std::uint32_t> next = newestAfter(host, prefix, after);
+    if (!next) {
+      report.status = 1;
+      report.err += concat("palverin: ", journalFileName(prefix), ": ", failureMessage(next.error()),
+                           "; nothing more was changed\n");
+      return report;
+    }
+    if (*next == 0) {
+      if (undone == 0) return {1, "", concat("palverin: no pass after pass ", after, " is left to undo\n")};
+      return report;
+    }
+    CommandReport one = undoPass(host, prefix, *next);
+    report.out += one.out;
+    report.err += one.err;
+    if (one.status != 0) {
+      report.status = one.status;
+      return report;
+    }
+  }
+}
+
+}  // namespace palverin

@@ -1,0 +1,85 @@
+#include "platform/plan_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host_errors.h"
+
+namespace palverin {
+namespace {
+
+FailureKind failed(HostOperation operation) { return failureForErrno(operation, errno); }
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+Result<void> writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return fail(failed(HostOperation::Write));
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<std::optional<std::string>> readPlanFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::optional<std::string>{};
+    return fail(failed(HostOperation::OpenForReading));
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const FailureKind kind = failed(HostOperation::Read);
+      ::close(fd);
+      return fail(kind);
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return std::optional<std::string>{std::move(text)};
+}
+
+Result<bool> planFileExists(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0) return true;
+  if (errno == ENOENT) return false;
+  return fail(failed(HostOperation::Status));
+}
+
+Result<void> replacePlanFile(const std::string& path, std::string_view text) {
+  const std::string temporary = path + ".new";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(failed(HostOperation::OpenForWriting));
+  Result<void> written = writeAll(fd, text);
+  if (written && ::fsync(fd) != 0) written = fail(failed(HostOperation::Sync));
+  if (::close(fd) != 0 && written) written = fail(failed(HostOperation::Close));
+  if (written && ::rename(temporary.c_str(), path.c_str()) != 0) written = fail(failed(HostOperation::Rename));
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return written;
+  }
+  // The new name is only durable once its directory is on the disk.
+  const int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    (void)::fsync(directory);
+    ::close(directory);
+  }
+  return {};
+}
+
+}  // namespace palverin

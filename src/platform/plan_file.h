@@ -1,0 +1,19 @@
+#pragma once
+// A plan file named by a host path (palverin --review FILE): read whole, and
+// written whole through a temporary file beside it, so that a crash leaves
+// either the old plan or the new one, never half of one.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/failure.h"
+
+namespace palverin {
+
+// Nothing when there is no such file.
+[[nodiscard]] Result<std::optional<std::string>> readPlanFile(const std::string& path);
+[[nodiscard]] Result<bool> planFileExists(const std::string& path);
+[[nodiscard]] Result<void> replacePlanFile(const std::string& path, std::string_view text);
+
+}  // namespace palverin

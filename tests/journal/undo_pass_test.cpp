@@ -1,0 +1,110 @@
+// --undo N and --undo --to N: a pass taken back from the middle of the
+// journal, alone when no later pass touched its files, and refused, naming
+// them, when one did.
+
+#include <gtest/gtest.h>
+
+#include "journal/journal_rig.h"
+
+namespace palverin {
+namespace {
+
+using testing::JournalRig;
+
+constexpr std::size_t kRecord = 47;
+
+std::string sixAccounts() {
+  std::string index;
+  for (int n = 101; n <= 106; ++n) index += "00" + std::to_string(n) + (n % 2 == 1 ? "ABLE\r\n" : "BAKER\r\n");
+  return index;
+}
+
+void writeSixDataFiles(JournalRig& rig) {
+  for (int n = 101; n <= 106; ++n) {
+    std::string lines;
+    for (int line = 0; line <= n - 101; ++line) lines += "LINE " + std::to_string(line) + " OF " + std::to_string(n) + "\r\n";
+    rig.write("LED00" + std::to_string(n) + ".DAT", lines);
+  }
+}
+
+// The index with records `from` to `to` (counted from 1) taken from `other`.
+std::string withRecords(std::string index, const std::string& other, std::size_t from, std::size_t to) {
+  index.replace((from - 1) * kRecord, (to - from + 1) * kRecord, other.substr((from - 1) * kRecord, (to - from + 1) * kRecord));
+  return index;
+}
+
+TEST(UndoPass, AMiddlePassComesBackAloneAndEveryOtherFileStaysAsItIs) {
+  JournalRig rig(sixAccounts());
+  writeSixDataFiles(rig);
+  rig.prepare();
+  const auto before = rig.ledgerFiles();
+  ASSERT_EQ(rig.runPasses({"101 102", "103 104", "105 106"}), 0);
+  const auto after = rig.ledgerFiles();
+
+  const CommandReport undone = undoPass(rig.dir.host(), "", 2);
+  ASSERT_EQ(undone.status, 0) << undone.err;
+  auto expected = after;
+  expected["LED00103.DAT"] = before.at("LED00103.DAT");
+  expected["LED00104.DAT"] = before.at("LED00104.DAT");
+  expected["LEDGER.NDX"] = withRecords(after.at("LEDGER.NDX"), before.at("LEDGER.NDX"), 3, 4);
+  EXPECT_EQ(rig.ledgerFiles(), expected);
+
+  const std::string history = rig.history().out;
+  EXPECT_NE(history.find("complete           00102\n"), std::string::npos) << history;
+  EXPECT_NE(history.find("undone             00104\n"), std::string::npos) << history;
+  EXPECT_NE(history.find("complete           00106\n"), std::string::npos) << history;
+
+  // Plain --undo goes on with the newest pass still done, then the first.
+  for (const std::uint32_t pass : {3U, 1U}) {
+    const CommandReport next = rig.undo();
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_TRUE(next.out.starts_with("Undid pass " + std::to_string(pass) + " ")) << next.out;
+  }
+  EXPECT_EQ(rig.ledgerFiles(), before);
+}
+
+TEST(UndoPass, RefusesWhileALaterPassSharesItsFilesAndNamesIt) {
+  JournalRig rig(sixAccounts());
+  writeSixDataFiles(rig);
+  rig.prepare();
+  const auto before = rig.ledgerFiles();
+  // Pass 2 appends to pass 1's base; pass 3 takes pass 1's duplicate's
+  // number as its base and pass 2's (already moved) as a duplicate; pass 4
+  // touches nothing of theirs.
+  ASSERT_EQ(rig.runPasses({"101 102", "101 103", "102 103 104", "105 106"}), 0);
+  const auto after = rig.ledgerFiles();
+  const std::string journal = rig.read("LEDGER.JNL");
+
+  struct Refusal {
+    std::uint32_t pass;
+    std::string err;
+  };
+  const Refusal refusals[] = {
+      {1, "palverin: cannot undo pass 1 alone: later passes 2 and 3 touched their files too; undo them first "
+          "(palverin --undo --to 1)\n"},
+      {2, "palverin: cannot undo pass 2 alone: later pass 3 touched its files too; undo it first "
+          "(palverin --undo --to 2)\n"},
+      {9, "palverin: there is no pass 9 in the journal\n"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const CommandReport refused = undoPass(rig.dir.host(), "", refusal.pass);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, refusal.err);
+    EXPECT_EQ(rig.ledgerFiles(), after) << "pass " << refusal.pass;
+    EXPECT_EQ(rig.read("LEDGER.JNL"), journal);
+  }
+
+  // Every pass after 1, newest first; then pass 1 is alone and comes back too.
+  const CommandReport to = undoPassesAfter(rig.dir.host(), "", 1);
+  ASSERT_EQ(to.status, 0) << to.err;
+  EXPECT_NE(to.out.find("Undid pass 4 "), std::string::npos);
+  EXPECT_LT(to.out.find("Undid pass 3 "), to.out.find("Undid pass 2 ")) << to.out;
+  EXPECT_EQ(to.out.find("Undid pass 1 "), std::string::npos);
+  EXPECT_EQ(undoPassesAfter(rig.dir.host(), "", 1).err, "palverin: no pass after pass 1 is left to undo\n");
+  EXPECT_EQ(undoPass(rig.dir.host(), "", 3).err, "palverin: pass 3 is undone already\n");
+  ASSERT_EQ(undoPass(rig.dir.host(), "", 1).status, 0);
+  EXPECT_EQ(rig.ledgerFiles(), before);
+}
+
+}  // namespace
+}  // namespace palverin

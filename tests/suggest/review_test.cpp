@@ -1,0 +1,124 @@
+// The review's decisions, the plan written from them, and a review resumed
+// from that plan.
+
+#include "suggest/review.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace palverin::suggest {
+namespace {
+
+IndexEntry entry(std::string number, std::string text) {
+  text.resize(kTextColumns, ' ');
+  return {std::move(number), std::move(text)};
+}
+
+// The merge lines of a plan, and its rejected comments, without the texts.
+std::vector<std::string> planLines(const std::string& plan) {
+  std::vector<std::string> lines;
+  std::istringstream in(plan);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(kRejectedMark) || (!line.empty() && !line.starts_with("#")))
+      lines.push_back(line.substr(0, line.find("  #")));
+  }
+  return lines;
+}
+
+// What the driver reads back from a plan: numbers and the line itself.
+std::vector<EarlierLine> readBack(const std::string& plan) {
+  std::vector<EarlierLine> lines;
+  for (const std::string& line : planLines(plan)) {
+    const bool rejected = line.starts_with(kRejectedMark);
+    std::istringstream words(rejected ? line.substr(kRejectedMark.size()) : line);
+    EarlierLine& earlier = lines.emplace_back();
+    for (std::string word; words >> word;) earlier.numbers.push_back(word);
+    earlier.text = line;
+    earlier.rejected = rejected;
+  }
+  return lines;
+}
+
+struct ReviewRig {
+  std::vector<IndexEntry> index = {entry("00101", "ACME"), entry("00102", "ACME"), entry("00103", "ACME"),
+                                   entry("00201", "BAKER"), entry("00202", "BAKER"), entry("00301", "COLE"),
+                                   entry("00302", "COLE")};
+  std::vector<Group> groups = {{MatchKind::sameText, {0, 1, 2}, Tier::sure},
+                               {MatchKind::sameText, {3, 4}, Tier::sure},
+                               {MatchKind::slips, {5, 6}, Tier::check}};
+};
+
+TEST(Review, AcceptsRejectsTrimsAndMovesTheBaseThenWritesThePlan) {
+  ReviewRig rig;
+  Review review(rig.index, rig.groups);
+  EXPECT_FALSE(review.toggle(0)) << "the base stays in its group";
+  EXPECT_TRUE(review.toggle(2));
+  EXPECT_FALSE(review.makeBase(2)) << "a member taken out cannot be the base";
+  EXPECT_TRUE(review.makeBase(1));
+  EXPECT_TRUE(review.accept());
+  EXPECT_EQ(review.current(), 1u) << "an accept moves on";
+  EXPECT_TRUE(review.reject());
+  EXPECT_TRUE(review.toggle(1));
+  EXPECT_FALSE(review.accept()) << "a base alone merges nothing";
+  EXPECT_EQ(review.count(Decision::open), 1u);
+  EXPECT_EQ(planLines(review.planText()),
+            (std::vector<std::string>{"00102 00101", "# rejected 00201 00202"}));
+}
+
+TEST(Review, ComesBackDecidedFromItsOwnPlanAndKeepsLinesOfNoGroup) {
+  ReviewRig rig;
+  Review first(rig.index, rig.groups);
+  ASSERT_TRUE(first.toggle(2));
+  ASSERT_TRUE(first.makeBase(1));
+  ASSERT_TRUE(first.accept());
+  ASSERT_TRUE(first.reject());
+  const std::string plan = first.planText() + "00401 00402  # a line written by hand\n";
+
+  Review again(rig.index, rig.groups);
+  again.resume(readBack(plan));
+  EXPECT_EQ(again.current(), 2u) << "it starts at the first group not decided";
+  EXPECT_EQ(again.groupAt(0).decision, Decision::accepted);
+  EXPECT_EQ(again.groupAt(0).base, 1u);
+  EXPECT_EQ(again.groupAt(0).included, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(again.groupAt(1).decision, Decision::rejected);
+  EXPECT_EQ(again.groupAt(2).decision, Decision::open);
+  EXPECT_EQ(planLines(again.planText()),
+            (std::vector<std::string>{"00102 00101", "00401 00402", "# rejected 00201 00202"}));
+}
+
+TEST(Review, AGroupOfMoreThanTwentyComesBackWholeFromItsLines) {
+  std::vector<IndexEntry> index;
+  Group big{MatchKind::sameText, {}, Tier::sure};
+  for (int i = 0; i < 25; ++i) {
+    index.push_back(entry("0" + std::to_string(1000 + i), "SAME"));
+    big.members.push_back(static_cast<std::size_t>(i));
+  }
+  Review first(index, {big});
+  ASSERT_TRUE(first.toggle(24));
+  ASSERT_TRUE(first.accept());
+  const std::vector<std::string> lines = planLines(first.planText());
+  ASSERT_EQ(lines.size(), 2u) << "19 duplicates a line";
+
+  Review again(index, {big});
+  again.resume(readBack(first.planText()));
+  std::vector<bool> included(25, true);
+  included[24] = false;
+  EXPECT_EQ(again.groupAt(0).included, included);
+  EXPECT_EQ(planLines(again.planText()), lines);
+}
+
+TEST(Review, ALineThatSpansTwoGroupsIsKeptAndDecidesThemBoth) {
+  ReviewRig rig;
+  Review review(rig.index, rig.groups);
+  review.resume(readBack("00101 00201\n"));
+  EXPECT_EQ(review.groupAt(0).decision, Decision::rejected);
+  EXPECT_EQ(review.groupAt(1).decision, Decision::rejected);
+  EXPECT_EQ(planLines(review.planText()),
+            (std::vector<std::string>{"00101 00201", "# rejected 00101 00102 00103", "# rejected 00201 00202"}));
+}
+
+}  // namespace
+}  // namespace palverin::suggest
