@@ -5,7 +5,8 @@
 # bench_merge_journal_driver times the pass alone, from the Enter that ends
 # the duplicate entry to the end-of-pass key wait. Two figures: 50 MB in five
 # duplicates of 10 MB (target at most 1.1), and 19 duplicates of 1 KB, where
-# the syncs count (target at most 1.5).
+# the syncs count (target at most 1.5); and that pass against itself without
+# the sync of the index before its END record (target at most 1.3).
 source "$(dirname "$0")/lib.sh"
 bench_setup "$1"
 rounds=${BENCH_ROUNDS:-7}
@@ -40,10 +41,14 @@ pass() {  # on|off: one run; prints the pass's microseconds
 }
 with_journal() { pass on; }
 without_journal() { pass off; }
+index_unsynced() { pass on-index-unsynced; }
 
 status=0
 template 5 10485760
 bench_side_by_side "merge journal, 50 MB pass" 1.1 "$rounds" with_journal without_journal "without" || status=1
 template 19 1024
 bench_side_by_side "merge journal, 19 x 1 KB pass" 1.5 "$rounds" with_journal without_journal "without" || status=1
+# The index synced before the END record, against the same pass without that sync.
+bench_side_by_side "merge journal, index sync of a 19 x 1 KB pass" 1.3 "$rounds" with_journal index_unsynced \
+  "index unsynced" || status=1
 exit $status

@@ -75,11 +75,54 @@ class NoPrinter final : public PrinterDevice {
   Result<void> close() override { return {}; }
 };
 
+// The host as it is, but a sync of the index is not made: the yardstick of
+// what the sync of the index before the END record costs a pass.
+class IndexUnsynced final : public HostFiles {
+ public:
+  explicit IndexUnsynced(HostFiles& inner) : inner_(inner) {}
+  Result<HostFile> open(const DosName& n, HostOpen how) override {
+    Result<HostFile> file = inner_.open(n, how);
+    if (file && n.file == "LEDGER.NDX" && how == HostOpen::RecordAccess) index_ = file->handle;
+    return file;
+  }
+  Result<void> sync(int h) override { return h == index_ ? Result<void>{} : inner_.sync(h); }
+  Result<std::size_t> readAt(int h, std::uint64_t o, std::span<char> b) override { return inner_.readAt(h, o, b); }
+  Result<void> writeAt(int h, std::uint64_t o, std::span<const char> b) override { return inner_.writeAt(h, o, b); }
+  Result<std::uint64_t> length(int h) override { return inner_.length(h); }
+  Result<void> truncate(int h, std::uint64_t l) override { return inner_.truncate(h, l); }
+  Result<void> close(int h) override {
+    if (h == index_) index_ = -1;
+    return inner_.close(h);
+  }
+  Result<FileIdentity> identity(int h) override { return inner_.identity(h); }
+  Result<bool> exists(const DosName& n) override { return inner_.exists(n); }
+  Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
+  Result<bool> isLink(const DosName& n) override { return inner_.isLink(n); }
+  Result<EntryKind> kindOf(const DosName& n) override { return inner_.kindOf(n); }
+  Result<void> remove(const DosName& n) override { return inner_.remove(n); }
+  Result<void> rename(const DosName& f, const DosName& t) override { return inner_.rename(f, t); }
+  Result<void> moveFile(const DosName& f, const DosName& t) override { return inner_.moveFile(f, t); }
+  Result<void> syncDirectoryOf(const DosName& n) override { return inner_.syncDirectoryOf(n); }
+  Result<void> makeDirectory(const DosName& n) override { return inner_.makeDirectory(n); }
+  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override { return inner_.listDirectory(n); }
+  Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
+  Result<void> removeUnheldFiles(const DosName& n, bool (*m)(std::string_view)) override {
+    return inner_.removeUnheldFiles(n, m);
+  }
+  Result<void> copyPermissions(const DosName& f, const DosName& t) override { return inner_.copyPermissions(f, t); }
+
+ private:
+  HostFiles& inner_;
+  int index_ = -1;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || (std::strcmp(argv[2], "on") != 0 && std::strcmp(argv[2], "off") != 0)) {
-    std::fprintf(stderr, "usage: %s <ledger directory> on|off <duplicate>...\n", argv[0]);
+  const bool known = argc >= 4 && (std::strcmp(argv[2], "on") == 0 || std::strcmp(argv[2], "off") == 0 ||
+                                   std::strcmp(argv[2], "on-index-unsynced") == 0);
+  if (!known) {
+    std::fprintf(stderr, "usage: %s <ledger directory> on|off|on-index-unsynced <duplicate>...\n", argv[0]);
     return 2;
   }
   std::filesystem::current_path(argv[1]);
@@ -92,8 +135,11 @@ int main(int argc, char** argv) {
   const std::size_t passStartsAfter = keys.size();
   keys += "k\rk";
 
-  auto host = PosixHostFiles::fromEnvironment();
-  if (!host) return 1;
+  auto posixHost = PosixHostFiles::fromEnvironment();
+  if (!posixHost) return 1;
+  IndexUnsynced unsynced(*posixHost);
+  const bool indexUnsynced = std::strcmp(argv[2], "on-index-unsynced") == 0;
+  HostFiles* host = indexUnsynced ? static_cast<HostFiles*>(&unsynced) : &*posixHost;
   TimedKeys timed(keys, passStartsAfter);
   NoScreen screen;
   SomeDay clock;
@@ -105,7 +151,7 @@ int main(int argc, char** argv) {
   NoPrinter port;
   PrinterStream printer(port);
   PosixStandardStreams out;
-  const bool journalled = std::strcmp(argv[2], "on") == 0;
+  const bool journalled = std::strcmp(argv[2], "off") != 0;
   MergeJournal& recorder = journalled ? static_cast<MergeJournal&>(journal) : noJournal;
   const int status = runProgram(RunDevices{console, files, runner, printer, out, recorder});
   if (status != 0) return status;

@@ -168,6 +168,37 @@ CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json) {
   return result;
 }
 
+namespace {
+
+// The journal says first that it is being forgotten, and goes last: a
+// --forget cut short leaves a journal that still says what is there (the
+// passes before the mark are gone), and the next --forget finishes.
+Result<void> markForgotten(HostFiles& host, const DosName& name, const JournalContents& contents) {
+  JournalFile file(host);
+  PALVERIN_TRY(file.open(name, contents));
+  PALVERIN_TRY(file.append(forgetRecord()));
+  return file.sync();
+}
+
+// The folder's files (the names of ours), then its directory on the disk.
+CommandReport removeFolderFiles(HostFiles& host, std::string_view prefix, const FolderContents& folder,
+                                std::uint64_t& freed) {
+  for (const auto& entry : folder.entries) {
+    const std::string file = inFolder(prefix, entry.name);
+    Result<DosName> entryName = nameOf(file);
+    if (!entryName) continue;  // not a name of ours: left as it is
+    if (Result<void> removed = host.remove(*entryName); !removed) return failed(file, removed.error());
+    freed += entry.length;
+  }
+  if (folder.entries.empty()) return {};
+  Result<DosName> inside = nameOf(someFileInFolder(prefix));
+  Result<void> synced = inside ? host.syncDirectoryOf(*inside) : Result<void>(fail(inside.error()));
+  if (!synced) return failed(folderName(prefix), synced.error());
+  return {};
+}
+
+}  // namespace
+
 CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
   const std::string journal = journalFileName(prefix);
   Result<DosName> name = nameOf(journal);
@@ -176,42 +207,23 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
   if (!kind) return failed(journal, kind.error());
   if (*kind != EntryKind::Missing && *kind != EntryKind::File)
     return {1, "", concat("palverin: ", journal, ": ", whatIsThere(*kind), " is there, not a journal; nothing was changed\n")};
-  Result<std::optional<std::uint64_t>> journalLength = lengthOf(host, *name);
-  if (!journalLength) return failed(journal, journalLength.error());
+  // A journal that is there but cannot be read now is no missing one.
+  Result<JournalContents> contents = readJournal(host, *name);
+  if (!contents) return failed(journal, contents.error());
+  const bool journalThere = *kind == EntryKind::File;
   Result<FolderContents> folder = folderContents(host, prefix);
   if (!folder) {
     if (folder.error() != FailureKind::PathFileAccessError) return failed(folderName(prefix), folder.error());
     return {1, "", concat("palverin: ", folderName(prefix), ": not a folder of palverin's own (a link or a file); nothing was changed\n")};
   }
-  if (!*journalLength && folder->files == 0) return {0, "Nothing to forget: there is no journal.\n", ""};
+  if (!journalThere && folder->files == 0) return {0, "Nothing to forget: there is no journal.\n", ""};
 
-  // The journal says first that it is being forgotten, and goes last: a
-  // --forget cut short leaves a journal that still says what is there (the
-  // passes before the mark are gone), and the next --forget finishes.
-  if (*journalLength) {
-    Result<JournalContents> contents = readJournal(host, *name);
-    if (!contents) return failed(journal, contents.error());
-    JournalFile file(host);
-    Result<void> marked = file.open(*name, *contents);
-    if (marked) marked = file.append(forgetRecord());
-    if (marked) marked = file.sync();
-    file.close();
-    if (!marked) return failed(journal, marked.error());
+  if (journalThere) {
+    if (Result<void> marked = markForgotten(host, *name, *contents); !marked) return failed(journal, marked.error());
   }
-  std::uint64_t freed = journalLength->value_or(0);
-  for (const auto& entry : folder->entries) {
-    const std::string file = inFolder(prefix, entry.name);
-    Result<DosName> entryName = nameOf(file);
-    if (!entryName) continue;  // not a name of ours: left as it is
-    if (Result<void> removed = host.remove(*entryName); !removed) return failed(file, removed.error());
-    freed += entry.length;
-  }
-  if (*journalLength) {
-    if (!folder->entries.empty()) {
-      Result<DosName> inside = nameOf(someFileInFolder(prefix));
-      if (Result<void> synced = inside ? host.syncDirectoryOf(*inside) : Result<void>(fail(inside.error())); !synced)
-        return failed(folderName(prefix), synced.error());
-    }
+  std::uint64_t freed = contents->readLength;
+  if (CommandReport removed = removeFolderFiles(host, prefix, *folder, freed); removed.status != 0) return removed;
+  if (journalThere) {
     if (Result<void> removed = host.remove(*name); !removed) return failed(journal, removed.error());
     if (Result<void> synced = host.syncDirectoryOf(*name); !synced) return failed(journal, synced.error());
   }

@@ -87,6 +87,10 @@ Result<bool> NotingHostFiles::isLink(const DosName& name) {
   return noting<bool>(pathOf(name), [&] { return host_.isLink(name); });
 }
 
+Result<EntryKind> NotingHostFiles::kindOf(const DosName& name) {
+  return noting<EntryKind>(pathOf(name), [&] { return host_.kindOf(name); });
+}
+
 Result<void> NotingHostFiles::remove(const DosName& name) {
   return noting<void>(pathOf(name), [&] { return host_.remove(name); });
 }
