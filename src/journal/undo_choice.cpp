@@ -16,7 +16,10 @@ constexpr std::size_t kWholeRecord = 47;
 std::string dataFileKey(std::string_view prefix, std::string_view number) {
   Result<std::string> name = ledgerDataFileName(prefix, number);
   Result<DosName> canonical = name ? canonicalName(*name) : Result<DosName>(fail(name.error()));
-  return canonical ? canonical->text() : "#" + upperCaseLetters(number);
+  if (canonical) return canonical->text();
+  std::string key = "#";
+  key += upperCaseLetters(number);
+  return key;
 }
 
 struct Touched {
