@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # append: a 50 MB duplicate data file merged into an empty base, the whole
 # process, headless (keys from a file, no terminal), against
-# dd bs=512 oflag=append conv=fsync of the same bytes. Target: at most 1.0.
+# dd bs=512 oflag=append conv=fsync of the same bytes. Target: at most 0.45
+# (the floor, the bytes written once with the same syncs, is about 0.2).
 source "$(dirname "$0")/lib.sh"
 bench_setup "$1"
 rounds=${BENCH_ROUNDS:-7}
@@ -28,4 +29,4 @@ yardstick() {
   echo "${figures% *}"
 }
 
-bench_side_by_side "append 50 MB, headless" 1.0 "$rounds" ours yardstick dd
+bench_side_by_side "append 50 MB, headless" 0.45 "$rounds" ours yardstick dd

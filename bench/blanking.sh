@@ -4,7 +4,7 @@
 # the run whose passes hold none, per pass, against nineteen
 # `cat LEDGER.NDX > /dev/null` (19 is the most a pass takes: no empty entry
 # ends it). The runs make several passes alike, so that the blanking stands
-# out of the index preparation both runs share. Target: at most 1.0.
+# out of the index preparation both runs share. Target: at most 0.2.
 source "$(dirname "$0")/lib.sh"
 bench_setup "$1"
 rounds=${BENCH_ROUNDS:-11}
@@ -30,4 +30,4 @@ cats() {
   echo "$total"
 }
 
-bench_per_pass "blanking 19 near the end" 1.0 "$rounds" "$passes" with without cats "19 cat"
+bench_per_pass "blanking 19 near the end" 0.2 "$rounds" "$passes" with without cats "19 cat"

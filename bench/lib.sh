@@ -48,6 +48,54 @@ bench_make_inputs() {
   }' >"$dir/data50m"
   head -n 853 "$dir/data50m" >"$dir/data50k"
   printf '00001FIRST\r\n00002SECOND\r\n00003THIRD\r\n' >"$dir/small.ndx"
+  bench_make_data_files "$dir/full-directory" 1 32767
+}
+
+# bench_make_data_files DIR FROM TO: a one-line data file in DIR for each
+# ledger number FROM to TO.
+bench_make_data_files() {
+  mkdir -p "$1"
+  (cd "$1" && LC_ALL=C awk -v from="$2" -v to="$3" 'BEGIN {
+    for (i = from; i <= to; i++) { f = sprintf("LED%05d.DAT", i); printf "%05d LINE\r\n", i > f; close(f) }
+  }')
+}
+
+# bench_full_directory DIR INDEX: a fresh ledger directory holding INDEX and a
+# data file for each of the 32,767 ledger numbers, on the disk before a run
+# is timed in it (so that no write-back of its making waits behind a sync).
+bench_full_directory() {
+  rm -rf "$1"
+  cp -a "$BENCH_INPUTS/full-directory" "$1"
+  cp "$2" "$1/LEDGER.NDX"
+  sync
+}
+
+# bench_plan_lines LINES DUPLICATES: a merge plan of LINES lines, each a base
+# and DUPLICATES duplicates, every ledger number in one place only.
+bench_plan_lines() {
+  awk -v lines="$1" -v dups="$2" 'BEGIN {
+    for (i = 0; i < lines; i++) {
+      line = i * (dups + 1) + 1
+      for (j = 1; j <= dups; j++) line = line " " (i * (dups + 1) + 1 + j)
+      print line
+    }
+  }'
+}
+
+# bench_plan_run DIR PLAN: palverin --plan PLAN, headless, in DIR; checks that
+# every line ran; prints "microseconds peak-KB".
+bench_plan_run() {
+  local dir=$1 plan=$2 report output
+  report=$(mktemp "$BENCH_WORK/report.XXXXXX")
+  output=$(mktemp "$BENCH_WORK/output.XXXXXX")
+  (cd "$dir" && "$BENCH_BUILD/bench_measure" --setsid --in /dev/null --out "$output" \
+    --report "$report" -- "$BENCH_BUILD/palverin" --plan "$plan")
+  local lines
+  lines=$(grep -cv '^ *\(#.*\)\?$' "$plan" || true)
+  grep -q " $lines of $lines lines\? done" "$output" ||
+    { echo "the plan $plan did not run whole:" >&2; cat "$output" >&2; exit 1; }
+  rm -f "$output"
+  bench_checked "$report"
 }
 
 # bench_ledger DIR INDEX: a fresh ledger directory holding that index.

@@ -101,6 +101,7 @@ std::string jsonString(std::string_view text) {
 std::string passJson(const PassEntry& pass) {
   const PassFigures figures = figuresOf(pass);
   std::string duplicates;
+  // Appended piece by piece: g++ 12 warns falsely on "literal" + string here.
   for (const std::string& duplicate : pass.duplicates) {
     if (!duplicates.empty()) duplicates += ',';
     duplicates += jsonString(duplicate);

@@ -1,15 +1,19 @@
 #include "suggest/suggestions.h"
 
 #include <algorithm>
+#include <future>
 #include <cstdint>
 #include <numeric>
 #include <optional>
 #include <span>
 
+#include "suggest/candidate_pairs.h"
 #include "suggest/hash_runs.h"
+#include "suggest/id_lists.h"
 #include "suggest/text_hash.h"
 #include "suggest/text_table.h"
 #include "suggest/vocabulary.h"
+#include "suggest/word_agreement.h"
 #include "suggest/word_ids.h"
 
 namespace palverin::suggest {
@@ -19,28 +23,7 @@ struct Match {
   MatchKind kind;
   std::size_t a;
   std::size_t b;
-};
-
-using Ids = std::span<const WordId>;
-
-// Lists of word ids, one after another.
-class IdLists {
- public:
-  IdLists() { starts_.push_back(0); }
-  void reserve(std::size_t lists, std::size_t ids) {
-    starts_.reserve(lists + 1);
-    ids_.reserve(ids);
-  }
-  std::vector<WordId>& open() { return ids_; }  // append the next list's ids, then close()
-  void close() { starts_.push_back(static_cast<std::uint32_t>(ids_.size())); }
-  [[nodiscard]] Ids operator[](std::size_t i) const {
-    return Ids(ids_).subspan(starts_[i], starts_[i + 1] - starts_[i]);
-  }
-  [[nodiscard]] std::size_t size() const { return starts_.size() - 1; }
-
- private:
-  std::vector<WordId> ids_;
-  std::vector<std::uint32_t> starts_;
+  Tier tier = Tier::sure;
 };
 
 std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
@@ -124,7 +107,16 @@ struct Candidates {
   IdLists folded;  // the folded words in their order
   IdLists words;   // the word table applied
   IdLists sets;    // the words sorted, each once
+  std::vector<bool> full;  // the text fills all 40 columns: its last word may be cut
+  IdLists blockSets;       // the sets blocked by: a cut last word left out
 };
+
+// A text cut at the 40th column: its last letter there, or the cut fell on
+// the blank after a word.
+bool fillsAllColumns(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return last != std::string_view::npos && last + 2 >= kTextColumns;
+}
 
 Candidates candidatesOf(const std::vector<IndexEntry>& entries,
                         UsableNumber usable, WordIds& ids) {
@@ -132,7 +124,7 @@ Candidates candidatesOf(const std::vector<IndexEntry>& entries,
   // Room for a few words an entry, so that the lists are not moved as they grow.
   constexpr std::size_t kWordsAnEntry = 6;
   c.positions.reserve(entries.size());
-  for (IdLists* lists : {&c.folded, &c.words, &c.sets}) lists->reserve(entries.size(), entries.size() * kWordsAnEntry);
+  for (IdLists* lists : {&c.folded, &c.words, &c.sets, &c.blockSets}) lists->reserve(entries.size(), entries.size() * kWordsAnEntry);
   TextTable numbers;
   numbers.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -145,11 +137,15 @@ Candidates candidatesOf(const std::vector<IndexEntry>& entries,
     if (folded.size() == start) continue;  // punctuation only: nothing to go by
     c.folded.close();
     c.positions.push_back(i);
+    c.full.push_back(fillsAllColumns(entry.text));
     const Ids own = c.folded[c.folded.size() - 1];
     ids.applyTable(own.data(), own.data() + own.size(), c.words.open());
     c.words.close();
     appendSet(c.words[c.words.size() - 1], c.sets.open());
     c.sets.close();
+    const Ids words = c.words[c.words.size() - 1];
+    appendSet(c.full.back() && words.size() > 1 ? words.first(words.size() - 1) : words, c.blockSets.open());
+    c.blockSets.close();
   }
   return c;
 }
@@ -180,7 +176,7 @@ std::vector<int> entryCounts(const WordIds& ids, const IdLists& lists) {
 // own. The words are compared by edit distance only within the blocks of the
 // vocabulary, never entry by entry. They are taken before the word table, so
 // that a slip in a company form (COMMPANY, LIMIITED) reads as the company form.
-void matchSlips(const Candidates& c, WordIds& ids, const KeyIndex& wordSets, std::vector<Match>& out) {
+void matchSlips(const Candidates& c, const WordIds& ids, const KeyIndex& wordSets, std::vector<Match>& out) {
   const Vocabulary vocabulary(ids.spellings(), entryCounts(ids, c.folded));
   IdLists readAs;  // of the entries with fixes only
   std::vector<std::uint64_t> readAsKeys;
@@ -240,26 +236,144 @@ void matchSlips(const Candidates& c, WordIds& ids, const KeyIndex& wordSets, std
   for (const Match& m : same) out.push_back({m.kind, readAsEntry[m.a], readAsEntry[m.b]});
 }
 
+// Comparing pairs is most of the work, and each pair stands alone.
+constexpr std::size_t kComparingThreads = 8;
+
+ComparedText comparedText(const Candidates& c, std::size_t i) { return {c.words[i], c.full[i]}; }
+
+// Pairs that a hard rule keeps apart: no group may hold both. Each entry's
+// partners stand together in one list, filled once all pairs are known.
+class KeptApart {
+ public:
+  void add(std::size_t a, std::size_t b) { pairs_.emplace_back(a, b); }
+  void seal(std::size_t entries) {
+    starts_.assign(entries + 1, 0);
+    for (const auto& [a, b] : pairs_) {
+      ++starts_[a + 1];
+      ++starts_[b + 1];
+    }
+    for (std::size_t i = 1; i <= entries; ++i) starts_[i] += starts_[i - 1];
+    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
+    partners_.resize(2 * pairs_.size());
+    for (const auto& [a, b] : pairs_) {
+      partners_[next[a]++] = static_cast<std::uint32_t>(b);
+      partners_[next[b]++] = static_cast<std::uint32_t>(a);
+    }
+    pairs_ = {};
+  }
+  [[nodiscard]] std::span<const std::uint32_t> partnersOf(std::size_t a) const {
+    return std::span(partners_).subspan(starts_[a], starts_[a + 1] - starts_[a]);
+  }
+  [[nodiscard]] bool contains(std::size_t a, std::size_t b) const {
+    return std::ranges::find(partnersOf(a), static_cast<std::uint32_t>(b)) != partnersOf(a).end();
+  }
+
+ private:
+  std::vector<std::pair<std::size_t, std::size_t>> pairs_;
+  std::vector<std::uint32_t> starts_;
+  std::vector<std::uint32_t> partners_;
+};
+
+// The candidate pairs of the blocks compared, the weights of their ways of
+// agreeing estimated from them all, and the pairs that score high enough
+// and break no hard rule matched.
+void matchScored(const Candidates& c, const WordFacts& words, std::vector<Match>& matches, Suggestions& facts,
+                 KeptApart& apart) {
+  const std::vector<EntryPair> pairs = candidatePairs(c.blockSets, words);
+  std::vector<Comparison> comparisons(pairs.size());
+  auto compareFrom = [&](std::size_t from, std::size_t to) {
+    for (std::size_t p = from; p < to; ++p)
+      comparisons[p] = compareTexts(words, comparedText(c, pairs[p].first), comparedText(c, pairs[p].second));
+  };
+  const std::size_t step = pairs.size() / kComparingThreads + 1;
+  std::vector<std::future<void>> parts;
+  for (std::size_t from = step; from < pairs.size(); from += step)
+    parts.push_back(std::async(compareFrom, from, std::min(pairs.size(), from + step)));
+  compareFrom(0, std::min(pairs.size(), step));
+  for (std::future<void>& part : parts) part.get();
+  std::vector<AgreementCounts> counts;
+  counts.reserve(comparisons.size());
+  for (const Comparison& k : comparisons) counts.push_back(k.counts);
+  facts.weights = estimateWeights(counts);
+  facts.candidatePairs = pairs.size();
+  for (std::size_t p = 0; p < pairs.size(); ++p) {
+    if (comparisons[p].keptApart) {
+      apart.add(pairs[p].first, pairs[p].second);
+      continue;
+    }
+    const double score = facts.weights.score(comparisons[p].counts);
+    if (score >= kCheckScore)
+      matches.push_back({MatchKind::scored, pairs[p].first, pairs[p].second, score >= kSureScore ? Tier::sure : Tier::check});
+  }
+}
+
+bool isGuess(const Match& m) { return m.kind == MatchKind::slips || m.kind == MatchKind::scored; }
+
+// An entry that a guess joins to two entries kept apart from each other
+// could be either's: it joins neither by a guess (J SMITH beside JOHN SMITH
+// and JANE SMITH, HANSIN beside HANSON and HANSEN).
+void dropAmbiguousGuesses(std::vector<Match>& matches, const KeptApart& apart, std::size_t entries) {
+  std::vector<std::vector<std::uint32_t>> guessed(entries);
+  for (const Match& m : matches)
+    if (isGuess(m)) {
+      guessed[m.a].push_back(static_cast<std::uint32_t>(m.b));
+      guessed[m.b].push_back(static_cast<std::uint32_t>(m.a));
+    }
+  std::vector<bool> ambiguous(entries, false);
+  for (std::size_t x = 0; x < entries; ++x)
+    for (std::size_t i = 0; i < guessed[x].size() && !ambiguous[x]; ++i)
+      for (std::size_t j = i + 1; j < guessed[x].size(); ++j)
+        if (apart.contains(guessed[x][i], guessed[x][j])) {
+          ambiguous[x] = true;
+          break;
+        }
+  std::erase_if(matches, [&](const Match& m) { return isGuess(m) && (ambiguous[m.a] || ambiguous[m.b]); });
+}
+
+// The parts the matches join entries into; each part's members in a ring
+// (next_), so that two parts join in constant time and the smaller part's
+// members can be looked through.
 class Components {
  public:
-  explicit Components(std::size_t size) : parent_(size) { std::iota(parent_.begin(), parent_.end(), 0); }
+  explicit Components(std::size_t size) : parent_(size), next_(size), size_(size, 1) {
+    std::iota(parent_.begin(), parent_.end(), 0);
+    std::iota(next_.begin(), next_.end(), 0);
+  }
   std::size_t root(std::size_t x) {
     while (parent_[x] != x) x = parent_[x] = parent_[parent_[x]];
     return x;
   }
-  bool join(std::size_t a, std::size_t b) {
-    a = root(a);
-    b = root(b);
-    if (a == b) return false;
-    parent_[std::max(a, b)] = std::min(a, b);
-    return true;
+  // Whether joining the parts of roots `a` and `b` would put two entries kept
+  // apart into one group.
+  [[nodiscard]] bool wouldJoinApart(std::size_t a, std::size_t b, const KeptApart& apart) {
+    if (size_[a] > size_[b]) std::swap(a, b);
+    std::size_t m = a;
+    do {
+      for (std::uint32_t other : apart.partnersOf(m))
+        if (root(other) == b) return true;
+      m = next_[m];
+    } while (m != a);
+    return false;
+  }
+  // Joins the parts of roots `a` and `b`; the lower becomes the root.
+  std::size_t join(std::size_t a, std::size_t b) {
+    const std::size_t kept = std::min(a, b);
+    const std::size_t gone = std::max(a, b);
+    parent_[gone] = kept;
+    size_[kept] += size_[gone];
+    std::swap(next_[kept], next_[gone]);  // the two rings become one
+    return kept;
   }
 
  private:
   std::vector<std::size_t> parent_;
+  std::vector<std::size_t> next_;
+  std::vector<std::size_t> size_;  // by root
 };
 
-std::vector<Match> allMatches(const Candidates& c, WordIds& ids) {
+// The keyers' matches, then the slips (on a thread of their own) and the
+// scored pairs (compared on several) at the same time.
+std::vector<Match> allMatches(const Candidates& c, const WordIds& ids, Suggestions& facts, KeptApart& apart) {
   const std::size_t n = c.positions.size();
   std::vector<std::uint64_t> keys(n);
   std::vector<Match> matches;
@@ -274,31 +388,52 @@ std::vector<Match> allMatches(const Candidates& c, WordIds& ids) {
       matches);
   for (std::size_t i = 0; i < n; ++i) keys[i] = letterPairsKey(ids, c.words[i]);
   KeyIndex(keys).matchEqual(MatchKind::sameLetters, [](std::size_t, std::size_t) { return true; }, matches);
-  matchSlips(c, ids, wordSets, matches);
+  auto slipping = std::async([&] {
+    std::vector<Match> slips;
+    matchSlips(c, ids, wordSets, slips);
+    return slips;
+  });
+  const WordFacts words(ids, entryCounts(ids, c.words));
+  matchScored(c, words, matches, facts, apart);
+  for (Match& m : slipping.get()) {
+    const Comparison k = compareTexts(words, comparedText(c, m.a), comparedText(c, m.b));
+    m.tier = !k.keptApart && facts.weights.score(k.counts) >= kSureScore ? Tier::sure : Tier::check;
+    matches.push_back(m);
+  }
   return matches;
 }
 
-// A slip is a guess about what was meant; the other kinds are the same words.
-Tier tierOf(MatchKind kind) { return kind == MatchKind::slips ? Tier::check : Tier::sure; }
-
 }  // namespace
 
-std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
-                                 UsableNumber usable) {
-  WordIds ids;
-  const Candidates c = candidatesOf(entries, usable, ids);
-  std::vector<Match> matches = allMatches(c, ids);
+std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries, UsableNumber usable) {
+  return suggest(entries, usable).groups;
+}
 
-  // Strongest matches join first; a group's kind is that of the last match
-  // that joined two of its parts.
-  std::ranges::stable_sort(matches, {}, &Match::kind);
+Suggestions suggest(const std::vector<IndexEntry>& entries, UsableNumber usable) {
+  WordIds ids;
+  Suggestions out{{}, {}, 0};
+  const Candidates c = candidatesOf(entries, usable, ids);
+  KeptApart apart;
+  std::vector<Match> matches = allMatches(c, ids, out, apart);
+  apart.seal(c.positions.size());
+  dropAmbiguousGuesses(matches, apart, c.positions.size());
+
+  // Sure matches join first, the strongest first; a group is as sure and of
+  // the kind of the weakest match that joined two of its parts.
+  std::ranges::stable_sort(matches, [](const Match& x, const Match& y) {
+    return x.tier != y.tier ? x.tier < y.tier : x.kind < y.kind;
+  });
   const std::size_t n = c.positions.size();
   Components components(n);
   std::vector<MatchKind> kindOf(n, MatchKind::sameText);
+  std::vector<Tier> tierOf(n, Tier::sure);
   for (const Match& m : matches) {
-    const MatchKind a = kindOf[components.root(m.a)];
-    const MatchKind b = kindOf[components.root(m.b)];
-    if (components.join(m.a, m.b)) kindOf[components.root(m.a)] = std::max({a, b, m.kind});
+    const std::size_t a = components.root(m.a);
+    const std::size_t b = components.root(m.b);
+    if (a == b || components.wouldJoinApart(a, b, apart)) continue;
+    const std::size_t root = components.join(a, b);
+    kindOf[root] = std::max({kindOf[a], kindOf[b], m.kind});
+    tierOf[root] = std::max({tierOf[a], tierOf[b], m.tier});
   }
 
   // Only parts of two entries or more become groups (most entries stand alone).
@@ -306,13 +441,13 @@ std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
   for (std::size_t i = 0; i < n; ++i) ++sizeOf[components.root(i)];
   constexpr std::size_t kNoGroup = SIZE_MAX;
   std::vector<std::size_t> groupOf(n, kNoGroup);  // by root
-  std::vector<Group> groups;
+  std::vector<Group>& groups = out.groups;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t root = components.root(i);
     if (sizeOf[root] < 2) continue;
     if (groupOf[root] == kNoGroup) {
       groupOf[root] = groups.size();
-      groups.push_back({kindOf[root], {}, tierOf(kindOf[root])});
+      groups.push_back({kindOf[root], {}, tierOf[root]});
       groups.back().members.reserve(sizeOf[root]);
     }
     groups[groupOf[root]].members.push_back(c.positions[i]);
@@ -325,7 +460,7 @@ std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
     if (x.members.size() != y.members.size()) return x.members.size() > y.members.size();
     return entries[x.members[0]].number < entries[y.members[0]].number;
   });
-  return groups;
+  return out;
 }
 
 }  // namespace palverin::suggest
