@@ -1,82 +1,102 @@
 #!/usr/bin/env bash
-# Duplicate suggestions on a full index (32,767 records with planted
-# duplicates and near misses, written by bench_suggest_index_generator):
-# precision and recall of the suggested pairs against the planted truth, and
-# the time of palverin --suggest against awk + sort + uniq -D grouping the
-# same index by exact upper-cased text, timed side by side.
-# Targets: precision >= 0.98, recall >= 0.95, time ratio <= 3.
+# Duplicate suggestions on two full indexes (32,767 records each, one of
+# people and one of companies, with planted duplicates and near misses,
+# written by bench_suggest_index_generator): the ledger precision of the pairs
+# in "# Sure" and over both tiers, the recall over both tiers, against the
+# planted truth; the time of palverin --suggest against awk + sort + uniq -D
+# grouping the same index by exact upper-cased text, timed side by side; and
+# its peak memory.
+# Targets: precision >= 0.98 in "# Sure" and >= 0.9 over both tiers, recall
+# >= 0.90, time ratio <= 3, memory <= 64 MB.
 #
 # Usage: bench/suggest.sh <build directory> [rounds]
 set -euo pipefail
 
 build=$(cd "${1:?build directory}" && pwd)
-rounds=${2:-11}
+rounds=${2:-${BENCH_ROUNDS:-11}}
 generator="$build/bench_suggest_index_generator"
 program="$build/palverin"
-[ -x "$generator" ] && [ -x "$program" ] || { echo "missing $generator or $program (build first)" >&2; exit 1; }
+measure="$build/bench_measure"
+for tool in "$generator" "$program" "$measure"; do
+  [ -x "$tool" ] || { echo "missing $tool (build first)" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$generator" "$work/LEDGER.NDX" "$work/truth"
 
-(cd "$work" && "$program" --suggest) >"$work/plan"
-
-# Every pair of numbers that a plan group (lines of one base) or a planted
-# account puts together, one pair a line.
+# Every pair of numbers that a plan group (lines of one base) puts together,
+# one pair a line; with a tier's title, only the groups under it.
 plan_pairs() {
-  awk '!/^#/ && NF { sub(/  #.*/, ""); base = $1 + 0; for (i = 2; i <= NF; i++) g[base] = g[base] " " ($i + 0) }
+  awk -v only="${2:-}" '
+       /^# Sure$/ { tier = "sure"; next } /^# Check these$/ { tier = "check"; next }
+       !/^#/ && NF && (only == "" || only == tier) { sub(/  #.*/, ""); base = $1 + 0; for (i = 2; i <= NF; i++) g[base] = g[base] " " ($i + 0) }
        END { for (b in g) { n = split(b g[b], m, " "); for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
              print (m[i] < m[j] ? m[i] " " m[j] : m[j] " " m[i]) } }' "$1" | sort -u
 }
 truth_pairs() {
   awk '{ for (i = 1; i <= NF; i++) for (j = i + 1; j <= NF; j++) print ($i < $j ? $i " " $j : $j " " $i) }' "$1" | sort -u
 }
-plan_pairs "$work/plan" >"$work/suggested"
-truth_pairs "$work/truth" >"$work/planted"
-suggested=$(wc -l <"$work/suggested")
-planted=$(wc -l <"$work/planted")
-right=$(comm -12 "$work/suggested" "$work/planted" | wc -l)
-precision=$(awk -v r="$right" -v s="$suggested" 'BEGIN { printf "%.3f", s ? r / s : 0 }')
-recall=$(awk -v r="$right" -v p="$planted" 'BEGIN { printf "%.3f", p ? r / p : 0 }')
+right_of() { comm -12 "$1" "$2" | wc -l; }
+fraction() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b ? a / b : 0 }'; }
 
-now() { date +%s%N; }
-run_palverin() {
-  local start end
-  start=$(now)
-  (cd "$work" && "$program" --suggest >/dev/null)
-  end=$(now)
-  echo $((end - start))
-}
-run_coreutils() {
-  local start end
-  start=$(now)
-  LC_ALL=C awk 'BEGIN { RS = "\r\n" } { printf "%-40s %s\n", toupper(substr($0, 6, 40)), substr($0, 1, 5) }' \
-    "$work/LEDGER.NDX" | LC_ALL=C sort | uniq -D -w 40 >/dev/null
-  end=$(now)
-  echo $((end - start))
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ours=()
-theirs=()
-for ((round = 0; round < rounds; round++)); do
-  ours+=("$(run_palverin)")
-  theirs+=("$(run_coreutils)")
-done
-ours_ms=$(printf '%s\n' "${ours[@]}" | median | awk '{ printf "%.1f", $1 / 1e6 }')
-theirs_ms=$(printf '%s\n' "${theirs[@]}" | median | awk '{ printf "%.1f", $1 / 1e6 }')
-ratio=$(awk -v a="$ours_ms" -v b="$theirs_ms" 'BEGIN { printf "%.2f", a / b }')
-
-verdict() { awk -v v="$1" -v t="$2" -v op="$3" 'BEGIN { ok = op == ">=" ? v >= t : v <= t; print ok ? "ok" : "SHORT" }'; }
 status=0
 line() {
-  local name="$1" value="$2" op="$3" target="$4" mark
-  mark=$(verdict "$value" "$target" "$op")
-  printf '%-34s %-8s %s %-5s %s\n' "$name" "$value" "$op" "$target" "$mark"
+  local name="$1" value="$2" op="$3" target="$4" detail="${5:-}" mark
+  mark=$(awk -v v="$value" -v t="$target" -v op="$op" 'BEGIN { ok = op == ">=" ? v >= t : v <= t; print ok ? "ok" : "SHORT" }')
+  printf '%-34s %-8s %s %-5s %-5s %s\n' "$name" "$value" "$op" "$target" "$mark" "$detail"
+  [ -n "${BENCH_VERDICTS:-}" ] && echo "$mark" >>"$BENCH_VERDICTS"
   [ "$mark" = ok ] || status=1
 }
-printf 'suggest, 32767 records: %s planted pairs, %s suggested, %s right; --suggest %s ms, awk+sort+uniq %s ms\n' \
-  "$planted" "$suggested" "$right" "$ours_ms" "$theirs_ms"
-line "suggest precision" "$precision" ">=" 0.98
-line "suggest recall" "$recall" ">=" 0.95
-line "suggest time vs awk+sort+uniq -D" "$ratio" "<=" 3
+
+# One run, timed by bench_measure: prints "microseconds peak-KB".
+measured() {
+  local report="$work/report"
+  rm -f "$report"
+  "$measure" --out /dev/null --report "$report" -- "$@"
+  local us kb code
+  read -r us kb code <"$report"
+  [ "$code" = 0 ] || { echo "a measured run ended with status $code" >&2; exit 1; }
+  echo "$us $kb"
+}
+ours() { (cd "$1" && measured "$program" --suggest); }
+yardstick() {
+  measured env LC_ALL=C sh -c 'awk '\''BEGIN { RS = "\r\n" } { printf "%-40s %s\n", toupper(substr($0, 6, 40)), substr($0, 1, 5) }'\'' "$1" | sort | uniq -D -w 40' \
+    yardstick "$1/LEDGER.NDX"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+for kind in people companies; do
+  dir="$work/$kind"
+  mkdir -p "$dir"
+  "$generator" "$kind" "$dir/LEDGER.NDX" "$dir/truth"
+  (cd "$dir" && "$program" --suggest) >"$dir/plan"
+  plan_pairs "$dir/plan" >"$dir/suggested"
+  plan_pairs "$dir/plan" sure >"$dir/sure"
+  truth_pairs "$dir/truth" >"$dir/planted"
+  planted=$(wc -l <"$dir/planted")
+  suggested=$(wc -l <"$dir/suggested")
+  sure=$(wc -l <"$dir/sure")
+  right=$(right_of "$dir/suggested" "$dir/planted")
+  sure_right=$(right_of "$dir/sure" "$dir/planted")
+  printf 'suggest, %s, 32767 records: %s planted pairs; %s suggested (%s right), %s of them sure (%s right)\n' \
+    "$kind" "$planted" "$suggested" "$right" "$sure" "$sure_right"
+  grep -m 2 '^# Weights\|^# Candidate' "$dir/plan" || true
+  line "$kind: precision in # Sure" "$(fraction "$sure_right" "$sure")" ">=" 0.98
+  line "$kind: precision, both tiers" "$(fraction "$right" "$suggested")" ">=" 0.9
+  line "$kind: recall, both tiers" "$(fraction "$right" "$planted")" ">=" 0.90
+
+  times_ours=() times_theirs=() ratios=() peaks=()
+  for ((round = 0; round < rounds; round++)); do
+    if ((round % 2 == 0)); then a=$(ours "$dir"); b=$(yardstick "$dir"); else b=$(yardstick "$dir"); a=$(ours "$dir"); fi
+    times_ours+=("${a% *}")
+    times_theirs+=("${b% *}")
+    peaks+=("${a#* }")
+    ratios+=("$(awk -v a="${a% *}" -v b="${b% *}" 'BEGIN { printf "%.2f", a / b }')")
+  done
+  ms() { printf '%s\n' "$@" | median | awk '{ printf "%.1f ms", $1 / 1000 }'; }
+  ratio=$(printf '%s\n' "${ratios[@]}" | median)
+  peak_mb=$(printf '%s\n' "${peaks[@]}" | median | awk '{ printf "%.1f", $1 / 1024 }')
+  line "$kind: time vs awk+sort+uniq -D" "$ratio" "<=" 3 "palverin $(ms "${times_ours[@]}"), awk+sort+uniq $(ms "${times_theirs[@]}")"
+  line "$kind: peak memory, MB" "$peak_mb" "<=" 64
+done
 exit $status

@@ -1,19 +1,30 @@
-// Writes a full ledger index (32,767 records) with planted duplicates and near
-// misses, and the truth: which records are one account.
+// Writes a full ledger index (32,767 records) of people or of companies with
+// planted duplicates and near misses, and the truth: which records are one
+// account.
 //
-//   bench_suggest_index_generator LEDGER.NDX TRUTH
+//   bench_suggest_index_generator people|companies LEDGER.NDX TRUTH
 //
 // TRUTH has one line per account with two or more records that are not
-// blanked: their numbers, separated by blanks. Duplicates are copies of an
-// account's text changed the ways a ledger clerk changes them: word order,
-// company forms, one or two slipped letters in a word of four letters or
-// more, accented letters, blanks, punctuation and case, shortened words.
-// Near misses are different accounts whose texts differ in one letter of a
-// name that is common in the index (MORRIS / NORRIS, DAVIS / DAVIES), in an
-// initial (SMITH J / SMITH K) or in a number (UNIT 4 / UNIT 5).
+// blanked: their numbers, separated by blanks. An account is a set of fields
+// (a person: surname, given name, street number, street, suburb; a company:
+// name, trade, company form, street number, street, suburb), written the way a
+// bookkeeper types it ("SURNAME GIVEN NUMBER STREET SUBURB", or the short
+// "SURNAME GIVEN SUBURB") and cut at 40 columns. A duplicate is the account
+// typed again with one or two of the errors typists and scanners make, made
+// before the cut, so that a slip early in a full text moves where the cut
+// falls: typing slips (insert, delete, substitute, transpose), scanner
+// confusions (O/0, I/1, RN/M, CL/D), sound-alike spellings, a missing field,
+// words swapped, a split or joined word, case and punctuation, accents,
+// company forms, shortened words.
+// Near misses are other accounts that must stay apart: members of one
+// household (same surname and address, another given name), neighbours (the
+// same name at another street number), common names a letter apart (MORRIS /
+// NORRIS), and for companies the same name in another trade or at another
+// number.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <random>
@@ -39,17 +50,31 @@ const Words kSurnames = {
     "CAMPBELL", "HAMILTON", "OWEN", "OWENS", "ROSS", "ROSE", "WARD", "GIBSON", "HOWARD", "HAYES",
     "HAYNES", "MOORE", "MOOR", "CHAPMAN", "ELLIOTT", "ELLIOT", "HILL", "HILLS", "POWELL", "POWEL",
 };
-// Pairs of common names one letter apart: different customers.
+// Common names one letter apart: different people.
 const std::vector<std::pair<std::string, std::string>> kNearNames = {
     {"MORRIS", "NORRIS"}, {"DAVIS", "DAVIES"}, {"REED", "REID"},     {"GRAY", "GREY"},
     {"HANSON", "HANSEN"}, {"BROWN", "BROWNE"}, {"ALLEN", "ALLAN"},   {"CLARK", "CLARKE"},
     {"OWEN", "OWENS"},    {"ROSS", "ROSE"},    {"HAYES", "HAYNES"},  {"MOORE", "MOOR"},
     {"ELLIOTT", "ELLIOT"}, {"HILL", "HILLS"},  {"POWELL", "POWEL"},
 };
-const Words kFirstNames = {
-    "JOHN", "MARY", "WILLIAM", "ELIZABETH", "JAMES", "MARGARET", "GEORGE", "SARAH", "THOMAS", "ANNE",
-    "HENRY", "JANE", "ARTHUR", "EDITH", "WALTER", "HARRIET", "SAMUEL", "CLARA", "JOSEPH", "LYDIA",
-    "FREDERICK", "GRACE", "CHARLES", "ROSE", "ALBERT", "ALICE", "EDWARD", "FLORENCE", "RICHARD", "EMILY",
+const Words kGivenNames = {
+    "JOHN",   "MARY",    "WILLIAM", "ELIZABETH", "JAMES",  "MARGARET", "GEORGE", "SARAH",   "THOMAS",  "ANNE",
+    "HENRY",  "JANE",    "ARTHUR",  "EDITH",     "WALTER", "HARRIET",  "SAMUEL", "CLARA",   "JOSEPH",  "LYDIA",
+    "FREDERICK", "GRACE", "CHARLES", "ROSE",     "ALBERT", "ALICE",    "EDWARD", "FLORENCE", "RICHARD", "EMILY",
+    "AMBER",  "SARSHA",  "JOSHUA",  "CHLOE",     "LACHLAN", "JESSICA", "MATTHEW", "REBECCA", "BENJAMIN", "HANNAH",
+    "DANIEL", "OLIVIA",  "NICHOLAS", "CAITLIN",  "LIAM",   "ISABELLA", "RYAN",   "MADISON", "JACK",    "ZOE",
+};
+const Words kStreetNames = {
+    "HIGH",    "MILL",     "CHURCH",  "ELM",      "MARKET",  "STATION", "KING",     "PARK",    "BRIDGE",  "WATER",
+    "CURRONG", "WARNER",   "MACQUARIE", "BANKSIA", "WATTLE", "LYGON",   "FLINDERS", "COLLINS", "DARLING", "ONSLOW",
+    "KENNEDY", "BOUNDARY", "RAILWAY", "OCEAN",    "GREVILLE", "CARRINGTON", "BEATTY", "DRUMMOND", "KESTREL", "MERINO",
+};
+const Words kStreetTypes = {"STREET", "ROAD", "AVENUE", "LANE", "PLACE", "CRESCENT", "DRIVE", "COURT", "CIRCUIT"};
+const Words kSuburbs = {
+    "ASHFORD",  "BRADLEY",  "CROMWELL", "DORSET",   "EASTGATE", "FAIRFIELD", "GLENDALE", "HIGHFIELD",
+    "KINGSWAY", "LAKESIDE", "MEADOW",   "NORTHGATE", "OAKWOOD", "PARKSIDE",  "QUEENSWAY", "RIVERSIDE",
+    "SOUTHEND", "THORNTON", "UPLANDS",  "VALLEY",   "WESTFIELD", "YARDLEY",  "BRIDGEND", "CASTLETON",
+    "GLENS",    "ABERFELDY", "BURNSIDE", "CAMDEN",  "DUBBO",    "ECHUCA",    "FORBES",   "GOULBURN",
 };
 const Words kTrades = {
     "HARDWARE", "BAKERY", "MOTORS", "GARAGE", "DRAPERY", "BREWERY", "TANNERY", "MILLING", "CARRIERS",
@@ -58,19 +83,21 @@ const Words kTrades = {
     "HAULAGE", "ENGINEERING", "TEXTILES", "FOUNDRY", "POTTERY", "DAIRY", "FARMS", "STORES", "SUPPLIES",
     "INTERNATIONAL", "MANUFACTURING", "SERVICES", "ASSOCIATES", "BROTHERS", "TRADING", "PRODUCTS",
 };
-const Words kPlaces = {
-    "ASHFORD", "BRADLEY", "CROMWELL", "DORSET", "EASTGATE", "FAIRFIELD", "GLENDALE", "HIGHFIELD",
-    "KINGSWAY", "LAKESIDE", "MEADOW", "NORTHGATE", "OAKWOOD", "PARKSIDE", "QUEENSWAY", "RIVERSIDE",
-    "SOUTHEND", "THORNTON", "UPLANDS", "VALLEY", "WESTFIELD", "YARDLEY", "BRIDGEND", "CASTLETON",
-};
-const Words kStreets = {"HIGH STREET", "MILL LANE", "CHURCH ROAD", "ELM ROW", "MARKET SQUARE", "STATION ROAD",
-                        "KING STREET", "PARK AVENUE", "BRIDGE END", "WATER LANE"};
-const Words kForms = {"CO", "LTD", "INC", "& SONS", "& CO", "COMPANY", "LIMITED", "& DAUGHTERS"};
+const Words kForms = {"CO", "LTD", "INC", "& SONS", "& CO", "COMPANY", "LIMITED", "PTY LTD"};
 const char* const kSyllables[] = {"BAR", "TON", "WICK", "HAM", "LEY", "MER", "DEN", "FORD", "COT", "STAN",
                                   "BRO", "KEL", "VIN", "DAL", "ROW", "PEN", "GAR", "TH", "SEL", "WIN",
                                   "NOR", "FEL", "MAR", "LOW", "BUR", "CAS", "HOL", "TRE", "VAN", "ZEL"};
+// Spellings that sound alike, both ways.
+const std::vector<std::pair<std::string, std::string>> kSoundAlike = {
+    {"PH", "F"}, {"CK", "K"}, {"EE", "EA"}, {"IE", "Y"}, {"TH", "T"}, {"S", "Z"}, {"C", "K"}, {"OU", "OW"}, {"EY", "IE"},
+};
+// What a scanner reads for what was printed, both ways.
+const std::vector<std::pair<std::string, std::string>> kScannerConfusions = {
+    {"O", "0"}, {"I", "1"}, {"RN", "M"}, {"CL", "D"},
+};
 
 constexpr int kRecords = 32767;
+constexpr std::size_t kTextWidth = 40;
 
 int distance(const std::string& a, const std::string& b) {
   std::vector<int> row(b.size() + 1);
@@ -88,12 +115,11 @@ int distance(const std::string& a, const std::string& b) {
 }
 
 bool farFromCommonWords(const std::string& name) {
-  for (const auto* list : {&kSurnames, &kFirstNames, &kTrades, &kPlaces})
+  for (const auto* list : {&kSurnames, &kGivenNames, &kTrades, &kSuburbs, &kStreetNames})
     for (const std::string& word : *list)
       if (distance(name, word) < 3 || word.starts_with(name) || name.starts_with(word)) return false;
   return true;
 }
-constexpr int kTextWidth = 40;
 
 class Generator {
  public:
@@ -104,13 +130,12 @@ class Generator {
   template <class T>
   const T& pick(const std::vector<T>& from) { return from[static_cast<std::size_t>(below(static_cast<int>(from.size())))]; }
   // Common names come up far more often than the rest.
-  const std::string& surname() {
+  const std::string& common(const Words& from) {
     const double u = std::uniform_real_distribution<double>(0, 1)(random_);
-    return kSurnames[static_cast<std::size_t>(u * u * static_cast<double>(kSurnames.size()))];
+    return from[static_cast<std::size_t>(u * u * static_cast<double>(from.size()))];
   }
-  // A rare name of the index's long tail. Kept at least three letters from
-  // every common word and from being the start of one: a rare word a letter
-  // from a common one is, in a real ledger, usually a slip of it.
+  // A rare name of the index's long tail, kept at least three letters from
+  // every common word and from being the start of one.
   std::string madeUpName() {
     for (;;) {
       std::string name;
@@ -119,17 +144,25 @@ class Generator {
       if (farFromCommonWords(name)) return name;
     }
   }
+  std::string surname() { return chance(0.35) ? madeUpName() : common(kSurnames); }
   std::mt19937& engine() { return random_; }
 
  private:
   std::mt19937 random_;
 };
 
-std::string joined(const Words& words) {
-  std::string text;
-  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
-  return text;
-}
+// One account's fields; empty fields are not written.
+struct Account {
+  std::string name;     // surname, or the company's name (one word or two)
+  std::string given;    // a person's given name or initial; a company's trade
+  std::string form;     // a company form
+  std::string number;   // the street number
+  std::string street;   // the street's name and type
+  std::string suburb;
+  bool comma = false;   // "SURNAME, GIVEN"
+  bool shortForm = false;  // name and suburb only
+  int copies = 1;
+};
 
 Words split(const std::string& text) {
   Words words;
@@ -138,32 +171,33 @@ Words split(const std::string& text) {
   return words;
 }
 
-// An account's own text.
-std::string accountText(Generator& g) {
+std::string joined(const Words& words) {
   std::string text;
-  const int kind = g.below(10);
-  const std::string surname = g.chance(0.35) ? g.madeUpName() : g.surname();
-  if (kind < 5) {
-    text = surname + (g.chance(0.5) ? ", " + g.pick(kFirstNames) : " " + std::string(1, static_cast<char>('A' + g.below(26))));
-  } else if (kind < 8) {
-    text = surname + " " + g.pick(kTrades) + (g.chance(0.6) ? " " + g.pick(kForms) : "");
-  } else {
-    text = g.pick(kPlaces) + " " + g.pick(kTrades) + (g.chance(0.5) ? " " + g.pick(kForms) : "");
-  }
-  const std::string address = "  " + std::to_string(1 + g.below(99)) + " " + g.pick(kStreets);
-  if (g.chance(0.4) && text.size() + address.size() <= kTextWidth) text += address;
-  return text.substr(0, kTextWidth);  // an account's own text is never cut
+  for (const std::string& w : words)
+    if (!w.empty()) text += (text.empty() ? "" : " ") + w;
+  return text;
 }
 
-// A key under which two accounts cannot be told apart at all: their words in
-// any order, company forms and punctuation left out.
-std::string sameAccountKey(const std::string& text) {
+// The fields in the order a bookkeeper types them.
+Words fieldsOf(const Account& a) {
+  Words fields{a.comma && !a.given.empty() ? a.name + "," : a.name, a.given, a.form};
+  if (!a.shortForm) {
+    fields.push_back(a.number);
+    fields.push_back(a.street);
+  }
+  fields.push_back(a.suburb);
+  return fields;
+}
+
+std::string textOf(const Account& a) { return joined(fieldsOf(a)).substr(0, kTextWidth); }
+
+// Under this key two accounts cannot be told apart at all.
+std::string sameAccountKey(const Account& a) {
   std::string clean;
-  for (char c : text) clean += (std::isalnum(static_cast<unsigned char>(c)) ? c : ' ');
+  for (char c : textOf(a)) clean += (std::isalnum(static_cast<unsigned char>(c)) ? c : ' ');
   Words words = split(clean);
   std::erase_if(words, [](const std::string& w) {
-    return w == "CO" || w == "LTD" || w == "INC" || w == "SONS" || w == "COMPANY" || w == "LIMITED" || w == "AND" ||
-           w == "DAUGHTERS" || w == "THE";
+    return w == "CO" || w == "LTD" || w == "INC" || w == "SONS" || w == "COMPANY" || w == "LIMITED" || w == "PTY";
   });
   std::ranges::sort(words);
   return joined(words);
@@ -183,10 +217,11 @@ char besideOnKeyboard(Generator& g, char c) {
   return c;
 }
 
-// One slipped letter in `word`: a neighbouring key, a letter left out, one
+// One typing slip in `word`: a neighbouring key, a letter left out, one
 // doubled, or two swapped.
-std::string slip(Generator& g, std::string word) {
-  const std::size_t at = static_cast<std::size_t>(1 + g.below(static_cast<int>(word.size()) - 1));
+std::string typingSlip(Generator& g, std::string word) {
+  if (word.size() < 2) return word;
+  const auto at = static_cast<std::size_t>(1 + g.below(static_cast<int>(word.size()) - 1));
   switch (g.below(4)) {
     case 0: word[at] = besideOnKeyboard(g, word[at]); break;
     case 1: word.erase(at, 1); break;
@@ -198,166 +233,232 @@ std::string slip(Generator& g, std::string word) {
   return word;
 }
 
-bool isLetters(const std::string& w) {
-  return std::ranges::all_of(w, [](char c) { return c >= 'A' && c <= 'Z'; });
+// One of the pairs found in `word` replaced by its other side; the word
+// unchanged when none is found.
+std::string replacedOnce(Generator& g, std::string word, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> found;
+  for (const auto& [a, b] : pairs) {
+    for (auto at = word.find(a, 1); at != std::string::npos; at = word.find(a, at + 1)) found.push_back({at, {a, b}});
+    for (auto at = word.find(b, 1); at != std::string::npos; at = word.find(b, at + 1)) found.push_back({at, {b, a}});
+  }
+  if (found.empty()) return word;
+  const auto& [at, change] = found[static_cast<std::size_t>(g.below(static_cast<int>(found.size())))];
+  return word.replace(at, change.first.size(), change.second);
 }
 
-// A copy of the account's text as a clerk might have typed it again.
-std::string variant(Generator& g, const std::string& text, const std::set<std::string>& knownWords) {
-  Words words = split(text);
-  auto slippable = [&] {
-    std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < words.size(); ++i)
-      if (isLetters(words[i]) && words[i].size() >= 4) at.push_back(i);
-    return at;
-  };
-  auto slipIn = [&](std::size_t i, int times) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      std::string slipped = words[i];
-      for (int t = 0; t < times; ++t) slipped = slip(g, slipped);
-      if (slipped != words[i] && !knownWords.contains(slipped)) {
-        words[i] = slipped;
+bool isLetters(const std::string& w) {
+  return !w.empty() && std::ranges::all_of(w, [](char c) { return (c >= 'A' && c <= 'Z') || c == ','; });
+}
+
+// One error made to the account's words as it is typed again.
+void makeError(Generator& g, Words& words, const std::set<std::string>& knownWords, bool company) {
+  std::vector<std::size_t> letterWords;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (isLetters(words[i]) && words[i].size() >= 4) letterWords.push_back(i);
+  auto changeAWord = [&](auto change) {
+    if (letterWords.empty()) return;
+    const std::size_t i = g.pick(letterWords);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const std::string changed = change(words[i]);
+      if (changed != words[i] && !knownWords.contains(changed)) {
+        words[i] = changed;
         return;
       }
     }
   };
-  switch (g.below(9)) {
-    case 0:  // typed again exactly
+  switch (g.below(company ? 12 : 11)) {
+    case 0:
+    case 1:
+    case 2:
+      changeAWord([&](const std::string& w) { return typingSlip(g, w); });
       break;
-    case 1: {  // case and punctuation
-      std::string t = joined(words);
-      for (char& c : t) c = g.chance(0.5) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : c;
-      std::erase(t, ',');
-      if (g.chance(0.5)) t = t + ".";
-      return t.substr(0, kTextWidth);
-    }
-    case 2:  // word order
-      std::ranges::rotate(words, words.begin() + 1);
+    case 3:
+      changeAWord([&](const std::string& w) { return replacedOnce(g, w, kScannerConfusions); });
       break;
-    case 3: {  // company forms
-      std::erase_if(words, [](const std::string& w) {
-        return w == "CO" || w == "LTD" || w == "INC" || w == "COMPANY" || w == "LIMITED";
-      });
-      const Words forms = {"CO", "LTD", "COMPANY", "INC", "LIMITED"};
-      // The form goes behind the name, before an address.
-      auto name = std::ranges::find_if(words, [](const std::string& w) { return std::isdigit(static_cast<unsigned char>(w[0])); });
-      if (g.chance(0.7)) words.insert(name, g.pick(forms));
-      if (g.chance(0.3)) words.insert(words.begin(), "THE");
-      for (std::string& w : words)
-        if (w == "&") w = "AND";
+    case 4:
+      changeAWord([&](const std::string& w) { return replacedOnce(g, w, kSoundAlike); });
       break;
-    }
-    case 4:  // one slip
-    case 5: {
-      const auto at = slippable();
-      if (!at.empty()) slipIn(g.pick(at), 1);
-      break;
-    }
-    case 6: {  // two slips, in two words or in one long word
-      const auto at = slippable();
-      if (at.size() >= 2 && g.chance(0.5)) {
-        slipIn(at[0], 1);
-        slipIn(at[1], 1);
-      } else if (!at.empty()) {
-        std::size_t longest = at[0];
-        for (std::size_t i : at) if (words[i].size() > words[longest].size()) longest = i;
-        slipIn(longest, words[longest].size() >= 8 ? 2 : 1);
-      }
-      break;
-    }
-    case 7: {  // accented letters, blanks
-      std::string t = joined(words);
-      for (char& c : t) {
-        if (c == 'E' && g.chance(0.5)) c = static_cast<char>(0x90);
-        else if (c == 'A' && g.chance(0.3)) c = static_cast<char>(0x8E);
-        else if (c == 'e' && g.chance(0.5)) c = static_cast<char>(0x82);
-      }
-      const auto blank = t.find(' ');
-      if (g.chance(0.5) && blank != std::string::npos) t.insert(blank, "  ");
-      return t.substr(0, kTextWidth);
-    }
-    default: {  // shortened or abbreviated words, a blank inside a long word
-      bool done = false;
-      for (std::string& w : words) {
-        if (w == "BROTHERS") { w = "BROS"; done = true; }
-        else if (w == "STREET") { w = "ST"; done = true; }
-        else if (w == "INTERNATIONAL") { w = "INTL"; done = true; }
-        else if (w == "MANUFACTURING") { w = "MFG"; done = true; }
-      }
-      if (done) break;
-      const auto at = slippable();
-      for (std::size_t i : at) {
-        if (words[i].size() >= 8) {
-          if (g.chance(0.5)) {
-            words[i] = words[i].substr(0, 5) + ".";
-          } else {
-            words[i].insert(words[i].size() / 2, " ");
+    case 5: {  // a field missing: the given name (or trade), or the street
+      if (words.size() > 3 && g.chance(0.5)) {
+        words[1].clear();
+        if (!words[0].empty() && words[0].back() == ',') words[0].pop_back();
+      } else {
+        // The number, the street's name and its type.
+        for (std::size_t i = 0; i + 3 < words.size(); ++i)
+          if (std::isdigit(static_cast<unsigned char>(words[i][0]))) {
+            words[i].clear();
+            words[i + 1].clear();
+            words[i + 2].clear();
+            break;
           }
-          break;
-        }
       }
       break;
     }
+    case 6:  // the first two words swapped
+      if (words.size() >= 2 && !words[1].empty()) {
+        if (words[0].back() == ',') words[0].pop_back();
+        std::swap(words[0], words[1]);
+      }
+      break;
+    case 7: {  // a word split, or two words joined
+      if (g.chance(0.5)) {
+        changeAWord([&](const std::string& w) {
+          if (w.size() < 5) return w;
+          const auto at = static_cast<std::size_t>(1 + g.below(static_cast<int>(w.size()) - 1));
+          return w.substr(0, at) + " " + w.substr(at);
+        });
+      } else {
+        for (std::size_t i = 0; i + 1 < words.size(); ++i)
+          if (isLetters(words[i]) && isLetters(words[i + 1]) && words[i].back() != ',' && g.chance(0.5)) {
+            words[i] += words[i + 1];
+            words[i + 1].clear();
+            break;
+          }
+      }
+      break;
+    }
+    case 8: {  // case and punctuation
+      for (std::string& w : words)
+        for (char& c : w) c = g.chance(0.5) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : c;
+      if (!words.empty() && !words[0].empty() && words[0].back() == ',') words[0].pop_back();
+      else if (!words.empty()) words[0] += ",";
+      break;
+    }
+    case 9:  // accented letters
+      for (std::string& w : words)
+        for (char& c : w) {
+          if (c == 'E' && g.chance(0.5)) c = static_cast<char>(0x90);
+          else if (c == 'A' && g.chance(0.3)) c = static_cast<char>(0x8E);
+        }
+      break;
+    case 10:  // shortened or abbreviated words
+      for (std::string& w : words) {
+        if (w == "STREET") w = "ST";
+        else if (w == "ROAD") w = "RD";
+        else if (w == "AVENUE") w = "AVE";
+        else if (w == "BROTHERS") w = "BROS";
+        else if (w.size() >= 9 && isLetters(w) && g.chance(0.3)) w = w.substr(0, 5) + ".";
+      }
+      break;
+    default: {  // company forms
+      for (std::string& w : words)
+        if (w == "CO" || w == "LTD" || w == "INC" || w == "COMPANY" || w == "LIMITED") w = g.chance(0.5) ? "" : "LTD";
+      if (g.chance(0.3)) words.insert(words.begin(), "THE");
+      break;
+    }
+  }
+}
+
+// A copy of the account as it was typed again: the errors made to the whole
+// text, then the cut at 40 columns.
+std::string variant(Generator& g, const Account& account, const std::set<std::string>& knownWords, bool company) {
+  Words words;
+  for (const std::string& field : fieldsOf(account))
+    for (const std::string& w : split(field)) words.push_back(w);
+  if (g.chance(0.1)) return joined(words).substr(0, kTextWidth);  // typed again exactly
+  const int errors = g.chance(0.35) ? 2 : 1;
+  for (int e = 0; e < errors; ++e) {
+    makeError(g, words, knownWords, company);
+    words = split(joined(words));
   }
   return joined(words).substr(0, kTextWidth);
 }
 
-struct Account {
-  std::string text;
-  int copies = 1;
-};
+std::string streetNumber(Generator& g) { return std::to_string(1 + g.below(g.chance(0.7) ? 60 : 400)); }
+
+Account person(Generator& g) {
+  Account a;
+  a.name = g.surname();
+  a.given = g.chance(0.15) ? std::string(1, static_cast<char>('A' + g.below(26))) : g.common(kGivenNames);
+  a.number = streetNumber(g);
+  a.street = g.pick(kStreetNames) + " " + g.pick(kStreetTypes);
+  a.suburb = g.pick(kSuburbs);
+  a.comma = g.chance(0.3);
+  a.shortForm = g.chance(0.4);
+  return a;
+}
+
+Account company(Generator& g) {
+  Account a;
+  a.name = g.chance(0.3) ? g.pick(kSuburbs) : g.surname();
+  if (g.chance(0.2)) a.name += " " + g.surname();
+  a.given = g.pick(kTrades);
+  a.form = g.chance(0.6) ? g.pick(kForms) : "";
+  a.number = streetNumber(g);
+  a.street = g.pick(kStreetNames) + " " + g.pick(kStreetTypes);
+  a.suburb = g.pick(kSuburbs);
+  a.shortForm = g.chance(0.4);
+  return a;
+}
+
+// A near miss of `a`: another account that must stay apart from it.
+Account nearMiss(Generator& g, const Account& a, bool isCompany) {
+  Account b = a;
+  b.copies = 1;
+  switch (g.below(3)) {
+    case 0:  // a household member, or a company's other trade
+      b.shortForm = false;
+      b.given = isCompany ? g.pick(kTrades)
+                          : (a.given.size() == 1 ? std::string(1, static_cast<char>('A' + (a.given[0] - 'A' + 1) % 26))
+                                                 : g.common(kGivenNames));
+      break;
+    case 1:  // a neighbour: the same name at another number
+      b.shortForm = false;
+      b.number = std::to_string(std::stoi(a.number) + 1 + g.below(9));
+      break;
+    default:  // a common name a letter apart
+      for (const auto& [x, y] : kNearNames) {
+        if (a.name == x) b.name = y;
+        else if (a.name == y) b.name = x;
+      }
+      if (b.name == a.name) {
+        const auto& [x, y] = g.pick(kNearNames);
+        b = a;
+        b.name = y;
+        Account c = b;
+        c.name = x;
+        return c;
+      }
+  }
+  return b;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s LEDGER.NDX TRUTH\n", argv[0]);
+  if (argc != 4 || (std::strcmp(argv[1], "people") != 0 && std::strcmp(argv[1], "companies") != 0)) {
+    std::fprintf(stderr, "usage: %s people|companies LEDGER.NDX TRUTH\n", argv[0]);
     return 2;
   }
-  Generator g(20261223);
+  const bool companies = std::strcmp(argv[1], "companies") == 0;
+  Generator g(companies ? 20261225 : 20261223);
   std::vector<Account> accounts;
   std::set<std::string> keys;
   std::set<std::string> knownWords;
-  auto add = [&](const std::string& text) {
-    if (!keys.insert(sameAccountKey(text)).second) return false;
-    for (const std::string& w : split(text)) knownWords.insert(w);
-    accounts.push_back({text, 1});
+  auto add = [&](const Account& a) {
+    if (a.name.empty() || !keys.insert(sameAccountKey(a)).second) return false;
+    for (const std::string& w : split(textOf(a))) knownWords.insert(w);
+    accounts.push_back(a);
     return true;
   };
-  // Near misses: pairs of accounts one letter, an initial or a number apart.
-  for (int pair = 0; pair < 400; ++pair) {
-    const std::string initial(1, static_cast<char>('A' + g.below(26)));
-    const std::string first = g.chance(0.5) ? ", " + g.pick(kFirstNames) : " " + initial;
-    switch (pair % 3) {
-      case 0: {
-        const auto& [a, b] = g.pick(kNearNames);
-        if (add(a + first)) add(b + first);
-        break;
-      }
-      case 1: {
-        const std::string name = g.surname();
-        const std::string other(1, static_cast<char>('A' + (initial[0] - 'A' + 1 + g.below(25)) % 26));
-        if (add(name + " " + initial)) add(name + " " + other);
-        break;
-      }
-      default: {
-        const std::string text = g.surname() + " " + g.pick(kTrades) + "  UNIT ";
-        const int n = 1 + g.below(40);
-        if (add(text + std::to_string(n))) add(text + std::to_string(n + 1 + g.below(3)));
-      }
-    }
+  auto newAccount = [&] { return companies ? company(g) : person(g); };
+  // Near misses: pairs of accounts that must stay apart.
+  int records = 0;
+  for (int pair = 0; pair < 700; ++pair) {
+    const Account a = newAccount();
+    if (!add(a)) continue;
+    ++records;
+    if (add(nearMiss(g, a, companies))) ++records;
   }
   // The other accounts, until with their duplicates they fill the index.
   const int duplicated = 2600;
-  int records = static_cast<int>(accounts.size());
-  while (records < kRecords - duplicated * 13 / 10) {
-    if (add(accountText(g))) ++records;
-  }
+  while (records < kRecords - duplicated * 13 / 10)
+    if (add(newAccount())) ++records;
   std::vector<std::size_t> order(accounts.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::ranges::shuffle(order, g.engine());
-  for (int i = 0; records < kRecords; ++i) {
-    Account& a = accounts[order[static_cast<std::size_t>(i) % order.size()]];
+  for (std::size_t i = 0; records < kRecords; ++i) {
+    Account& a = accounts[order[i % order.size()]];
     const int more = std::min(kRecords - records, g.chance(0.75) ? 1 : 2);
     a.copies += more;
     records += more;
@@ -369,12 +470,12 @@ int main(int argc, char** argv) {
   };
   std::vector<Record> all;
   for (std::size_t i = 0; i < accounts.size(); ++i) {
-    all.push_back({i, accounts[i].text});
-    for (int c = 1; c < accounts[i].copies; ++c) all.push_back({i, variant(g, accounts[i].text, knownWords)});
+    all.push_back({i, textOf(accounts[i])});
+    for (int c = 1; c < accounts[i].copies; ++c) all.push_back({i, variant(g, accounts[i], knownWords, companies)});
   }
   std::ranges::shuffle(all, g.engine());
 
-  std::ofstream index(argv[1], std::ios::binary);
+  std::ofstream index(argv[2], std::ios::binary);
   std::map<std::size_t, std::vector<int>> numbersOf;
   for (std::size_t r = 0; r < all.size(); ++r) {
     const int number = static_cast<int>(r) + 1;
@@ -382,10 +483,12 @@ int main(int argc, char** argv) {
     std::snprintf(head, sizeof head, "%05d", number);
     // Some entries were blanked by earlier merges: they are no account's any more.
     const bool blanked = g.chance(0.01);
-    index << head << (blanked ? std::string(kTextWidth, ' ') : all[r].text) << "\r\n";
+    std::string text = all[r].text;
+    text.resize(kTextWidth, ' ');
+    index << head << (blanked ? std::string(kTextWidth, ' ') : text) << "\r\n";
     if (!blanked) numbersOf[all[r].account].push_back(number);
   }
-  std::ofstream truth(argv[2]);
+  std::ofstream truth(argv[3]);
   for (const auto& [account, numbers] : numbersOf) {
     if (numbers.size() < 2) continue;
     for (std::size_t i = 0; i < numbers.size(); ++i) truth << (i ? " " : "") << numbers[i];

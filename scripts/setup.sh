@@ -19,6 +19,19 @@ case "${1:-}" in
   lint) needed+=(clang-tidy-19) ;;
   *) echo "usage: scripts/setup.sh [fuzz|lint]" >&2; exit 2 ;;
 esac
+# In a clone (its own working tree, not a linked one, whose hooks belong to
+# the tree it was added from), the commit-msg hook that keeps subjects to 72
+# characters; a hook of the clone's own is left as it is.
+top=$(cd "$(dirname "$0")/.." && pwd)
+if git_dir=$(git -C "$top" rev-parse --absolute-git-dir 2>/dev/null) &&
+   [ "$git_dir" = "$(cd "$top" && cd "$(git rev-parse --git-common-dir)" && pwd)" ]; then
+  hook="$git_dir/hooks/commit-msg"
+  if [ ! -e "$hook" ] || grep -q "palverin's commit-msg hook" "$hook"; then
+    mkdir -p "$git_dir/hooks"
+    cmp -s "$top/scripts/commit-msg" "$hook" || install -m 755 "$top/scripts/commit-msg" "$hook"
+  fi
+fi
+
 missing=()
 for package in "${needed[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -25,8 +25,7 @@ std::string cannotRead(FailureKind kind) {
 CommandReport suggestMerges(FileTable& files) {
   auto index = readIndex(files);
   if (!index) return {1, "", cannotRead(index.error())};
-  const auto groups = suggest::suggestGroups(*index, plannableNumber);
-  return {0, suggest::writePlan(*index, groups), ""};
+  return {0, suggest::writePlan(*index, suggest::suggest(*index, plannableNumber)), ""};
 }
 
 std::expected<CheckedPlan, CommandReport> checkPlanFile(FileTable& files, std::string_view planName,

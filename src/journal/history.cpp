@@ -101,8 +101,11 @@ std::string jsonString(std::string_view text) {
 std::string passJson(const PassEntry& pass) {
   const PassFigures figures = figuresOf(pass);
   std::string duplicates;
-  for (const std::string& duplicate : pass.duplicates)
-    duplicates += (duplicates.empty() ? "" : ",") + jsonString(duplicate);
+  // Appended piece by piece: g++ 12 warns falsely on "literal" + string here.
+  for (const std::string& duplicate : pass.duplicates) {
+    if (!duplicates.empty()) duplicates += ',';
+    duplicates += jsonString(duplicate);
+  }
   return concat("{\"number\":", pass.number, ",\"time\":", jsonString(shownTime(pass.date)),
                 ",\"base\":", jsonString(pass.base), ",\"duplicates\":[", duplicates, "],\"lines\":", figures.lines,
                 ",\"bytes\":", figures.bytes, ",\"state\":", jsonString(stateOf(pass)), "}\n");

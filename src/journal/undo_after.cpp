@@ -30,6 +30,7 @@ Result<std::uint32_t> newestAfter(HostFiles& host, std::string_view prefix, std:
 
 CommandReport undoPassesAfter(HostFiles& host, std::string_view prefix, std::uint32_t after) {
   CommandReport report;
+  std::uint32_t last = 0;
   for (int undone = 0;; ++undone) {
     const Result<std::uint32_t> next = newestAfter(host, prefix, after);
     if (!next) {
@@ -42,6 +43,13 @@ CommandReport undoPassesAfter(HostFiles& host, std::string_view prefix, std::uin
       if (undone == 0) return {1, "", concat("palverin: no pass after pass ", after, " is left to undo\n")};
       return report;
     }
+    if (*next == last) {
+      // Said undone, yet the journal does not say so: never loop on it.
+      report.status = 1;
+      report.err += concat("palverin: pass ", last, " is not marked undone in ", journalFileName(prefix), "\n");
+      return report;
+    }
+    last = *next;
     CommandReport one = undoPass(host, prefix, *next);
     report.out += one.out;
     report.err += one.err;

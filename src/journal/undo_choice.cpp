@@ -5,18 +5,20 @@
 
 #include "common/text.h"
 #include "files/dos_name.h"
+#include "ledger/index_record.h"
 #include "ledger/ledger_files.h"
 
 namespace palverin {
 namespace {
 
-constexpr std::size_t kWholeRecord = 47;
-
 // A data file by its canonical name, so that two spellings of one file meet.
 std::string dataFileKey(std::string_view prefix, std::string_view number) {
   Result<std::string> name = ledgerDataFileName(prefix, number);
   Result<DosName> canonical = name ? canonicalName(*name) : Result<DosName>(fail(name.error()));
-  return canonical ? canonical->text() : "#" + upperCaseLetters(number);
+  if (canonical) return canonical->text();
+  std::string key = "#";  // not "#" + ...: g++ 12 warns falsely on it in Release
+  key += upperCaseLetters(number);
+  return key;
 }
 
 struct Touched {
@@ -31,7 +33,7 @@ Touched touchedBy(const PassEntry& pass, std::string_view prefix) {
   for (const std::string& duplicate : pass.duplicates) touched.dataFiles.insert(dataFileKey(prefix, duplicate));
   for (const Blanking& blanking : pass.blankings) {
     touched.records.insert(blanking.record);
-    if (blanking.bytes.size() < kWholeRecord) touched.indexLength = true;
+    if (blanking.bytes.size() < kIndexRecordLength) touched.indexLength = true;
   }
   if (!pass.indexExisted) touched.indexLength = true;
   return touched;

@@ -2,46 +2,81 @@
 
 #include <cups/cups.h>
 #include <dlfcn.h>
+#include <sys/socket.h>
 
 #include <cstdlib>
 #include <utility>
 
+#include "platform/break_signal.h"
+#include "common/cp437.h"
 #include "platform/queue_state.h"
 
 namespace palverin {
 
 namespace {
 
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
 constexpr std::size_t kHeldLimit = 4096;
 constexpr const char* kJobTitle = "palverin listing";
+constexpr const char* kTextFormat = "text/plain; charset=utf-8";
+// How often the library's own waits ask whether to go on.
+constexpr double kLibraryWaitStep = 0.05;  // s
+// What a job's cancelling may take after a break or a failure.
+constexpr milliseconds kCancelGrace{250};
+// The make and model the spooler gives a queue made raw.
+constexpr std::string_view kRawQueueModel = "Local Raw Printer";
 
-// The queue as the spooler describes it now; none when there is no such queue
-// or no spooler to ask.
+// The queue as the spooler describes it now.
 struct Destination {
   std::string name;
   int printerState = 3;
   std::string reasons;
   bool acceptingJobs = true;
+  std::string makeAndModel;
+  bool acceptsText = false;
 };
 
-std::optional<Destination> lookUp(const CupsCalls& cups, const char* queue) {
-  cups_dest_t* dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, queue, nullptr);
+bool acceptsText(const CupsCalls& cups, http_t* http, cups_dest_t* dest) {
+  cups_dinfo_t* info = cups.copyDestInfo(http, dest);
+  if (info == nullptr) return false;
+  bool found = false;
+  if (ipp_attribute_t* formats = cups.findDestSupported(http, dest, info, "document-format")) {
+    for (int i = 0; i < cups.getCount(formats) && !found; ++i) {
+      const char* format = cups.getString(formats, i, nullptr);
+      found = format != nullptr && std::string_view(format) == "text/plain";
+    }
+  }
+  cups.freeDestInfo(info);
+  return found;
+}
+
+std::optional<Destination> lookUp(const CupsCalls& cups, http_t* http, const char* queue, bool withFormats) {
+  cups_dest_t* dest = cups.getNamedDest(http, queue, nullptr);
   if (dest == nullptr) return std::nullopt;
   auto option = [&cups, dest](const char* name) {
     const char* value = cups.getOption(name, dest->num_options, dest->options);
     return value == nullptr ? std::string() : std::string(value);
   };
-  Destination found{dest->name, 3, option("printer-state-reasons"),
-                    option("printer-is-accepting-jobs") != "false"};
+  Destination found{dest->name, 3, option("printer-state-reasons"), option("printer-is-accepting-jobs") != "false",
+                    option("printer-make-and-model"), false};
   if (const std::string state = option("printer-state"); !state.empty()) {
     found.printerState = std::atoi(state.c_str());
   }
+  if (withFormats) found.acceptsText = acceptsText(cups, http, dest);
   cups.freeDests(1, dest);
   return found;
 }
 
 std::optional<FailureKind> failureOf(const Destination& dest) {
   return queueFailure(QueueState{dest.printerState, dest.reasons, dest.acceptingJobs});
+}
+
+std::string stateText(const Destination& dest) {
+  if (!dest.acceptingJobs) return "the queue does not accept jobs";
+  if (!dest.reasons.empty() && dest.reasons != "none") return "the queue reports " + dest.reasons;
+  return "the queue is stopped";
 }
 
 // The spooler's library is loaded when a queue is first opened, not at start:
@@ -54,16 +89,38 @@ bool found(void* library, const char* name, Call& call) {
 }
 
 bool loadCups(void* library, CupsCalls& cups) {
-  return found(library, "cupsGetNamedDest", cups.getNamedDest) && found(library, "cupsGetOption", cups.getOption) &&
-         found(library, "cupsFreeDests", cups.freeDests) && found(library, "cupsCreateJob", cups.createJob) &&
-         found(library, "cupsStartDocument", cups.startDocument) &&
+  return found(library, "httpConnect2", cups.connect) && found(library, "httpClose", cups.closeConnection) &&
+         found(library, "httpSetTimeout", cups.setTimeout) && found(library, "httpGetFd", cups.getFd) && found(library, "cupsServer", cups.server) &&
+         found(library, "ippPort", cups.port) && found(library, "cupsEncryption", cups.encryption) &&
+         found(library, "cupsGetNamedDest", cups.getNamedDest) && found(library, "cupsGetOption", cups.getOption) &&
+         found(library, "cupsFreeDests", cups.freeDests) && found(library, "cupsCopyDestInfo", cups.copyDestInfo) &&
+         found(library, "cupsFreeDestInfo", cups.freeDestInfo) &&
+         found(library, "cupsFindDestSupported", cups.findDestSupported) &&
+         found(library, "ippGetCount", cups.getCount) && found(library, "ippGetString", cups.getString) &&
+         found(library, "cupsCreateJob", cups.createJob) && found(library, "cupsStartDocument", cups.startDocument) &&
          found(library, "cupsWriteRequestData", cups.writeRequestData) &&
          found(library, "cupsFinishDocument", cups.finishDocument) && found(library, "cupsCancelJob2", cups.cancelJob);
 }
 
+// The library's wait callback: 1 to go on waiting, 0 to give up.
+int goOnWaiting(http_t*, void* givenUp) { return static_cast<std::atomic<bool>*>(givenUp)->load() ? 0 : 1; }
+
 }  // namespace
 
-CupsPrinter::CupsPrinter(std::string queue) : configured_(std::move(queue)) {}
+QueueFormat queueFormat(std::string_view makeAndModel, bool acceptsText) {
+  if (makeAndModel == kRawQueueModel) return QueueFormat::Raw;
+  return acceptsText ? QueueFormat::Text : QueueFormat::Neither;
+}
+
+void appendAsText(std::uint8_t byte, std::string& text) {
+  if (byte == '\r' || byte == '\n' || byte == '\f' || byte == '\t') {
+    text.push_back(static_cast<char>(byte));
+    return;
+  }
+  text += cp437Glyph(byte);
+}
+
+CupsPrinter::CupsPrinter(std::string queue, milliseconds limit) : configured_(std::move(queue)), limit_(limit) {}
 
 CupsPrinter::~CupsPrinter() { abandonJob(); }
 
@@ -72,25 +129,89 @@ CupsPrinter::~CupsPrinter() { abandonJob(); }
 Result<void> CupsPrinter::loaded() {
   if (library_ != nullptr) return {};
   void* library = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr || !loadCups(library, cups_)) return fail(FailureKind::DeviceUnavailable);
+  if (library == nullptr || !loadCups(library, cups_)) {
+    return noted(FailureKind::DeviceUnavailable, name(),
+                 std::string("the spooler's library ") + kCupsLibrary + " cannot be loaded");
+  }
   library_ = library;
   return {};
+}
+
+template <class T>
+std::optional<T> CupsPrinter::call(std::function<T()> work, milliseconds limit, bool breakEnds) {
+  if (!worker_ || worker_->abandoned()) worker_ = std::make_unique<SpoolerWorker>();
+  auto result = std::make_shared<std::optional<T>>();
+  bool waited = false;
+  lastOutcome_ = worker_->run([result, work = std::move(work)] { *result = work(); }, steady_clock::now() + limit,
+                              [this, &waited, breakEnds] {
+                                if (!breakEnds) return;
+                                if (!std::exchange(waited, true)) beforeWait();
+                                lookAtKeys();
+                              },
+                              breakEnds);
+  if (lastOutcome_ != SpoolerWorker::Outcome::Done) {
+    giveUp();
+    return std::nullopt;
+  }
+  return *result;
 }
 
 Result<void> CupsPrinter::open() {
   abandonJob();
   PALVERIN_TRY(loaded());
-  const auto dest = lookUp(cups_, configured_.empty() ? nullptr : configured_.c_str());
-  if (!dest) return fail(FailureKind::DeviceUnavailable);
-  if (const auto failure = failureOf(*dest)) return fail(*failure);
-  queue_ = dest->name;
+  PALVERIN_TRY(connect());
+  PALVERIN_TRY(readQueue());
   open_ = true;
   return {};
 }
 
+Result<void> CupsPrinter::connect() {
+  const std::string server = cups_.server();
+  auto givenUp = std::make_shared<std::atomic<bool>>(false);
+  const auto http = call<http_t*>(
+      [cups = cups_, server, givenUp, limit = limit_]() -> http_t* {
+        http_t* opened = cups.connect(server.c_str(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
+                                      static_cast<int>(limit.count()), nullptr);
+        if (opened != nullptr) cups.setTimeout(opened, kLibraryWaitStep, goOnWaiting, givenUp.get());
+        return opened;
+      },
+      limit_);
+  if (!http) return requestFailed(FailureKind::DeviceUnavailable, "no spooler answers at " + server);
+  if (*http == nullptr) return noted(FailureKind::DeviceUnavailable, name(), "no spooler answers at " + server);
+  connection_ = Connection{*http, cups_.getFd(*http), givenUp};
+  return {};
+}
+
+Result<void> CupsPrinter::readQueue() {
+  const std::string queue = configured_;
+  const auto dest = call<std::optional<Destination>>(
+      [cups = cups_, http = connection_.http, queue, flag = connection_.givenUp] {
+        return lookUp(cups, http, queue.empty() ? nullptr : queue.c_str(), true);
+      },
+      limit_);
+  if (!dest || !*dest) {
+    return requestFailed(FailureKind::DeviceUnavailable,
+                         configured_.empty() ? "the spooler has no default destination" : "the spooler has no such queue");
+  }
+  if (const auto failure = failureOf(**dest)) {
+    disconnect();
+    return noted(*failure, name(), stateText(**dest));
+  }
+  queue_ = (*dest)->name;
+  format_ = queueFormat((*dest)->makeAndModel, (*dest)->acceptsText);
+  if (format_ == QueueFormat::Neither) {
+    disconnect();
+    return noted(FailureKind::DeviceUnavailable, name(), "the queue takes neither raw jobs nor text/plain");
+  }
+  return {};
+}
+
 Result<void> CupsPrinter::send(std::uint8_t byte) {
-  if (!open_) return fail(FailureKind::DeviceUnavailable);
-  held_.push_back(static_cast<char>(byte));
+  if (!open_) return noted(FailureKind::DeviceUnavailable, name(), "not open");
+  if (format_ == QueueFormat::Text)
+    appendAsText(byte, held_);
+  else
+    held_.push_back(static_cast<char>(byte));
   // Paper movement alone makes no job: a spooled printer ejects every page anyway.
   if (job_ == 0 && onlyPaperMovement(held_)) return {};
   if (job_ == 0) PALVERIN_TRY(startJob());
@@ -103,56 +224,121 @@ Result<void> CupsPrinter::close() {
   open_ = false;
   if (job_ == 0) {
     held_.clear();
+    disconnect();
     return {};
   }
-  const Result<void> flushed = flush();
-  held_.clear();
-  const int job = std::exchange(job_, 0);
-  if (!flushed) {
-    cups_.cancelJob(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0);
-    return flushed;
-  }
-  if (cups_.finishDocument(CUPS_HTTP_DEFAULT, queue_.c_str()) != IPP_STATUS_OK) {
-    cups_.cancelJob(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0);
-    return fail(failureNow(FailureKind::DeviceIoError));
-  }
+  PALVERIN_TRY(flush());
+  PALVERIN_TRY(finishJob());
   return {};
 }
 
 Result<void> CupsPrinter::startJob() {
-  const int job = cups_.createJob(CUPS_HTTP_DEFAULT, queue_.c_str(), kJobTitle, 0, nullptr);
-  if (job == 0) return fail(failureNow(FailureKind::DeviceUnavailable));
-  if (cups_.startDocument(CUPS_HTTP_DEFAULT, queue_.c_str(), job, kJobTitle, CUPS_FORMAT_RAW, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    cups_.cancelJob(CUPS_HTTP_DEFAULT, queue_.c_str(), job, 0);
-    return fail(failureNow(FailureKind::DeviceUnavailable));
+  const auto job = call<int>(
+      [cups = cups_, http = connection_.http, queue = queue_, flag = connection_.givenUp] {
+        return cups.createJob(http, queue.c_str(), kJobTitle, 0, nullptr);
+      },
+      limit_);
+  if (!job || *job == 0) return requestFailed(FailureKind::DeviceUnavailable, "the queue did not take the job");
+  job_ = *job;
+  const char* format = format_ == QueueFormat::Text ? kTextFormat : CUPS_FORMAT_RAW;
+  const auto started = call<http_status_t>(
+      [cups = cups_, http = connection_.http, queue = queue_, job = job_, format, flag = connection_.givenUp] {
+        return cups.startDocument(http, queue.c_str(), job, kJobTitle, format, 1);
+      },
+      limit_);
+  if (!started || *started != HTTP_STATUS_CONTINUE) {
+    return requestFailed(FailureKind::DeviceUnavailable, "the queue did not take the listing's document");
   }
-  job_ = job;
   return {};
 }
 
 Result<void> CupsPrinter::flush() {
   if (held_.empty()) return {};
-  if (cups_.writeRequestData(CUPS_HTTP_DEFAULT, held_.data(), held_.size()) != HTTP_STATUS_CONTINUE) {
-    return fail(failureNow(FailureKind::DeviceIoError));
+  const auto written = call<http_status_t>(
+      [cups = cups_, http = connection_.http, bytes = held_, flag = connection_.givenUp] {
+        return cups.writeRequestData(http, bytes.data(), bytes.size());
+      },
+      limit_);
+  if (!written || *written != HTTP_STATUS_CONTINUE) {
+    return requestFailed(FailureKind::DeviceIoError, "a write to the spooler failed");
   }
   held_.clear();
   return {};
 }
 
-// A failure of the spooler's connection is told more precisely by the queue's
-// state when it can still be read.
-FailureKind CupsPrinter::failureNow(FailureKind otherwise) const {
-  const auto dest = lookUp(cups_, queue_.c_str());
-  if (!dest) return FailureKind::DeviceUnavailable;
-  return failureOf(*dest).value_or(otherwise);
+Result<void> CupsPrinter::finishJob() {
+  const auto finished = call<ipp_status_t>(
+      [cups = cups_, http = connection_.http, queue = queue_, flag = connection_.givenUp] {
+        return cups.finishDocument(http, queue.c_str());
+      },
+      limit_);
+  if (!finished || *finished != IPP_STATUS_OK) {
+    return requestFailed(FailureKind::DeviceIoError, "the spooler did not take the job's end");
+  }
+  job_ = 0;
+  held_.clear();
+  disconnect();
+  return {};
+}
+
+std::unexpected<FailureKind> CupsPrinter::requestFailed(FailureKind otherwise, const std::string& doing) {
+  const SpoolerWorker::Outcome outcome = lastOutcome_;
+  abandonJob();
+  if (outcome == SpoolerWorker::Outcome::Interrupted) return fail(FailureKind::BreakRequested);
+  if (outcome == SpoolerWorker::Outcome::TimedOut) {
+    return noted(FailureKind::DeviceTimeout, name(),
+                 "the spooler did not answer for " + std::to_string(limit_.count() / 1000) + " s");
+  }
+  // The queue's state tells more, when a fresh connection can still read it.
+  std::optional<Destination> dest;
+  if (!queue_.empty()) {
+    const auto found = call<std::optional<Destination>>(
+        [cups = cups_, queue = queue_, grace = kCancelGrace] {
+          http_t* http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
+                                      static_cast<int>(grace.count()), nullptr);
+          if (http == nullptr) return std::optional<Destination>();
+          auto state = lookUp(cups, http, queue.c_str(), false);
+          cups.closeConnection(http);
+          return state;
+        },
+        kCancelGrace, false);
+    if (found) dest = *found;
+  }
+  if (dest) {
+    if (const auto failure = failureOf(*dest)) return noted(*failure, name(), stateText(*dest));
+  }
+  return noted(otherwise, name(), doing);
 }
 
 void CupsPrinter::abandonJob() {
-  if (job_ != 0 && library_ != nullptr) cups_.cancelJob(CUPS_HTTP_DEFAULT, queue_.c_str(), job_, 0);
-  job_ = 0;
   held_.clear();
   open_ = false;
+  disconnect();
+  if (job_ == 0 || library_ == nullptr) return;
+  const int job = std::exchange(job_, 0);
+  // On a connection of its own: the job's own one may be in the middle of a write.
+  (void)call<int>(
+      [cups = cups_, queue = queue_, job, grace = kCancelGrace] {
+        http_t* http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
+                                    static_cast<int>(grace.count()), nullptr);
+        if (http == nullptr) return 0;
+        (void)cups.cancelJob(http, queue.c_str(), job, 0);
+        cups.closeConnection(http);
+        return 0;
+      },
+      kCancelGrace, false);
+}
+
+void CupsPrinter::disconnect() {
+  // Only between calls: no call is running on it now.
+  if (connection_.http != nullptr) cups_.closeConnection(connection_.http);
+  connection_ = Connection{};
+}
+
+void CupsPrinter::giveUp() {
+  if (connection_.givenUp) connection_.givenUp->store(true);
+  if (connection_.fd >= 0) ::shutdown(connection_.fd, SHUT_RDWR);
+  connection_ = Connection{};  // the thread still in the call keeps it
 }
 
 }  // namespace palverin

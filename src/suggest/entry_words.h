@@ -14,7 +14,8 @@ namespace palverin::suggest {
 // apostrophes dropped inside a word (O'BRIEN is OBRIEN); every other byte
 // that is not a letter or digit, blanks and punctuation alike, separates
 // words, so repeated blanks count as one. A run of digits is a word of its
-// own (UNIT4 is UNIT 4), and "&" is a word.
+// own (UNIT4 is UNIT 4), and "&" is a word. A 0 or 1 a scanner read for O or
+// I is the letter (readScannedDigits).
 template <class Visit>
 void eachFoldedWord(std::string_view text, Visit visit);
 
@@ -29,15 +30,45 @@ enum class Kind { letter, digit, joiner, ampersand, separator };
 }
 }  // namespace fold_detail
 
+// A scanner reads O as 0 and I as 1: a 0 or 1 with letters on both sides
+// is the letter (J0HN, FL1NDERS), and so is a 0 that ends or starts a run of
+// three letters or more (DUBB0). A 1 at a word's end stays a number (UNIT1).
+inline void readScannedDigits(char* run, std::size_t length) {
+  auto letter = [&](std::size_t i) { return i < length && run[i] >= 'A' && run[i] <= 'Z'; };
+  auto lettersFrom = [&](std::size_t i, int step) {
+    std::size_t n = 0;
+    for (auto at = static_cast<std::ptrdiff_t>(i); at >= 0 && letter(static_cast<std::size_t>(at)); at += step) ++n;
+    return n;
+  };
+  constexpr std::size_t kLettersBesideZero = 3;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (run[i] != '0' && run[i] != '1') continue;
+    const bool before = i > 0 && letter(i - 1);
+    const bool after = letter(i + 1);
+    const bool zeroAtEdge = run[i] == '0' && ((before && i + 1 == length && lettersFrom(i - 1, -1) >= kLettersBesideZero) ||
+                                              (after && i == 0 && lettersFrom(i + 1, 1) >= kLettersBesideZero));
+    if ((before && after) || zeroAtEdge) run[i] = run[i] == '0' ? 'O' : 'I';
+  }
+}
+
 template <class Visit>
 void eachFoldedWord(std::string_view text, Visit visit) {
   using fold_detail::Kind;
   const auto& table = collationTable();
-  char word[64];
+  // A run of letters and digits, read as a scanner may have misread it, then
+  // cut where letters and digits meet.
+  char run[64];
   std::size_t length = 0;
-  Kind wordKind = Kind::separator;
-  auto endWord = [&] {
-    if (length > 0) visit(std::string_view(word, length));
+  auto endRun = [&] {
+    readScannedDigits(run, length);
+    std::size_t start = 0;
+    for (std::size_t i = 1; i <= length; ++i) {
+      const bool digit = run[i - 1] >= '0' && run[i - 1] <= '9';
+      if (i == length || digit != (run[i] >= '0' && run[i] <= '9')) {
+        visit(std::string_view(run + start, i - start));
+        start = i;
+      }
+    }
     length = 0;
   };
   // Index texts are padded with blanks to their full width.
@@ -45,28 +76,24 @@ void eachFoldedWord(std::string_view text, Visit visit) {
   text = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
   for (char byte : text) {
     const char folded = static_cast<char>(table[static_cast<std::uint8_t>(byte)]);
-    const Kind kind = fold_detail::kindOf(byte, folded);
-    switch (kind) {
+    switch (fold_detail::kindOf(byte, folded)) {
       case Kind::letter:
       case Kind::digit:
-        if (kind != wordKind || length == sizeof word) endWord();
-        word[length++] = folded;
-        wordKind = kind;
+        if (length == sizeof run) endRun();
+        run[length++] = folded;
         break;
       case Kind::joiner:
         break;  // the word goes on after it
       case Kind::ampersand:
-        endWord();
+        endRun();
         visit(std::string_view("&"));
-        wordKind = Kind::separator;
         break;
       case Kind::separator:
-        endWord();
-        wordKind = Kind::separator;
+        endRun();
         break;
     }
   }
-  endWord();
+  endRun();
 }
 
 }  // namespace palverin::suggest

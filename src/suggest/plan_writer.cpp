@@ -1,6 +1,8 @@
 #include "suggest/plan_writer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -14,14 +16,19 @@ constexpr std::string_view kHeader =
     "# name the same account, best groups first.\n"
     "#\n"
     "# How the groups were found: each text (columns 6 to 45) had its case, its\n"
-    "# accented letters, its punctuation and its repeated blanks folded away;\n"
-    "# then entries were grouped when they had the same words in any order (the\n"
-    "# company forms CO, COMPANY, CORP, INC, LTD, LIMITED, PLC, &, AND, THE not\n"
-    "# counted), the same letters with the blanks inside names left out, or a\n"
-    "# word found once in the index (or far more rarely than its neighbour) one\n"
-    "# or two letters from, or shortened from, a more common word, when that\n"
-    "# reading alone finds another entry. Texts whose numbers or initials differ\n"
-    "# never match; blanked entries are left out.\n"
+    "# accented letters, its punctuation, its repeated blanks and a scanner's 0\n"
+    "# for O and 1 for I folded away. Entries with the same words in any order\n"
+    "# (the company forms CO, COMPANY, CORP, INC, LTD, LIMITED, PLC, &, AND, THE\n"
+    "# not counted) or the same letters with the blanks inside names left out\n"
+    "# are sure. Then pairs of entries that share words were scored word by\n"
+    "# word: a word counts by how it agrees with the other text (equal, one or\n"
+    "# two letters slipped, misread or spelt as it sounds, shortened, cut at the\n"
+    "# 40th column, split in two, or missing) and, when equal, by how rare it is\n"
+    "# in this index. What each way of agreeing weighs was estimated from the\n"
+    "# pairs themselves (below). Texts never match when a word on each side\n"
+    "# agrees with nothing (another given name, initial or number), when they\n"
+    "# differ only by a number, or when two common names are a letter apart\n"
+    "# (MORRIS, NORRIS); blanked entries are left out.\n"
     "#\n"
     "# How to use it: each line is one merge pass, the base ledger number (the\n"
     "# lowest, the oldest record) first, then its duplicates; \"#\" starts a\n"
@@ -29,6 +36,38 @@ constexpr std::string_view kHeader =
     "# number to another line if need be. Then run:  palverin --plan FILE\n"
     "# The whole plan is checked before anything is touched. A pass that was\n"
     "# wrong can be taken back with:  palverin --undo\n";
+
+// The weights' names in the header, by Agreement.
+constexpr std::string_view kAgreementNames[] = {
+    "equal rare word", "equal uncommon word", "equal common word", "equal very common word", "equal number",
+    "one slip",        "two slips",           "shortened",         "initial",               "cut at column 40",
+    "split word",      "missing word",
+};
+static_assert(std::size(kAgreementNames) == kAgreements);
+
+// What the weights were estimated from, and what they came to.
+void writeWeights(std::string& out, const Suggestions& found) {
+  const MatchWeights& w = found.weights;
+  char line[160];
+  std::snprintf(line, sizeof line, "#\n# Candidate pairs scored: %zu (entries sharing words, no pair compared twice).\n",
+                found.candidatePairs);
+  out += line;
+  std::snprintf(line, sizeof line,
+                "# Weights: estimated from these %zu pairs without labels, by expectation\n"
+                "# maximisation in %d rounds; %.1f %% of the pairs taken for one account.\n",
+                w.pairs, w.rounds, 100 * w.matchShare);
+  out += line;
+  out += "# Bits each way of agreeing adds to a pair's score:";
+  for (std::size_t k = 0; k < kAgreements; ++k) {
+    const char* before = k == 0 ? "\n#   " : k % 3 == 0 ? ",\n#   " : ", ";
+    std::snprintf(line, sizeof line, "%s%.*s %+.1f", before, static_cast<int>(kAgreementNames[k].size()),
+                  kAgreementNames[k].data(), w.bits[k]);
+    out += line;
+  }
+  std::snprintf(line, sizeof line, ".\n# Sure: a score of %.0f or more; to be checked: %.0f or more.\n", kSureScore,
+                kCheckScore);
+  out += line;
+}
 
 // By tier: the titles a review of the plan looks for.
 constexpr std::string_view kTierTitles[] = {"# Sure", "# Check these"};
@@ -49,10 +88,7 @@ void writeLine(std::string& out, const std::vector<IndexEntry>& entries, std::si
   out += '\n';
 }
 
-}  // namespace
-
-std::string writePlan(const std::vector<IndexEntry>& entries, const std::vector<Group>& groups) {
-  std::string out(kHeader);
+void writeGroups(std::string& out, const std::vector<IndexEntry>& entries, const std::vector<Group>& groups) {
   bool first = true;
   Tier section{};
   for (const Group& group : groups) {
@@ -68,7 +104,22 @@ std::string writePlan(const std::vector<IndexEntry>& entries, const std::vector<
       writeLine(out, entries, group.members[0],
                 duplicates.subspan(from, std::min(kDuplicatesPerLine, duplicates.size() - from)));
   }
+}
+
+}  // namespace
+
+std::string writePlan(const std::vector<IndexEntry>& entries, const Suggestions& found) {
+  std::string out(kHeader);
+  writeWeights(out, found);
+  writeGroups(out, entries, found.groups);
   return out;
 }
+
+std::string writePlan(const std::vector<IndexEntry>& entries, const std::vector<Group>& groups) {
+  std::string out(kHeader);
+  writeGroups(out, entries, groups);
+  return out;
+}
+
 
 }  // namespace palverin::suggest

@@ -13,9 +13,11 @@ namespace palverin::suggest {
 // several lines with the same base.
 inline constexpr std::size_t kDuplicatesPerLine = 19;
 
-// The header comment, then the groups of each tier under its title ("# Sure",
+// The header comment (how the groups were found, from how many candidate
+// pairs, with which weights), then the groups of each tier under its title ("# Sure",
 // "# Check these"), one a line: "BASE DUP DUP  # TEXT | TEXT | TEXT".
-[[nodiscard]] std::string writePlan(const std::vector<IndexEntry>& entries,
-                                    const std::vector<Group>& groups);
+[[nodiscard]] std::string writePlan(const std::vector<IndexEntry>& entries, const Suggestions& found);
+// The same for groups chosen elsewhere (a review): no weights to tell of.
+[[nodiscard]] std::string writePlan(const std::vector<IndexEntry>& entries, const std::vector<Group>& groups);
 
 }  // namespace palverin::suggest

@@ -146,7 +146,8 @@ bool Review::next() {
 std::string Review::planText() const {
   std::vector<Group> accepted;
   for (const ReviewGroup& group : groups_) {
-    if (group.decision != Decision::accepted) continue;
+    // A group trimmed to its base after it was accepted merges nothing.
+    if (group.decision != Decision::accepted || includedCount(group) < 2) continue;
     Group& written = accepted.emplace_back(group.suggested);
     written.members = {group.suggested.members[group.base]};
     for (std::size_t m = 0; m < group.included.size(); ++m)

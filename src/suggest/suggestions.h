@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "suggest/index_entries.h"
+#include "suggest/match_weights.h"
 
 namespace palverin::suggest {
 
@@ -16,6 +17,7 @@ enum class MatchKind : unsigned char {
   sameWords,     // the same words in any order, company forms left out
   sameLetters,   // the same letter pairs: blanks inside names
   slips,         // a rare word one or two letters from, or shortened from, a common one
+  scored,        // words that agree by the weights of their ways of agreeing
 };
 
 // How far a group can be trusted: "sure" groups are written under "# Sure",
@@ -28,14 +30,27 @@ struct Group {
   Tier tier = Tier::sure;
 };
 
+// Scored pairs at or above these scores (bits) join groups: kSureScore and
+// above are sure, kCheckScore and above are to be checked.
+inline constexpr double kSureScore = 10;
+inline constexpr double kCheckScore = 3;
+
+// What the groups were found from, for the plan's header.
+struct Suggestions {
+  std::vector<Group> groups;
+  MatchWeights weights;         // estimated from the candidate pairs
+  std::size_t candidatePairs;   // pairs of entries scored
+};
+
 // Tells whether a number may be suggested (a plain function: it is asked once
 // an entry).
 using UsableNumber = bool (*)(std::string_view number);
 
 // The entries that can be suggested: not blanked, the first entry of their
 // number (the one a merge blanks), and `usable(number)`.
-// The groups come best first: stronger kind, then more members, then the
-// lower base number.
+// The groups come best first: sure before to be checked, stronger kind, then
+// more members, then the lower base number.
+[[nodiscard]] Suggestions suggest(const std::vector<IndexEntry>& entries, UsableNumber usable);
 [[nodiscard]] std::vector<Group> suggestGroups(const std::vector<IndexEntry>& entries,
                                                UsableNumber usable);
 

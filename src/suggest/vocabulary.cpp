@@ -73,8 +73,6 @@ Vocabulary::Vocabulary(const std::vector<std::string>& words, std::vector<int> c
   deletions_.reserve(words_.size() * 9);  // a word and about eight deletions
   for (const std::string& word : words_) letterSets_.push_back(letterSetOf(word));
   for (int id = 0; id < static_cast<int>(words_.size()); ++id) indexWord(id);
-  answers_.assign(words_.size(), {});
-  seen_.assign(words_.size(), 0);
   mostFrequent_ = counts_.empty() ? 0 : std::ranges::max(counts_);
   deletions_.seal();
   blocks_.seal();
@@ -130,16 +128,17 @@ void Vocabulary::shortenedFrom(std::string_view word, std::vector<Candidate>& ou
   }
 }
 
-void Vocabulary::twoAway(std::string_view word, int leastCount, std::vector<Candidate>& out) const {
+void Vocabulary::twoAway(std::string_view word, int leastCount, std::vector<Candidate>& out, Search& search) const {
   if (word.size() < kShortestDoubleSlip) return;
   // Two slips and the first letter among them is more often another name.
   const std::uint32_t letters = letterSetOf(word);
-  ++stamp_;  // a word in two or three of its blocks is measured once
+  std::vector<std::uint32_t>& seen = search.seen_;
+  const std::uint32_t stamp = ++search.stamp_;  // a word in two or three of its blocks is measured once
   eachBlockHash(word, [&](std::uint64_t hash) {
     blocks_.each(hash, [&](int id) {
       const auto at = static_cast<std::size_t>(id);
-      if (seen_[at] == stamp_) return;
-      seen_[at] = stamp_;
+      if (seen[at] == stamp) return;
+      seen[at] = stamp;
       const std::string& other = words_[at];
       if (counts_[at] >= leastCount && other.front() == word.front() &&
           std::popcount(letters ^ letterSets_[at]) <= 4 && editDistance(word, other, 2) == 2)
@@ -148,20 +147,24 @@ void Vocabulary::twoAway(std::string_view word, int leastCount, std::vector<Cand
   });
 }
 
-std::span<const int> Vocabulary::slipTargets(int word, bool hasContext) const {
+Vocabulary::Search::Search(const Vocabulary& vocabulary)
+    : vocabulary_(vocabulary), answers_(vocabulary.words_.size()), seen_(vocabulary.words_.size(), 0) {}
+
+std::span<const int> Vocabulary::Search::slipTargets(int word, bool hasContext) {
   Answer& answer = answers_[static_cast<std::size_t>(word)];
   if (!answer.known) {
-    answer.targets = searchTargets(word);
+    answer.targets = vocabulary_.searchTargets(word, *this);
     answer.known = true;
   }
   // The words found once stand last; without context they do not count.
   const std::span<const int> all = answer.targets;
   if (hasContext) return all;
-  const auto once = std::ranges::find_if(all, [this](int id) { return counts_[static_cast<std::size_t>(id)] < 2; });
+  const auto once =
+      std::ranges::find_if(all, [this](int id) { return vocabulary_.counts_[static_cast<std::size_t>(id)] < 2; });
   return all.first(static_cast<std::size_t>(once - all.begin()));
 }
 
-std::vector<int> Vocabulary::searchTargets(int id) const {
+std::vector<int> Vocabulary::searchTargets(int id, Search& scratch) const {
   const std::string_view word = words_[static_cast<std::size_t>(id)];
   const int own = counts_[static_cast<std::size_t>(id)];
   if (own == 0 || !isLetterWord(word) || word.size() + 1 < kShortestSlipWord) return {};
@@ -173,10 +176,10 @@ std::vector<int> Vocabulary::searchTargets(int id) const {
   // slipTargets drops it where the entry has no other words to go by.)
   auto slipBeside = [&](int other) { return own == 1 || own * kSlipRatio <= other; };
   auto shorteningOf = [&](int other) { return own == 1 || own * kShorteningRatio <= other; };
-  std::vector<Candidate>& found = found_;
+  std::vector<Candidate>& found = scratch.found_;
   found.clear();
   auto search = [&](auto how, auto keep) {
-    std::vector<Candidate>& more = more_;
+    std::vector<Candidate>& more = scratch.more_;
     more.clear();
     how(more);
     for (const Candidate& c : more)
@@ -187,7 +190,7 @@ std::vector<int> Vocabulary::searchTargets(int id) const {
   // Two letters away only when nothing nearer will do.
   const int leastForTwo = own == 1 ? 2 : own * kSlipRatio;
   if (found.empty() && leastForTwo <= mostFrequent_)
-    search([&](auto& out) { twoAway(word, leastForTwo, out); }, [&](int other) { return slipBeside(other); });
+    search([&](auto& out) { twoAway(word, leastForTwo, out, scratch); }, [&](int other) { return slipBeside(other); });
   // Words found more than once first, the most frequent first; words found
   // once (taken only with context) last.
   // (An insertion sort: a word has a few candidates, and it keeps ties in order.)

@@ -27,6 +27,33 @@ class Vocabulary {
   // The words by id and the number of entries each occurs in.
   Vocabulary(const std::vector<std::string>& words, std::vector<int> counts);
 
+  struct Candidate {
+    int id;
+  };
+  // What one thread's searches keep from word to word: the answers found so
+  // far and the lists they are built in. A vocabulary is shared, read only,
+  // by the searches of several threads.
+  class Search {
+   public:
+    explicit Search(const Vocabulary& vocabulary);
+    // The words `word` may be a slip for or a shortening of (see below).
+    [[nodiscard]] std::span<const int> slipTargets(int word, bool hasContext);
+
+   private:
+    friend class Vocabulary;
+    struct Answer {
+      bool known = false;
+      std::vector<int> targets;
+    };
+    const Vocabulary& vocabulary_;
+    std::vector<Answer> answers_;  // by word id
+    // twoAway's marks of the words measured for the word at hand.
+    std::vector<std::uint32_t> seen_;
+    std::uint32_t stamp_ = 0;
+    std::vector<Candidate> found_;
+    std::vector<Candidate> more_;
+  };
+
   // The words `word` may be a slip for or a shortening of, the likeliest
   // first: one letter away, words `word` is the start of, and (for a long
   // word, the first letter kept) two letters away. `word` must be rare beside
@@ -35,20 +62,17 @@ class Vocabulary {
   // found once counts only when the entry has other words to go by
   // (`hasContext`): ZYGMUND Q and ZYGMUNT Q stay apart. Which reading is
   // right, the other entries of the index decide (see suggestGroups).
-  [[nodiscard]] std::span<const int> slipTargets(int word, bool hasContext) const;
+  // Searched through a Search.
 
  private:
-  [[nodiscard]] std::vector<int> searchTargets(int word) const;
+  [[nodiscard]] std::vector<int> searchTargets(int word, Search& search) const;
 
-  struct Candidate {
-    int id;
-  };
   void indexWord(int id);
   void sortByWord(std::vector<int>& ids) const;
   void oneAway(std::string_view word, std::vector<Candidate>& out) const;
   void shortenedFrom(std::string_view word, std::vector<Candidate>& out) const;
   // Only words found at least `leastCount` times: the others could not be kept.
-  void twoAway(std::string_view word, int leastCount, std::vector<Candidate>& out) const;
+  void twoAway(std::string_view word, int leastCount, std::vector<Candidate>& out, Search& search) const;
 
   const std::vector<std::string>& words_;
   std::vector<int> counts_;
@@ -61,18 +85,6 @@ class Vocabulary {
   // words: the blocks searched for words two letters away.
   HashRuns<int> blocks_;
   std::vector<int> sorted_;  // ids in the order of their words, for shortenings
-  // searchTargets' answers, by word id.
-  struct Answer {
-    bool known = false;
-    std::vector<int> targets;
-  };
-  mutable std::vector<Answer> answers_;
-  // twoAway's marks of the words measured for the word at hand.
-  mutable std::vector<std::uint32_t> seen_;
-  mutable std::uint32_t stamp_ = 0;
-  // searchTargets' lists, kept from word to word.
-  mutable std::vector<Candidate> found_;
-  mutable std::vector<Candidate> more_;
   int mostFrequent_ = 0;
 };
 

@@ -18,7 +18,7 @@ void WordIds::foldInto(std::string_view text, std::vector<WordId>& out) {
   eachFoldedWord(text, [&](std::string_view word) { out.push_back(idOf(word)); });
 }
 
-void WordIds::applyTable(const WordId* from, const WordId* to, std::vector<WordId>& out) {
+void WordIds::applyTable(const WordId* from, const WordId* to, std::vector<WordId>& out) const {
   const std::size_t start = out.size();
   for (const WordId* at = from; at != to; ++at)
     if (tableRule_[*at] != kDropped) out.push_back(static_cast<WordId>(tableRule_[*at]));

@@ -19,7 +19,7 @@ class WordIds {
   void foldInto(std::string_view text, std::vector<WordId>& out);
   // The word table applied to folded words: company forms left out (unless
   // nothing else is left), abbreviations written out.
-  void applyTable(const WordId* from, const WordId* to, std::vector<WordId>& out);
+  void applyTable(const WordId* from, const WordId* to, std::vector<WordId>& out) const;
 
   [[nodiscard]] WordId idOf(std::string_view word);
   [[nodiscard]] const std::string& spelling(WordId id) const { return words_.text(id); }

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Waiting on something outside the program: a printer that stalls shows the
-# screen as far as the listing has got.
+# screen as far as the listing has got, and the break key ends its wait.
 #
 # usage: waits_test.sh BUILD_DIR
 
@@ -27,6 +27,17 @@ sleep 1.5  # the listing has reached the stall, well inside the printer's 10 s
 last=$(e2e_screen | grep -v '^$' | tail -n 1)
 [ "$last" = "01394ENTRY 01394" ] ||
   e2e_fail "the screen while the printer stalls ends in [$last], not in the 18 bytes of line 1394 sent"
+# The break key ends the wait at once, long before the printer's 10 s limit.
+started=$(date +%s%N)
+e2e_keys C-M-c
+e2e_wait_for "*Break*" 2
+elapsed=$((($(date +%s%N) - started) / 1000000))
+[ "$elapsed" -le 700 ] || e2e_fail "the break key ended the printer's wait after $elapsed ms, not within half a second"
+e2e_expect_on_screen "Hit any key to return to system"
+sleep 0.3
+e2e_keys x
+status=$(e2e_wait_exit 10) || exit 1
+[ "$status" = 0 ] || e2e_fail "a break during the printer's wait: exit status $status, not 0"
 exec 3<&-
 e2e_stop
 

@@ -66,5 +66,18 @@ TEST(PrinterTargetTest, TheSpoolerPrefixChoosesAQueueAndAnythingElseAPath) {
   EXPECT_TRUE(isPort("CUPS:TEST"));    // the prefix is written in lower case
 }
 
+TEST(CupsPrinterFormat, TheQueueSaysHowItTakesTheListing) {
+  EXPECT_EQ(queueFormat("Local Raw Printer", true), QueueFormat::Raw);
+  EXPECT_EQ(queueFormat("Local Raw Printer", false), QueueFormat::Raw);
+  EXPECT_EQ(queueFormat("Generic PDF Printer", true), QueueFormat::Text);
+  EXPECT_EQ(queueFormat("Generic PDF Printer", false), QueueFormat::Neither);
+}
+
+TEST(CupsPrinterFormat, TextKeepsLineEndsAndPageBreaksAndShowsEveryOtherByteAsItsGlyph) {
+  std::string text;
+  for (const char byte : std::string_view("A\x82\xC4\r\n\f\t\x01\0", 9)) appendAsText(static_cast<std::uint8_t>(byte), text);
+  EXPECT_EQ(text, "A\u00E9\u2500\r\n\f\t\u263A ");
+}
+
 }  // namespace
 }  // namespace palverin

@@ -28,7 +28,7 @@ IndexEntry entry(std::string number, std::string text) {
 TEST(PlanWriter, WritesCommentsThenOneGroupALineWithItsTexts) {
   const std::vector<IndexEntry> index = {entry("00007", "ACME CO"), entry("00123", "ACME COMPANY"),
                                          entry("00004", "WELLS"), entry("00009", "wells")};
-  const std::vector<Group> groups = {{MatchKind::sameText, {2, 3}}, {MatchKind::sameWords, {0, 1}}};
+  const Suggestions groups{{{MatchKind::sameText, {2, 3}}, {MatchKind::sameWords, {0, 1}}}, {}, 0};
   const std::vector<std::string> lines = linesOf(writePlan(index, groups));
   std::vector<std::string> numberLines;
   for (const std::string& line : lines) {
@@ -55,8 +55,7 @@ TEST(PlanWriter, WritesTheCommentsTextsInUtf8AndTheNumbersAsTheyAre) {
 TEST(PlanWriter, WritesEachTierUnderItsTitle) {
   const std::vector<IndexEntry> index = {entry("00001", "ACME"), entry("00002", "ACME"), entry("00003", "ACNE"),
                                          entry("00004", "ACMEE")};
-  const std::vector<Group> groups = {{MatchKind::sameText, {0, 1}, Tier::sure},
-                                     {MatchKind::slips, {2, 3}, Tier::check}};
+  const Suggestions groups{{{MatchKind::sameText, {0, 1}, Tier::sure}, {MatchKind::slips, {2, 3}, Tier::check}}, {}, 0};
   std::vector<std::string> titlesAndNumbers;
   for (const std::string& line : linesOf(writePlan(index, groups)))
     if (line == "# Sure" || line == "# Check these" || line.starts_with("0000")) titlesAndNumbers.push_back(line);
@@ -74,7 +73,7 @@ TEST(PlanWriter, SplitsAGroupOfMoreThanTwentyNumbersIntoPassesWithTheSameBase) {
     group.members.push_back(static_cast<std::size_t>(i));
   }
   std::vector<std::size_t> counts;
-  for (const std::string& line : linesOf(writePlan(index, {group}))) {
+  for (const std::string& line : linesOf(writePlan(index, Suggestions{{group}, {}, 0}))) {
     if (line.empty() || line.starts_with("#")) continue;
     std::istringstream words(line.substr(0, line.find("  #")));
     std::vector<std::string> numbers;

@@ -66,6 +66,11 @@ TEST(Review, AcceptsRejectsTrimsAndMovesTheBaseThenWritesThePlan) {
   EXPECT_EQ(review.count(Decision::open), 1u);
   EXPECT_EQ(planLines(review.planText()),
             (std::vector<std::string>{"00102 00101", "# rejected 00201 00202"}));
+  // Trimmed to its base after the accept: no line at all.
+  ASSERT_TRUE(review.previous());
+  ASSERT_TRUE(review.previous());
+  ASSERT_TRUE(review.toggle(0));
+  EXPECT_EQ(planLines(review.planText()), (std::vector<std::string>{"# rejected 00201 00202"}));
 }
 
 TEST(Review, ComesBackDecidedFromItsOwnPlanAndKeepsLinesOfNoGroup) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,82 @@ TEST(Suggestions, PutsTheLowestNumberFirstAndTheSurestGroupsFirst) {
   EXPECT_EQ(groups[1].members, (std::vector<std::size_t>{1, 0}));
   EXPECT_EQ(groups[2].kind, MatchKind::slips);  // more members, but joined by a slip
   EXPECT_EQ(groups[2].members, (std::vector<std::size_t>{5, 6, 7}));
+}
+
+// An index of people, "SURNAME GIVEN NUMBER STREET SUBURB", some typed twice
+// with a slip: enough pairs for the weights to be learnt from.
+std::vector<std::string> peopleIndex() {
+  const char* const surnames[] = {"BARTON", "KELVAN", "ZELCOT", "HOLWICK", "DENSTAN", "MERBUR", "FORDROW", "TREHOLM",
+                                  "CASDEN", "WINTHLEY", "LOWMAR", "VANSEL"};
+  const char* const given[] = {"JOHN", "MARY", "GEORGE", "ALICE", "HENRY", "CLARA"};
+  const char* const streets[] = {"HIGH STREET", "MILL LANE", "KING ROAD"};
+  const char* const suburbs[] = {"ASHFORD", "DORSET", "VALLEY"};
+  std::vector<std::string> texts;
+  int n = 0;
+  for (const char* surname : surnames)
+    for (const char* name : given) {
+      ++n;
+      const std::string text = std::string(surname) + " " + name + " " + std::to_string(n) + " " + streets[n % 3] + " " +
+                               suburbs[n % 2 == 0 ? 0 : (n / 3) % 3];
+      texts.push_back(text);
+      if (n % 4 == 0) {
+        std::string slipped = text;
+        std::swap(slipped[2], slipped[3]);  // in the surname
+        texts.push_back(slipped);
+      }
+    }
+  return texts;
+}
+
+std::vector<Group> groupsOf(std::vector<std::string> texts) {
+  const std::vector<std::string> background = peopleIndex();
+  texts.insert(texts.end(), background.begin(), background.end());
+  return suggestGroups(indexOf(texts), anyNumber);
+}
+
+const Group* groupWith(const std::vector<Group>& groups, std::size_t member) {
+  for (const Group& g : groups)
+    if (std::ranges::find(g.members, member) != g.members.end()) return &g;
+  return nullptr;
+}
+
+TEST(Suggestions, ScoredPairsGroupInATierAndHardRulesHold) {
+  struct Row {
+    const char* what;
+    std::string a;
+    std::string b;
+    bool same;
+  };
+  const Row rows[] = {
+      {"a missing given name", "QUENTARO CLARA 7 MILL LANE DORSET", "QUENTARO 7 MILL LANE DORSET", true},
+      {"a missing number alone", "QUENTARO CLARA 7 MILL LANE DORSET", "QUENTARO CLARA MILL LANE DORSET", false},
+      {"the cut after a slip", "TREHOLM MARGARET 114 CURRONG STREET GLEN", "TREHOLM MARGARET 114 CURRONG SREET GLENDA",
+       true},
+      {"a split word and a slip", "WARNER P LACE 9 KING ROAD VALLYE", "WARNER PLACE 9 KING ROAD VALLEY", true},
+      {"swapped names and a slip", "ZELCOT HENRY 40 KING ROAD VALLEY", "HENRY ZELCTO 40 KING ROAD VALLEY", true},
+      {"another given name", "VANSEL AMBER 3 HIGH STREET ASHFORD", "VANSEL SARSHA 3 HIGH STREET ASHFORD", false},
+      {"another street number", "VANSEL AMBER 3 HIGH STREET ASHFORD", "VANSEL AMBER 5 HIGH STREET ASHFORD", false},
+  };
+  for (const Row& r : rows) {
+    const std::vector<Group> groups = groupsOf({r.a, r.b});
+    const Group* a = groupWith(groups, 0);
+    EXPECT_EQ(a != nullptr && a == groupWith(groups, 1), r.same) << r.what << ": " << r.a << " / " << r.b;
+  }
+}
+
+TEST(Suggestions, AnEntryThatCouldBeEitherOfTwoPeopleJoinsNeither) {
+  const std::vector<Group> groups =
+      groupsOf({"KELVAN J 12 MILL LANE DORSET", "KELVAN JOHN 12 MILL LANE DORSET", "KELVAN JANE 12 MILL LANE DORSET"});
+  for (std::size_t m : {0U, 1U, 2U}) EXPECT_EQ(groupWith(groups, m), nullptr) << m;
+}
+
+TEST(Suggestions, SaysHowManyPairsWereScoredAndWhatTheWeightsCameFrom) {
+  std::vector<std::string> texts = peopleIndex();
+  const Suggestions found = suggest(indexOf(texts), anyNumber);
+  EXPECT_GT(found.candidatePairs, 0u);
+  EXPECT_EQ(found.weights.pairs, found.candidatePairs);
+  EXPECT_GT(found.weights.rounds, 0);
+  EXPECT_FALSE(found.groups.empty()) << "the slipped surnames";
 }
 
 }  // namespace

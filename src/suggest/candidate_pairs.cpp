@@ -1,0 +1,85 @@
+#include "suggest/candidate_pairs.h"
+
+#include <algorithm>
+#include <array>
+
+#include "suggest/text_hash.h"
+
+namespace palverin::suggest {
+namespace {
+
+constexpr std::uint64_t kRareMark = std::uint64_t{1} << 40;  // apart from every word set's key
+
+// A set's key is the sum of its words' scattered ids, so that the key of
+// the set with a word or two left out is a subtraction away; then the number
+// of words left, so that no key of fewer words meets one of more.
+std::uint64_t keyOf(std::uint64_t sum, std::size_t words) { return scattered(sum + scattered(words)); }
+
+// Every block key of one entry. Leaving words out needs some left: one word
+// out of two or more, two out of four or more. A number is never left out:
+// numbers that differ keep texts apart anyway.
+template <class Visit>
+void eachBlockKey(Ids set, const WordFacts& facts, Visit visit) {
+  std::array<std::uint64_t, 24> own{};
+  const std::size_t n = std::min(set.size(), own.size());
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < n; ++i) sum += own[i] = scattered(set[i]);
+  visit(keyOf(sum, n));
+  auto mayLeaveOut = [&](std::size_t i) { return !facts.isNumber(set[i]); };
+  if (n >= 2)
+    for (std::size_t i = 0; i < n; ++i)
+      if (mayLeaveOut(i)) visit(keyOf(sum - own[i], n - 1));
+  if (n >= 4)
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = i + 1; j < n; ++j)
+        if (mayLeaveOut(i) && mayLeaveOut(j)) visit(keyOf(sum - own[i] - own[j], n - 2));
+  for (WordId id : set)
+    if (facts.entries(id) >= 2 && facts.entries(id) <= kRareBlockWord) visit(scattered(kRareMark + id));
+}
+
+// Block keys with their entry in the low bits, in order of key: a counting
+// sort by the top bits, then each bucket (a few keys) sorted in place.
+void sortKeys(std::vector<std::uint64_t>& keys) {
+  constexpr int kTopBits = 16;
+  constexpr std::size_t kBuckets = std::size_t{1} << kTopBits;
+  std::vector<std::uint32_t> starts(kBuckets + 1, 0);
+  for (std::uint64_t k : keys) ++starts[(k >> (64 - kTopBits)) + 1];
+  for (std::size_t b = 1; b <= kBuckets; ++b) starts[b] += starts[b - 1];
+  std::vector<std::uint64_t> sorted(keys.size());
+  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+  for (std::uint64_t k : keys) sorted[next[k >> (64 - kTopBits)]++] = k;
+  for (std::size_t b = 0; b < kBuckets; ++b)
+    std::sort(sorted.begin() + starts[b], sorted.begin() + starts[b + 1]);
+  keys = std::move(sorted);
+}
+
+}  // namespace
+
+std::vector<EntryPair> candidatePairs(const IdLists& sets, const WordFacts& facts) {
+  std::vector<EntryPair> out;
+  if (sets.size() > kMostBlockedEntries) return out;
+  constexpr std::uint64_t kEntryMask = kMostBlockedEntries - 1;
+  std::vector<std::uint64_t> keys;
+  keys.reserve(sets.size() * 16);
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    eachBlockKey(sets[i], facts, [&](std::uint64_t key) { keys.push_back((key & ~kEntryMask) | i); });
+  sortKeys(keys);
+  std::vector<std::uint64_t> pairs;
+  for (std::size_t from = 0; from < keys.size();) {
+    std::size_t to = from + 1;
+    while (to < keys.size() && (keys[to] & ~kEntryMask) == (keys[from] & ~kEntryMask)) ++to;
+    if (to - from <= kLargestBlock)
+      for (std::size_t x = from; x < to; ++x)
+        for (std::size_t y = x + 1; y < to; ++y)
+          if ((keys[x] & kEntryMask) != (keys[y] & kEntryMask))
+            pairs.push_back((keys[x] & kEntryMask) << 32 | (keys[y] & kEntryMask));
+    from = to;
+  }
+  std::ranges::sort(pairs);
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  out.reserve(pairs.size());
+  for (std::uint64_t p : pairs) out.emplace_back(static_cast<std::uint32_t>(p >> 32), static_cast<std::uint32_t>(p));
+  return out;
+}
+
+}  // namespace palverin::suggest

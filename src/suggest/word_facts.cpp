@@ -1,0 +1,57 @@
+#include "suggest/word_facts.h"
+
+#include <algorithm>
+
+#include "suggest/text_hash.h"
+
+namespace palverin::suggest {
+
+std::string soundAlikeForm(std::string_view word) {
+  std::string out;
+  soundAlikeForm(word, out);
+  return out;
+}
+
+void soundAlikeForm(std::string_view word, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    const char next = i + 1 < word.size() ? word[i + 1] : '\0';
+    const bool last = i + 1 == word.size();
+    char letter = c;
+    bool pair = true;
+    if (c == 'R' && next == 'N') letter = 'M';
+    else if (c == 'V' && next == 'V') letter = 'W';
+    else if (c == 'C' && next == 'L') letter = 'D';
+    else if (c == 'P' && next == 'H') letter = 'F';
+    else if (c == 'C' && next == 'K') letter = 'K';
+    else if (c == 'I' && next == 'E' && i + 2 == word.size()) letter = 'I';
+    else pair = false;
+    if (!pair && c == 'Z') letter = 'S';
+    if (!pair && c == 'Y' && last) letter = 'I';
+    if (pair) ++i;
+    if (!out.empty() && out.back() == letter) continue;
+    out += letter;
+  }
+}
+
+WordFacts::WordFacts(const WordIds& ids, std::vector<int> entries)
+    : spellings_(ids.spellings()), entries_(std::move(entries)) {
+  kinds_.reserve(spellings_.size());
+  sounds_.reserve(spellings_.size());
+  letterSets_.reserve(spellings_.size());
+  std::string form;
+  for (const std::string& word : spellings_) {
+    const bool letters = !word.empty() && std::ranges::all_of(word, [](char c) { return c >= 'A' && c <= 'Z'; });
+    const bool number = !word.empty() && word[0] >= '0' && word[0] <= '9';
+    kinds_.push_back(letters ? Kind::letters : number ? Kind::number : Kind::other);
+    std::uint32_t set = 0;
+    for (char c : word)
+      if (c >= 'A' && c <= 'Z') set |= 1U << (c - 'A');
+    letterSets_.push_back(set);
+    if (letters) soundAlikeForm(word, form);
+    sounds_.push_back(letters ? textHash(form) : textHash(word) ^ 1);
+  }
+}
+
+}  // namespace palverin::suggest
