@@ -4,8 +4,34 @@
 # file, so these two places go together.
 install(TARGETS palverin RUNTIME DESTINATION bin)
 install(TARGETS palverin-command RUNTIME DESTINATION libexec/palverin)
-install(FILES ${CMAKE_SOURCE_DIR}/doc/palverin.1 DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/palverin)
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION share/doc/palverin)
+install(FILES ${CMAKE_SOURCE_DIR}/completion/palverin.bash DESTINATION share/bash-completion/completions
+        RENAME palverin)
+install(FILES ${CMAKE_SOURCE_DIR}/debian/palverin.lintian-overrides DESTINATION share/lintian/overrides
+        RENAME palverin)
+
+# The manual page and the changelog go compressed, as Debian's policy asks
+# (gzip -9n: the same bytes from the same input, no name or time stored).
+find_program(PALVERIN_GZIP gzip REQUIRED)
+function(palverin_gzipped source output)
+  add_custom_command(OUTPUT ${output}
+                     COMMAND ${PALVERIN_GZIP} -9n -c ${source} > ${output}
+                     DEPENDS ${source} VERBATIM)
+endfunction()
+palverin_gzipped(${CMAKE_SOURCE_DIR}/doc/palverin.1 ${CMAKE_BINARY_DIR}/palverin.1.gz)
+palverin_gzipped(${CMAKE_SOURCE_DIR}/debian/changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_target(palverin_compressed_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/palverin.1.gz
+                                                      ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/palverin.1.gz DESTINATION share/man/man1)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION share/doc/palverin)
+
+# Stripped of the compiler's note as well as the symbols: nothing the program needs.
+foreach(program palverin palverin-command)
+  add_custom_command(TARGET ${program} POST_BUILD
+                     COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${program}>
+                     VERBATIM)
+endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ledgers DESTINATION share/doc/palverin/examples)
 
 set(PALVERIN_MAINTAINER "palverin maintainers <maintainers@palverin.invalid>"

@@ -12,7 +12,8 @@ export PALVERIN_PRINTER="$scratch/PRINTER.OUT"
 
 echo "Ledger directory: $scratch"
 echo "Printer output:   $PALVERIN_PRINTER"
-echo "Try: base 123, duplicates 456 and 789, then Enter; Enter again at the base prompt to end."
+echo "Try: a key to print the listing, a key after its length, base 123, duplicates 456"
+echo "and 789, Enter on the empty line, a key, Enter at the base prompt, a key to end."
 read -r -p "Press Enter to start (the terminal must be at least 80 x 25)... " _ || true
 
 status=0
@@ -21,4 +22,10 @@ echo
 echo "palverin ended with status $status."
 echo "Ledger directory: $scratch"
 echo "Printer output:   $PALVERIN_PRINTER"
+if [ -s "$PALVERIN_PRINTER" ]; then
+  echo "The listing's first lines there:"
+  head -n 5 "$PALVERIN_PRINTER" | tr -d '\r\f' | sed 's/^/    /'
+else
+  echo "Nothing was printed (the listing was skipped with Esc)."
+fi
 exit "$status"

@@ -10,7 +10,11 @@ set -euo pipefail
 # libcups2-dev: its client library, for printing the listing to a queue.
 # mandoc: the manual page's lint; dpkg-dev (dpkg-shlibdeps) and file: the
 # Debian package's dependencies, computed from the linked libraries.
-needed=(g++ cmake make libgtest-dev libgmock-dev tmux cups libcups2-dev mandoc dpkg-dev file)
+# cups-filters and poppler-utils: a queue with a driver in the spooler test,
+# and the PDFs read back; libcairo2-dev and fonts-dejavu-core: the listing as
+# a PDF (the library is loaded only then); lintian: the package's policy check.
+needed=(g++ cmake make libgtest-dev libgmock-dev tmux cups libcups2-dev mandoc dpkg-dev file
+  cups-filters poppler-utils libcairo2-dev fonts-dejavu-core lintian)
 case "${1:-}" in
   "") ;;
   # -fsanitize=fuzzer takes its runtime from libclang-rt-19-dev.

@@ -52,6 +52,15 @@ std::string blankedForm(const std::string& held) {
 }
 
 Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pass, UndoPlan& plan) {
+  if (pass.moves.empty()) return {};
+  // The kept files are looked at only in the folder itself, never through a
+  // link or anything else put under its name.
+  PALVERIN_TRY_ASSIGN(const DosName folder, nameOf(folderName(names.prefix)));
+  PALVERIN_TRY_ASSIGN(const EntryKind kind, host.kindOf(folder));
+  if (kind != EntryKind::Directory && kind != EntryKind::Missing) {
+    plan.problems.push_back(folderName(names.prefix) + ": not a folder of palverin's own (a link, a file or a FIFO)");
+    return {};
+  }
   for (const Move& move : pass.moves) {
     PALVERIN_TRY_ASSIGN(std::string original, ledgerDataFileName(names.prefix, move.number));
     const std::string kept = inFolder(names.prefix, move.folderFile);

@@ -178,6 +178,22 @@ TEST(JournalFaults, AFolderNameThatIsNoFolderOfOursRefusesThePassBeforeAnyChange
   }
 }
 
+TEST(JournalFaults, AnUndoThroughAFolderSwappedForALinkChangesNothing) {
+  JournalRig rig;
+  (void)afterOnePass(rig);
+  const auto merged = rig.ledgerFiles();
+  // The kept files copied elsewhere, and the folder's name made a link to them.
+  std::filesystem::rename(rig.dir.path("LEDGER.UND"), rig.dir.path("OUTSIDE"));
+  std::filesystem::create_directory_symlink(rig.dir.path("OUTSIDE"), rig.dir.path("LEDGER.UND"));
+  const auto outside = rig.dir.entries("OUTSIDE");
+  const CommandReport refused = rig.undo();
+  EXPECT_EQ(refused.err,
+            "palverin: cannot undo pass 1: LEDGER.UND: not a folder of palverin's own (a link, a file or a "
+            "FIFO)\npalverin: nothing was changed\n");
+  EXPECT_EQ(rig.ledgerFiles(), merged);
+  EXPECT_EQ(rig.dir.entries("OUTSIDE"), outside);
+}
+
 TEST(JournalFaults, AFolderSwappedForALinkBeforeTheMoveSendsNothingOutside) {
   JournalRig rig;
   rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");

@@ -26,7 +26,8 @@ cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 ||
   fail "cmake --install: $(cat "$prefix.log")"
 rm -f "$prefix.log"
 
-for file in bin/palverin libexec/palverin/palverin-command share/man/man1/palverin.1 \
+for file in bin/palverin libexec/palverin/palverin-command share/man/man1/palverin.1.gz \
+  share/bash-completion/completions/palverin share/doc/palverin/copyright \
   share/doc/palverin/README.md share/doc/palverin/examples/ledgers/LEDGER.NDX \
   share/doc/palverin/examples/ledgers/LED00123.DAT; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"

@@ -12,7 +12,11 @@ if command -v mandoc >/dev/null 2>&1; then
   # are indexed there) say nothing of this page.
   report=$(mandoc -Tlint "$page" 2>&1)
   status=$?
-  report=$(grep -v 'mandoc\.db' <<<"$report")
+  # The page names its own program and version in .Os, so that man's footer
+  # does not read "BSD"; mandoc's style hint against that is expected.
+  report=$(grep -v -e 'mandoc\.db' -e 'STYLE: operating system explicitly specified' <<<"$report")
+  # Status 1 is mandoc's for style messages: only the ones left count.
+  [ "$status" = 1 ] && [ -z "$report" ] && status=0
   tool="mandoc -Tlint"
 elif command -v groff >/dev/null 2>&1; then
   report=$(groff -ww -man -z "$page" 2>&1)

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Debian package from CPack: its file name, its file list (dpkg-deb -c)
 # and its control fields (dpkg-deb -I), the dependencies among them computed
-# from the linked libraries.
+# from the linked libraries; then lintian, which must find no error and no
+# warning (hardening, copyright, changelog, compressed manual page).
 #
 # usage: package_test.sh BUILD_DIR
 
@@ -43,13 +44,17 @@ $files"
 done <<'EOF_FILES'
 -rwxr-xr-x ./usr/bin/palverin
 -rwxr-xr-x ./usr/libexec/palverin/palverin-command
--rw-r--r-- ./usr/share/man/man1/palverin.1
+-rw-r--r-- ./usr/share/man/man1/palverin.1.gz
 -rw-r--r-- ./usr/share/doc/palverin/README.md
+-rw-r--r-- ./usr/share/doc/palverin/copyright
+-rw-r--r-- ./usr/share/doc/palverin/changelog.gz
+-rw-r--r-- ./usr/share/bash-completion/completions/palverin
+-rw-r--r-- ./usr/share/lintian/overrides/palverin
 -rw-r--r-- ./usr/share/doc/palverin/examples/ledgers/LEDGER.DAT
 -rw-r--r-- ./usr/share/doc/palverin/examples/ledgers/LEDGER.NDX
 -rw-r--r-- ./usr/share/doc/palverin/examples/ledgers/LED00123.DAT
 EOF_FILES
-outside=$(awk '{ print $2 }' <<<"$files" | grep -v '^\./usr/\(bin\|libexec/palverin\|share/man/man1\|share/doc/palverin\)/')
+outside=$(awk '{ print $2 }' <<<"$files" | grep -v '^\./usr/\(bin\|libexec/palverin\|share/man/man1\|share/doc/palverin\|share/bash-completion/completions\|share/lintian/overrides\)/')
 [ -z "$outside" ] || fail "files outside palverin's places: $outside"
 
 # The control fields.
@@ -64,4 +69,18 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 libcups2; do
   [[ ", $depends" == *", $library ("* ]] || fail "Depends lacks $library: $depends"
 done
+# Debian's policy, as lintian reads it; informational tags aside.
+if command -v lintian >/dev/null 2>&1; then
+  tags=$(lintian --allow-root "$deb" 2>&1 | grep -E '^(E|W): ')
+  [ -z "$tags" ] || fail "lintian:
+$tags"
+  # The hardening flags and the stripped note are informational: ask for them
+  # by name (an overridden tag is not shown).
+  tags=$(lintian --allow-root --display-info "$deb" 2>&1 |
+    grep -E 'hardening-no-|binary-has-unneeded-section|spelling-error-in-binary')
+  [ -z "$tags" ] || fail "lintian:
+$tags"
+else
+  fail "lintian is needed (Debian package lintian: scripts/setup.sh)"
+fi
 echo "PASS: package_test"
