@@ -28,9 +28,11 @@ constexpr std::uint8_t kPointer = 0x10;  // the PC's right-pointing triangle
 constexpr std::string_view kKeys =
     "ENTER/Y ACCEPT  N REJECT  1-9/SPACE OUT/IN  B BASE  P BACK  W WRITE  ESC LEAVE";
 
-constexpr std::array<std::string_view, 4> kKindTexts = {"SAME TEXT", "SAME WORDS IN ANOTHER ORDER",
+// By MatchKind.
+constexpr std::array<std::string_view, 5> kKindTexts = {"SAME TEXT", "SAME WORDS IN ANOTHER ORDER",
                                                         "SAME LETTERS, BLANKS LEFT OUT",
-                                                        "A SLIP OF ONE OR TWO LETTERS"};
+                                                        "A SLIP OF ONE OR TWO LETTERS", "WORDS SCORED AS AGREEING"};
+static_assert(kKindTexts.size() == static_cast<std::size_t>(suggest::MatchKind::scored) + 1);
 
 void put(Screen& screen, int row, int column, std::string_view text) {
   for (const char c : text) {

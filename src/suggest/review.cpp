@@ -153,6 +153,8 @@ std::string Review::planText() const {
     for (std::size_t m = 0; m < group.included.size(); ++m)
       if (group.included[m] && m != group.base) written.members.push_back(group.suggested.members[m]);
   }
+  // Under the titles of their tiers as --suggest writes them: each title once.
+  std::ranges::stable_sort(accepted, {}, &Group::tier);
   std::string text = writePlan(entries_, accepted);
   if (!keptLines_.empty()) {
     text += '\n';

@@ -58,8 +58,9 @@ class Review {
   bool previous();
   bool next();
 
-  // The plan: the accepted groups in the --suggest format (base first, the
-  // kept members after it), the lines kept from the earlier plan, and the
+  // The plan: the accepted groups in the --suggest format (under the title
+  // of the tier they were suggested in, base first, the kept members after
+  // it), the lines kept from the earlier plan, and the
   // rejected groups as comments that a later review reads back.
   [[nodiscard]] std::string planText() const;
 

@@ -20,6 +20,9 @@ IndexEntry entry(std::string number, std::string text) {
 }
 
 struct ScreenRig {
+  ScreenRig() = default;
+  explicit ScreenRig(std::vector<suggest::Group> groups) : review{index, std::move(groups)} {}
+
   testing::LedgerDir dir;
   std::vector<IndexEntry> index = {entry("00101", "ACME"), entry("00102", "ACME"), entry("00201", "BAKER"),
                                    entry("00202", "BAKER")};
@@ -63,6 +66,25 @@ TEST(ReviewScreen, ShowsEachMemberWithItsDataFileAndTheKeys) {
   EXPECT_EQ(first.row(7), " 2  IN  00102 ACME                                                  NO DATA FILE");
   EXPECT_TRUE(first.row(25).starts_with("ENTER/Y ACCEPT  N REJECT"));
   EXPECT_TRUE(first.written.empty());
+}
+
+TEST(ReviewScreen, NamesEachGroupsTierAndHowItWasFound) {
+  struct Case {
+    suggest::MatchKind kind;
+    suggest::Tier tier;
+    std::string row2;
+  };
+  const Case cases[] = {
+      {suggest::MatchKind::sameWords, suggest::Tier::sure, "SURE         SAME WORDS IN ANOTHER ORDER"},
+      {suggest::MatchKind::sameLetters, suggest::Tier::sure, "SURE         SAME LETTERS, BLANKS LEFT OUT"},
+      {suggest::MatchKind::scored, suggest::Tier::sure, "SURE         WORDS SCORED AS AGREEING"},
+      {suggest::MatchKind::scored, suggest::Tier::check, "CHECK THESE  WORDS SCORED AS AGREEING"},
+  };
+  for (const Case& c : cases) {
+    ScreenRig rig({{c.kind, {0, 1}, c.tier}});
+    EXPECT_EQ(rig.run(), ReviewEnding::left);
+    EXPECT_EQ(rig.row(2), c.row2 + std::string(80 - c.row2.size() - 11, ' ') + "NOT DECIDED");
+  }
 }
 
 TEST(ReviewScreen, AsksBeforeLeavingAndBeforeWritingOverAndWritesOnlyOnYes) {

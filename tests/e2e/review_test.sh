@@ -52,6 +52,8 @@ grep -q "wrote the plan LEDGER.PLN (2 accepted, 1 rejected, 3 not decided)" "$E2
 [ "$(merge_lines "$dir/LEDGER.PLN")" = $'00123 00101 00456\n00103 00132' ] ||
   e2e_fail "the plan's lines: $(merge_lines "$dir/LEDGER.PLN")"
 grep -qx "# rejected 00107 00130 00790" "$dir/LEDGER.PLN" || e2e_fail "the rejected group is not noted"
+[ "$(grep -x -A1 '# Sure' "$dir/LEDGER.PLN" | sed 's/  #.*//')" = $'# Sure\n00123 00101 00456' ] ||
+  e2e_fail "the accepted groups are not under their tier's title as --suggest writes it"
 [ "$(cd "$dir" && sha1sum ./LED0* ./LEDGER.NDX ./LEDGER.DAT)" = "$(cd "$examples" && sha1sum ./LED0* ./LEDGER.NDX ./LEDGER.DAT)" ] ||
   e2e_fail "the review changed a ledger file"
 e2e_stop

@@ -94,6 +94,42 @@ TEST(Review, ComesBackDecidedFromItsOwnPlanAndKeepsLinesOfNoGroup) {
             (std::vector<std::string>{"00102 00101", "00401 00402", "# rejected 00201 00202"}));
 }
 
+// The tier titles and the merge lines, numbers only, in order.
+std::vector<std::string> tieredLines(const std::string& plan) {
+  std::vector<std::string> lines;
+  std::istringstream in(plan);
+  for (std::string line; std::getline(in, line);)
+    if (line == "# Sure" || line == "# Check these" || (!line.empty() && !line.starts_with("#")))
+      lines.push_back(line.substr(0, line.find("  #")));
+  return lines;
+}
+
+TEST(Review, WritesEachAcceptedGroupUnderItsTierAsSuggestKeepsAndReadsBack) {
+  ReviewRig rig;
+  Review review(rig.index, rig.groups);
+  ASSERT_TRUE(review.accept());
+  ASSERT_TRUE(review.reject());
+  ASSERT_TRUE(review.accept());
+  const std::vector<std::string> both = {"# Sure", "00101 00102 00103", "# Check these", "00301 00302"};
+  EXPECT_EQ(tieredLines(review.planText()), both);
+  Review again(rig.index, rig.groups);
+  again.resume(readBack(review.planText()));
+  EXPECT_EQ(tieredLines(again.planText()), both) << "a resumed review writes the same titles";
+
+  // Only a group to be checked: no empty "# Sure".
+  Review checkOnly(rig.index, rig.groups);
+  ASSERT_TRUE(checkOnly.reject());
+  ASSERT_TRUE(checkOnly.reject());
+  ASSERT_TRUE(checkOnly.accept());
+  EXPECT_EQ(tieredLines(checkOnly.planText()), (std::vector<std::string>{"# Check these", "00301 00302"}));
+
+  // Groups given out of tier order still come out under one title each.
+  Review mixed(rig.index, {rig.groups[2], rig.groups[0], rig.groups[1]});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(mixed.accept());
+  EXPECT_EQ(tieredLines(mixed.planText()),
+            (std::vector<std::string>{"# Sure", "00101 00102 00103", "00201 00202", "# Check these", "00301 00302"}));
+}
+
 TEST(Review, AGroupOfMoreThanTwentyComesBackWholeFromItsLines) {
   std::vector<IndexEntry> index;
   Group big{MatchKind::sameText, {}, Tier::sure};
