@@ -153,7 +153,7 @@ int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, FailureNo
   if (before && after) {
     const auto firstNew = static_cast<std::ptrdiff_t>(std::min(before->size(), after->size()));
     const std::vector<palverin::PassEntry> added(after->begin() + firstNew, after->end());
-    toStandardError(palverin::planRunSummary(planName, plan->lines, added, status));
+    toStandardError(palverin::planRunSummary(planName, plan->lines, outcomes, added, status));
   }
   return palverin::planRunStatus(status, outcomes);
 }

@@ -1,5 +1,7 @@
 #include "driver/plan_summary.h"
 
+#include <algorithm>
+
 #include "journal/file_probe.h"
 #include "journal/journal_file.h"
 #include "journal/journal_names.h"
@@ -29,16 +31,21 @@ Result<std::vector<PassEntry>> journalPasses(HostFiles& host, std::string_view p
 }
 
 std::string planRunSummary(std::string_view planName, const std::vector<PlanLine>& lines,
-                           const std::vector<PassEntry>& passes, int status) {
+                           const std::vector<PassOutcome>& outcomes, const std::vector<PassEntry>& added,
+                           int status) {
   const std::string lead = "palverin: " + std::string(planName) + ": ";
+  // A refused pass may leave a withdrawn entry that changed nothing: not a pass.
+  std::vector<PassEntry> passes;
+  for (const PassEntry& pass : added)
+    if (!(pass.undone && !pass.undoStarted)) passes.push_back(pass);
   std::uint64_t moved = 0;
   std::uint64_t bytes = 0;
-  std::size_t complete = 0;
   for (const PassEntry& pass : passes) {
     for (const Appended& appended : pass.appended) moved += appended.lines;
     if (!pass.appended.empty()) bytes += pass.appended.back().length - pass.baseLength;
-    if (pass.ended) ++complete;
   }
+  const auto complete =
+      static_cast<std::size_t>(std::ranges::count_if(outcomes, [](const PassOutcome& o) { return !o.failure; }));
   std::string text = lead + std::to_string(complete) + " of " + plural(lines.size(), "line", "lines") + " done";
   if (!passes.empty())
     text += passes.size() == 1 ? " (pass " + std::to_string(passes.front().number) + ")"
@@ -46,12 +53,19 @@ std::string planRunSummary(std::string_view planName, const std::vector<PlanLine
                                      std::to_string(passes.back().number) + ")";
   text += ", " + plural(moved, "line", "lines") + " and " + plural(bytes, "byte", "bytes") + " moved\n";
 
-  if (!passes.empty() && !passes.back().ended && passes.size() <= lines.size())
-    text += lead + "line " + std::to_string(lines[passes.size() - 1].lineNumber) + " (pass " +
-            std::to_string(passes.back().number) + ") was cut short\n";
-  if (passes.size() < lines.size()) {
-    const std::size_t left = lines.size() - passes.size();
-    text += lead + (left == 1 ? "line " : "lines ") + lineList(lines, passes.size()) + " not done: " +
+  // A pass cut short by a failure has its outcome; one stopped by a break has none.
+  std::size_t next = outcomes.size();
+  if (!passes.empty() && !passes.back().ended) {
+    const bool failed = !outcomes.empty() && outcomes.back().failure && !outcomes.back().refused;
+    const std::size_t line = failed ? outcomes.size() - 1 : outcomes.size();
+    if (!failed) ++next;
+    if (line < lines.size())
+      text += lead + "line " + std::to_string(lines[line].lineNumber) + " (pass " +
+              std::to_string(passes.back().number) + ") was cut short\n";
+  }
+  if (next < lines.size()) {
+    const std::size_t left = lines.size() - next;
+    text += lead + (left == 1 ? "line " : "lines ") + lineList(lines, next) + " not done: " +
             (status == 0 ? "the run was ended by a break before " : "the run ended on a failure before ") +
             (left == 1 ? "it\n" : "them\n");
   }

@@ -10,6 +10,7 @@
 
 #include "common/failure.h"
 #include "driver/merge_plan.h"
+#include "driver/run.h"
 #include "files/host_files.h"
 #include "journal/pass_log.h"
 
@@ -18,9 +19,11 @@ namespace palverin {
 // The passes of the ledger directory's journal, oldest first (none without one).
 [[nodiscard]] Result<std::vector<PassEntry>> journalPasses(HostFiles& host, std::string_view prefix);
 
-// `passes` are the ones the run added to the journal, one a plan line in
-// order; `status` is the run's exit status.
+// `outcomes` are the run's, one for each plan line whose pass took its
+// numbers; `added` the passes the run added to the journal, oldest first;
+// `status` is the run's exit status.
 [[nodiscard]] std::string planRunSummary(std::string_view planName, const std::vector<PlanLine>& lines,
-                                         const std::vector<PassEntry>& passes, int status);
+                                         const std::vector<PassOutcome>& outcomes,
+                                         const std::vector<PassEntry>& added, int status);
 
 }  // namespace palverin
