@@ -174,11 +174,10 @@ int review(const std::optional<std::string>& file, HostFiles& host) {
     reader = [path = *file] { return readPlanFile(path); };
   } else {
     target = ledgerPlanTarget(host, input->prefix);
-    reader = ledgerPlanReader(host, input->prefix);
+    reader = ledgerPlanReader(host, input->prefix, kPlanSizeLimit);
   }
   const auto earlier = reader();
-  if (!earlier)
-    return report({1, "", failureLine(target.shownName, failureMessage(earlier.error()))});
+  if (!earlier) return report({1, "", failureLine(escapedBytes(target.shownName), earlier.error())});
   if (*earlier) review.resume(earlierLines(**earlier));
 
   auto opened = TerminalSession::open();

@@ -55,8 +55,18 @@ constexpr std::array kEnvironment{
                                        "(default: C: is /, other drives unmapped)"},
 };
 
+// What each option takes, as the manual's synopsis has it; a test checks that
+// every option of the table is here with its value and beside its owner.
 constexpr std::string_view kAbout =
-    "Usage: palverin [OPTION]\n"
+    "Usage: palverin\n"
+    "       palverin -h | --help\n"
+    "       palverin --version\n"
+    "       palverin --suggest\n"
+    "       palverin --plan FILE [--dry-run]\n"
+    "       palverin --review [FILE]\n"
+    "       palverin --history [--json]\n"
+    "       palverin --undo [N | --to N]\n"
+    "       palverin --forget\n"
     "\n"
     "Repairs a ledger index in which one account has come to be filed under\n"
     "several ledger numbers: pads and sorts the index, prints a sorted listing,\n"

@@ -16,15 +16,35 @@ std::vector<std::string> numbersOf(const PlanLine& line) {
   return numbers;
 }
 
-Result<std::string> readWhole(HostFiles& host, int handle) {
+// Reads to the end, or until it holds more than `limit` bytes.
+Result<std::string> readWhole(HostFiles& host, int handle, std::uint64_t limit) {
   std::string text;
   std::string block(65536, '\0');
   for (std::uint64_t at = 0;;) {
     PALVERIN_TRY_ASSIGN(const std::size_t got, host.readAt(handle, at, std::span(block)));
     if (got == 0) return text;
     text.append(block, 0, got);
+    if (text.size() > limit) return text;
     at += got;
   }
+}
+
+std::unexpected<std::string> because(FailureKind kind) { return std::unexpected(std::string(failureMessage(kind))); }
+
+PlanRead readLedgerPlan(HostFiles& host, const std::string& name, std::uint64_t limit) {
+  const Result<DosName> dosName = canonicalName(name);
+  if (!dosName) return because(dosName.error());
+  const Result<EntryKind> kind = host.kindOf(*dosName);
+  if (!kind) return because(kind.error());
+  if (*kind == EntryKind::Missing) return std::optional<std::string>{};
+  if (*kind == EntryKind::Other) return std::unexpected(std::string("not a regular file"));
+  const Result<HostFile> file = host.open(*dosName, HostOpen::Read);
+  if (!file) return because(file.error());
+  Result<std::string> text = readWhole(host, file->handle, limit);
+  (void)host.close(file->handle);
+  if (!text) return because(text.error());
+  if (text->size() > limit) return std::unexpected(std::string("too large for a plan"));
+  return std::optional<std::string>{std::move(*text)};
 }
 
 Result<void> writeWhole(HostFiles& host, const DosName& name, const DosName& temporary, std::string_view text) {
@@ -91,16 +111,9 @@ PlanTarget ledgerPlanTarget(HostFiles& host, std::string_view prefix) {
       }};
 }
 
-PlanReader ledgerPlanReader(HostFiles& host, std::string_view prefix) {
-  return [&host, name = fileNameFor(prefix, kReviewPlanFile)]() -> Result<std::optional<std::string>> {
-    PALVERIN_TRY_ASSIGN(const DosName dosName, canonicalName(name));
-    PALVERIN_TRY_ASSIGN(const bool exists, host.exists(dosName));
-    if (!exists) return std::optional<std::string>{};
-    PALVERIN_TRY_ASSIGN(const HostFile file, host.open(dosName, HostOpen::Read));
-    Result<std::string> text = readWhole(host, file.handle);
-    (void)host.close(file.handle);
-    if (!text) return fail(text.error());
-    return std::optional<std::string>{std::move(*text)};
+PlanReader ledgerPlanReader(HostFiles& host, std::string_view prefix, std::uint64_t sizeLimit) {
+  return [&host, name = fileNameFor(prefix, kReviewPlanFile), sizeLimit] {
+    return readLedgerPlan(host, name, sizeLimit);
   };
 }
 

@@ -2,6 +2,7 @@
 // palverin --review [FILE]: the pieces around the review screen: the
 // suggestions and the earlier plan read, where the plan goes.
 
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -33,9 +34,13 @@ struct ReviewInput {
 // through LEDGER.PL$ and a rename, so that a crash never leaves half a plan.
 [[nodiscard]] PlanTarget ledgerPlanTarget(HostFiles& host, std::string_view prefix);
 
-// The plan's text as it stands at `target`, if there is one.
-using PlanReader = std::function<Result<std::optional<std::string>>()>;
-[[nodiscard]] PlanReader ledgerPlanReader(HostFiles& host, std::string_view prefix);
+// The plan's text as it stands at `target`, if there is one, or why it
+// cannot be had (for "palverin: FILE: reason").
+using PlanRead = std::expected<std::optional<std::string>, std::string>;
+using PlanReader = std::function<PlanRead()>;
+// LEDGER.PLN read as --plan reads a plan: a regular file of at most
+// `sizeLimit` bytes (a FIFO there could feed the review without end).
+[[nodiscard]] PlanReader ledgerPlanReader(HostFiles& host, std::string_view prefix, std::uint64_t sizeLimit);
 
 // How a review ended, for standard error once the screen is gone, and its status.
 [[nodiscard]] CommandReport reviewEndReport(ReviewEnding ending, const suggest::Review& review,

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/host_errors.h"
+#include "platform/plan_input.h"
 
 namespace palverin {
 namespace {
@@ -31,27 +32,14 @@ Result<void> writeAll(int fd, std::string_view text) {
 
 }  // namespace
 
-Result<std::optional<std::string>> readPlanFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::optional<std::string>{};
-    return fail(failed(HostOperation::OpenForReading));
-  }
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const FailureKind kind = failed(HostOperation::Read);
-      ::close(fd);
-      return fail(kind);
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return std::optional<std::string>{std::move(text)};
+std::expected<std::optional<std::string>, std::string> readPlanFile(const std::string& path) {
+  // Standard input is the review's terminal: "-" can only be a file.
+  const std::string name = path == "-" ? "./-" : path;
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0 && errno == ENOENT) return std::optional<std::string>{};
+  std::expected<std::string, std::string> text = readPlanInput(name);
+  if (!text) return std::unexpected(std::move(text.error()));
+  return std::optional<std::string>{std::move(*text)};
 }
 
 Result<bool> planFileExists(const std::string& path) {

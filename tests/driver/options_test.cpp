@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -160,6 +161,46 @@ TEST(CommandLine, HelpListsEveryOptionAndSettingWithinEightyColumns) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80U) << line;
   EXPECT_TRUE(text.ends_with("\n"));
+}
+
+// The usage lines at the top of --help: each option once, with what it takes
+// (a value in brackets when it may be left out) and, for one that goes with
+// another option, on that option's line.
+TEST(CommandLine, UsageLinesSayWhatEachOptionTakes) {
+  const std::string text = usageText();
+  const std::string usage = text.substr(0, text.find("\n\n") + 1);
+  ASSERT_TRUE(usage.starts_with("Usage: palverin\n")) << usage;
+  EXPECT_NE(usage.find("palverin --plan FILE [--dry-run]\n"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("palverin --undo [N | --to N]\n"), std::string::npos) << usage;
+  auto lineWith = [&](const std::string& option) {
+    std::istringstream lines(usage);
+    std::vector<std::string> found;
+    for (std::string line; std::getline(lines, line);) {
+      std::string words = line;
+      std::ranges::replace_if(words, [](char c) { return c == '[' || c == ']'; }, ' ');
+      if ((words + ' ').find(' ' + option + ' ') != std::string::npos) found.push_back(line);
+    }
+    return found;
+  };
+  for (const OptionRow& row : optionTable()) {
+    const std::string name = "--" + std::string(row.longName);
+    const std::vector<std::string> lines = lineWith(name);
+    ASSERT_EQ(lines.size(), 1U) << name << " on one usage line:\n" << usage;
+    const std::string& line = lines.front();
+    if (!row.valueName.empty()) {
+      const std::string value = std::string(row.valueName);
+      EXPECT_NE(line.find(row.valueOptional ? name + " [" + value : name + " " + value), std::string::npos)
+          << line;
+    }
+    if (row.modifier != Modifier::none) {
+      EXPECT_LT(line.find('['), line.find(name)) << line;
+      const auto owner = std::ranges::find_if(optionTable(), [&](const OptionRow& r) {
+        return r.action == row.action && r.modifier == Modifier::none;
+      });
+      ASSERT_NE(owner, optionTable().end());
+      EXPECT_NE(line.find("palverin --" + std::string(owner->longName)), std::string::npos) << line;
+    }
+  }
 }
 
 std::string sourceFile(const std::string& path) {

@@ -39,7 +39,7 @@ for option in --help -h; do
   run "help$option" "$option"
   [ "$status" = 0 ] || fail "palverin $option: status $status, not 0"
   [ -z "$err" ] || fail "palverin $option: standard error holds: $err"
-  [ "$(head -n 1 <<<"$out")" = "Usage: palverin [OPTION]" ] ||
+  [ "$(head -n 1 <<<"$out")" = "Usage: palverin" ] ||
     fail "palverin $option: does not begin with the usage line: $(head -n 1 <<<"$out")"
   grep -q -- "--version" <<<"$out" || fail "palverin $option: --version is not listed"
 done

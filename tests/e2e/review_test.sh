@@ -140,4 +140,36 @@ for ending in break esc term; do
   e2e_stop
 done
 
+# --- an earlier plan that is no readable regular file: refused as --plan refuses
+# it, before any screen, with no wait on a FIFO nobody writes or a device
+# without end, and nothing written -------------------------------------------
+dir=$(e2e_scratch_dir unreadable)
+cp -r "$examples/." "$dir"
+mkfifo "$E2E_SCRATCH/review.fifo"
+mkdir "$E2E_SCRATCH/review.d"
+truncate -s $((16 * 1024 * 1024 + 1)) "$E2E_SCRATCH/review-huge.pln"
+# The directory's names and its regular files' contents (a FIFO is not read).
+snapshot() { (cd "$dir" && ls && find . -maxdepth 1 -type f -exec sha1sum {} + | sort); }
+before=$(snapshot)
+refused() {
+  local shown="$1" expected="$2" err status
+  shift 2
+  err=$(cd "$dir" && timeout 10 setsid -w "$E2E_PROGRAM" --review "$@" </dev/null 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 1 ] || e2e_fail "review of $shown: exit status $status, not 1 ($err)"
+  [ "$err" = "palverin: $shown: $expected" ] || e2e_fail "review of $shown: [$err], not [$expected]"
+  [ "$(snapshot)" = "$before" ] || e2e_fail "review of $shown wrote something"
+}
+refused /dev/zero 'not a regular file' /dev/zero
+refused "$E2E_SCRATCH/review.fifo" 'not a regular file' "$E2E_SCRATCH/review.fifo"
+refused "$E2E_SCRATCH/review.d" 'Is a directory' "$E2E_SCRATCH/review.d"
+refused "$E2E_SCRATCH/review-huge.pln" 'too large for a plan' "$E2E_SCRATCH/review-huge.pln"
+# The same for LEDGER.PLN in the ledger directory.
+mkfifo "$dir/LEDGER.PLN"
+before=$(snapshot)
+refused LEDGER.PLN 'not a regular file'
+rm "$dir/LEDGER.PLN" && truncate -s $((16 * 1024 * 1024 + 1)) "$dir/LEDGER.PLN"
+before=$(snapshot)
+refused LEDGER.PLN 'too large for a plan'
+
 e2e_pass
