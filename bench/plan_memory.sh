@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # plan memory: the peak resident memory of palverin running the whole plan
 # that palverin --suggest writes for a full index (32,767 records with
-# planted duplicates, from bench_suggest_index_generator), against running
+# planted duplicates, from bench_suggest_index_generator people), against running
 # its first line alone; both headless in a directory with a data file for
 # every record. What a run holds must not grow with the passes it makes.
 # Target: at most 2.
@@ -10,7 +10,7 @@ bench_setup "$1"
 rounds=${BENCH_ROUNDS:-1}
 dir=$BENCH_WORK/ledger
 index=$BENCH_WORK/suggest.ndx
-"$BENCH_BUILD/bench_suggest_index_generator" "$index" "$BENCH_WORK/truth"
+"$BENCH_BUILD/bench_suggest_index_generator" people "$index" "$BENCH_WORK/truth"
 mkdir -p "$BENCH_WORK/suggest"
 cp "$index" "$BENCH_WORK/suggest/LEDGER.NDX"
 (cd "$BENCH_WORK/suggest" && "$BENCH_BUILD/palverin" --suggest) >"$BENCH_WORK/whole.plan"
