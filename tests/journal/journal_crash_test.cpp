@@ -370,6 +370,25 @@ int runProgram(const std::filesystem::path& dir, const std::string& keysFile, co
   return testing::killAfterAndReap(child, delay);
 }
 
+// The index and every data file of a ledger directory on the host, with their bytes.
+std::map<std::string, std::string> ledgerFilesIn(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "LEDGER.NDX" || (name.starts_with("LED0") && name.ends_with(".DAT"))) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[name] = {std::istreambuf_iterator<char>(in), {}};
+    }
+  }
+  return files;
+}
+
+// `to` made a copy of `from`, its folders included.
+void freshCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::remove_all(to);
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
 TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
   JournalRig rig;  // only for its directory helpers
   const std::filesystem::path keys = rig.dir.path("KEYS");
@@ -396,21 +415,8 @@ TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
     for (int d = 0; d < kDuplicates; ++d) put("LED00" + std::to_string(456 + d) + ".DAT", bigFile(d));
     ASSERT_EQ(runProgram(dir, rig.dir.path("KEYS.END"), nullptr, std::chrono::microseconds{-1}), 0);
   }
-  auto fresh = [&](const std::filesystem::path& dir) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::copy(prepared, dir);
-  };
-  auto ledgerFiles = [](const std::filesystem::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "LEDGER.NDX" || (name.starts_with("LED0") && name.ends_with(".DAT"))) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[name] = {std::istreambuf_iterator<char>(in), {}};
-      }
-    }
-    return files;
-  };
+  auto fresh = [&](const std::filesystem::path& dir) { freshCopy(prepared, dir); };
+  const auto ledgerFiles = ledgerFilesIn;
 
   const std::filesystem::path dir = rig.dir.path("LEDGERS");
   fresh(dir);
@@ -439,11 +445,6 @@ TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
   EXPECT_GT(undoneSome, 0) << "no kill landed inside a pass";
 }
 
-}  // namespace
-}  // namespace palverin
-
-namespace palverin {
-namespace {
 
 TEST(JournalCrash, AKilledUndoOfAMiddlePassIsFinishedByTheNextOne) {
   JournalRig rig;  // only for its directory helpers
@@ -462,21 +463,8 @@ TEST(JournalCrash, AKilledUndoOfAMiddlePassIsFinishedByTheNextOne) {
   std::ofstream(merged / "LEDGER.NDX", std::ios::binary) << index;
   ASSERT_EQ(runProgram(merged, rig.dir.path("KEYS"), nullptr, std::chrono::microseconds{-1}), 0);
 
-  auto fresh = [&](const std::filesystem::path& dir) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::copy(merged, dir, std::filesystem::copy_options::recursive);
-  };
-  auto ledgerFiles = [](const std::filesystem::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "LEDGER.NDX" || (name.starts_with("LED0") && name.ends_with(".DAT"))) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[name] = {std::istreambuf_iterator<char>(in), {}};
-      }
-    }
-    return files;
-  };
+  auto fresh = [&](const std::filesystem::path& dir) { freshCopy(merged, dir); };
+  const auto ledgerFiles = ledgerFilesIn;
 
   const std::filesystem::path dir = rig.dir.path("LEDGERS");
   fresh(dir);
