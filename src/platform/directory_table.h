@@ -8,6 +8,11 @@
 // anything else changing the directory moves its change time, and the table
 // is then read again before it answers. The program's own creations, renames
 // and removals are entered in the table as they are made (see OwnChange).
+// This leans on the change time moving with every change made after it was
+// looked at, as Linux's fine-grained stamps (6.13 on) make it; with coarse
+// stamps, a change by another process within the same clock tick as the
+// stamp goes unseen until the directory changes again. A name the table
+// offers is always confirmed on the host before it is used.
 
 #include <sys/types.h>
 
