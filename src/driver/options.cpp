@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
+
 #ifndef PALVERIN_VERSION
 #error "PALVERIN_VERSION comes from the build (project() in CMakeLists.txt)"
 #endif
@@ -74,21 +76,18 @@ constexpr std::string_view kClosing =
 
 constexpr std::size_t kHelpColumn = 22;
 
-// The pieces one after the other (appended: a chain of + on literals trips
-// a false overlap warning of GCC 12 in optimised builds).
-std::string joined(std::initializer_list<std::string_view> pieces) {
-  std::string text;
-  for (const std::string_view piece : pieces) text += piece;
-  return text;
-}
-
+// Texts are built with concat: a chain of + on literals trips a false
+// overlap warning of GCC 12 in optimised builds.
 UsageError usageError(std::initializer_list<std::string_view> what) {
-  return UsageError{joined({"palverin: ", joined(what), " (see palverin --help)"})};
+  std::string text = concat("palverin: ");
+  for (const std::string_view piece : what) appendText(text, piece);
+  appendText(text, " (see palverin --help)");
+  return UsageError{std::move(text)};
 }
 
-std::string quoted(std::string_view text) { return joined({"'", text, "'"}); }
+std::string quoted(std::string_view text) { return concat("'", text, "'"); }
 
-std::string optionName(const OptionRow& row) { return joined({"--", row.longName}); }
+std::string optionName(const OptionRow& row) { return concat("--", row.longName); }
 
 const OptionRow* findLong(std::span<const OptionRow> table, std::string_view name) {
   const auto row = std::ranges::find(table, name, &OptionRow::longName);
@@ -142,7 +141,7 @@ std::string optionColumn(const OptionRow& row) {
   if (row.shortName != '\0') column.replace(2, 3, {'-', row.shortName, ','});
   column += optionName(row);
   if (!row.valueName.empty())
-    column += row.valueOptional ? joined({" [", row.valueName, "]"}) : joined({" ", row.valueName});
+    column += row.valueOptional ? concat(" [", row.valueName, "]") : concat(" ", row.valueName);
   return column;
 }
 
@@ -238,7 +237,7 @@ std::string usageText() {
   for (const OptionRow& row : kOptions) text += helpEntry(optionColumn(row), row.help);
   text += "\nEnvironment:\n";
   for (const EnvironmentRow& row : kEnvironment)
-    text += helpEntry(joined({"  ", row.name}), row.help);
+    text += helpEntry(concat("  ", row.name), row.help);
   text += '\n';
   text += kClosing;
   return text;
@@ -252,6 +251,6 @@ std::expected<std::uint32_t, UsageError> passNumberOf(std::string_view option, s
   return number;
 }
 
-std::string versionText() { return joined({"palverin ", PALVERIN_VERSION, "\n"}); }
+std::string versionText() { return concat("palverin ", PALVERIN_VERSION, "\n"); }
 
 }  // namespace palverin
