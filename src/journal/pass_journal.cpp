@@ -10,8 +10,9 @@
 namespace palverin {
 namespace {
 
-Result<DosName> dataFileOf(std::string_view prefix, std::string_view number) {
-  PALVERIN_TRY_ASSIGN(std::string name, ledgerDataFileName(prefix, number));
+// The plan's name of a data file, as the host names it.
+Result<DosName> hostNameOf(const DataFile& file) {
+  PALVERIN_TRY_ASSIGN(const std::string name, file.name);
   return nameOf(name);
 }
 
@@ -98,8 +99,7 @@ Result<void> PassJournal::beginPass(std::string_view prefix, const PassPlan& pla
   if (prefix_ != prefix) file_.close();
   prefix_ = prefix;
   PALVERIN_TRY(openJournal());
-  PALVERIN_TRY_ASSIGN(const std::string baseFile, plan.baseDataFile.name);
-  PALVERIN_TRY_ASSIGN(DosName baseName, nameOf(baseFile));
+  PALVERIN_TRY_ASSIGN(DosName baseName, hostNameOf(plan.baseDataFile));
   PALVERIN_TRY_ASSIGN(DosName indexName, nameOf(indexFileName(prefix_)));
   // The folder is the program's own: made (or found a real directory) before
   // anything changes, so that a link or file in its place refuses the pass here.
@@ -138,6 +138,7 @@ Result<void> PassJournal::beginPass(std::string_view prefix, const PassPlan& pla
     PALVERIN_TRY(file_.sync());
   }
   lastPass_ = pass.number;
+  baseName_ = *plan.baseDataFile.name;
   pass_ = std::move(pass);
   passOpen_ = true;
   appendedUpTo_ = pass_.baseLength;
@@ -214,7 +215,7 @@ Result<void> PassJournal::passRefused(const DosName& baseName, const DosName& in
 }
 
 Result<void> PassJournal::passRefused() {
-  Result<DosName> baseName = dataFileOf(prefix_, pass_.base);
+  Result<DosName> baseName = nameOf(baseName_);
   Result<DosName> indexName = nameOf(indexFileName(prefix_));
   if (!baseName || !indexName) return fail(FailureKind::BadFileName);
   return passRefused(*baseName, *indexName);
@@ -235,7 +236,7 @@ Result<RangeSum> PassJournal::appendedSum(const DosName& baseName) {
 
 Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
   if (!passOpen_) return fail(FailureKind::InternalError);
-  PALVERIN_TRY_ASSIGN(DosName baseName, dataFileOf(prefix_, pass_.base));
+  PALVERIN_TRY_ASSIGN(DosName baseName, nameOf(baseName_));
   PALVERIN_TRY_ASSIGN(RangeSum head, sumOf(host_, baseName, pass_.start, pass_.baseLength));
   PALVERIN_TRY_ASSIGN(RangeSum added, appendedSum(baseName));
   appendedUpTo_ += added.length;
@@ -253,7 +254,7 @@ Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
   const bool recorded = std::ranges::any_of(pass_.moves, [&](const Move& m) { return m.number == duplicate.number; });
   if (planned == planned_.end() || recorded) return file_.append(records.front());
   // The bytes the append read, and only what it left unread read now.
-  PALVERIN_TRY_ASSIGN(DosName name, dataFileOf(prefix_, duplicate.number));
+  PALVERIN_TRY_ASSIGN(DosName name, hostNameOf(duplicate.dataFile));
   const Result<RangeSum> kept = duplicateReads_.number() == duplicate.number ? duplicateReads_.sumOf(host_, name)
                                                                              : fileSumOf(host_, name);
   PALVERIN_TRY(kept);

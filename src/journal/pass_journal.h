@@ -133,6 +133,7 @@ class PassJournal final : public MergeJournal {
   bool pending_ = false;  // the pass's own record is not written yet
   std::string prefix_;
   PassEntry pass_;
+  std::string baseName_;  // the base's data file, as the plan named it
   std::uint64_t appendedUpTo_ = 0;  // summed up to here, from the base's old end on
   std::uint64_t headLines_ = 0;
   AppendedBytes baseWrites_;

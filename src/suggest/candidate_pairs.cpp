@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "suggest/in_parallel.h"
 #include "suggest/text_hash.h"
 
 namespace palverin::suggest {
@@ -37,34 +38,40 @@ void eachBlockKey(Ids set, const WordFacts& facts, Visit visit) {
     if (facts.entries(id) >= 2 && facts.entries(id) <= kRareBlockWord) visit(scattered(kRareMark + id));
 }
 
-// Block keys with their entry in the low bits, in order of key: a counting
-// sort by the top bits, then each bucket (a few keys) sorted in place.
-void sortKeys(std::vector<std::uint64_t>& keys) {
-  constexpr int kTopBits = 16;
-  constexpr std::size_t kBuckets = std::size_t{1} << kTopBits;
-  std::vector<std::uint32_t> starts(kBuckets + 1, 0);
-  for (std::uint64_t k : keys) ++starts[(k >> (64 - kTopBits)) + 1];
-  for (std::size_t b = 1; b <= kBuckets; ++b) starts[b] += starts[b - 1];
-  std::vector<std::uint64_t> sorted(keys.size());
-  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-  for (std::uint64_t k : keys) sorted[next[k >> (64 - kTopBits)]++] = k;
-  for (std::size_t b = 0; b < kBuckets; ++b)
-    std::sort(sorted.begin() + starts[b], sorted.begin() + starts[b + 1]);
-  keys = std::move(sorted);
+// The keys fall into parts by their top bits, so that equal keys are in one
+// part and each part can be sorted and cut into blocks on a thread of its own.
+constexpr std::size_t kParts = 4;
+constexpr int kPartBits = 2;
+constexpr int kBucketBits = 14;  // within a part, before each bucket is sorted
+static_assert(std::size_t{1} << kPartBits == kParts);
+
+std::size_t partOfKey(std::uint64_t key) { return static_cast<std::size_t>(key >> (64 - kPartBits)); }
+std::size_t bucketOfKey(std::uint64_t key) {
+  return static_cast<std::size_t>(key >> (64 - kPartBits - kBucketBits)) & ((std::size_t{1} << kBucketBits) - 1);
 }
 
-}  // namespace
+// One part's keys in order: a counting sort by the bucket bits, then each
+// bucket (a few keys) sorted in place.
+std::vector<std::uint64_t> sortedPart(const std::vector<std::vector<std::uint64_t>>& fromEachThread) {
+  constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+  std::vector<std::uint32_t> starts(kBuckets + 1, 0);
+  std::size_t total = 0;
+  for (const auto& keys : fromEachThread) {
+    total += keys.size();
+    for (std::uint64_t k : keys) ++starts[bucketOfKey(k) + 1];
+  }
+  for (std::size_t b = 1; b <= kBuckets; ++b) starts[b] += starts[b - 1];
+  std::vector<std::uint64_t> sorted(total);
+  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+  for (const auto& keys : fromEachThread)
+    for (std::uint64_t k : keys) sorted[next[bucketOfKey(k)]++] = k;
+  for (std::size_t b = 0; b < kBuckets; ++b) std::sort(sorted.begin() + starts[b], sorted.begin() + starts[b + 1]);
+  return sorted;
+}
 
-std::vector<EntryPair> candidatePairs(const IdLists& sets, const WordFacts& facts) {
-  std::vector<EntryPair> out;
-  if (sets.size() > kMostBlockedEntries) return out;
+// The pairs of every block of small enough size among sorted keys.
+void appendBlockPairs(const std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& pairs) {
   constexpr std::uint64_t kEntryMask = kMostBlockedEntries - 1;
-  std::vector<std::uint64_t> keys;
-  keys.reserve(sets.size() * 16);
-  for (std::size_t i = 0; i < sets.size(); ++i)
-    eachBlockKey(sets[i], facts, [&](std::uint64_t key) { keys.push_back((key & ~kEntryMask) | i); });
-  sortKeys(keys);
-  std::vector<std::uint64_t> pairs;
   for (std::size_t from = 0; from < keys.size();) {
     std::size_t to = from + 1;
     while (to < keys.size() && (keys[to] & ~kEntryMask) == (keys[from] & ~kEntryMask)) ++to;
@@ -75,6 +82,33 @@ std::vector<EntryPair> candidatePairs(const IdLists& sets, const WordFacts& fact
             pairs.push_back((keys[x] & kEntryMask) << 32 | (keys[y] & kEntryMask));
     from = to;
   }
+}
+
+}  // namespace
+
+std::vector<EntryPair> candidatePairs(const IdLists& sets, const WordFacts& facts) {
+  std::vector<EntryPair> out;
+  if (sets.size() > kMostBlockedEntries) return out;
+  constexpr std::uint64_t kEntryMask = kMostBlockedEntries - 1;
+  // keys[thread][part]: the block keys of the thread's entries, with the entry in the low bits.
+  std::vector<std::vector<std::vector<std::uint64_t>>> keys(kParts, std::vector<std::vector<std::uint64_t>>(kParts));
+  inParallel(kParts, [&](std::size_t thread) {
+    const PartBounds entries = partOf(sets.size(), kParts, thread);
+    for (std::vector<std::uint64_t>& part : keys[thread]) part.reserve((entries.to - entries.from) * 16 / kParts);
+    for (std::size_t i = entries.from; i < entries.to; ++i)
+      eachBlockKey(sets[i], facts, [&](std::uint64_t key) {
+        const std::uint64_t filed = (key & ~kEntryMask) | i;
+        keys[thread][partOfKey(filed)].push_back(filed);
+      });
+  });
+  std::vector<std::vector<std::uint64_t>> pairsOf(kParts);
+  inParallel(kParts, [&](std::size_t part) {
+    std::vector<std::vector<std::uint64_t>> fromEachThread(kParts);
+    for (std::size_t thread = 0; thread < kParts; ++thread) fromEachThread[thread] = std::move(keys[thread][part]);
+    appendBlockPairs(sortedPart(fromEachThread), pairsOf[part]);
+  });
+  std::vector<std::uint64_t> pairs;
+  for (const auto& part : pairsOf) pairs.insert(pairs.end(), part.begin(), part.end());
   std::ranges::sort(pairs);
   pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   out.reserve(pairs.size());

@@ -1,10 +1,10 @@
 #include "suggest/slip_readings.h"
 
 #include <algorithm>
-#include <future>
 #include <optional>
 #include <utility>
 
+#include "suggest/in_parallel.h"
 #include "suggest/vocabulary.h"
 
 namespace palverin::suggest {
@@ -98,19 +98,12 @@ class Reader {
 std::vector<Match> slipMatches(const Candidates& c, const WordIds& ids, const KeyIndex& wordSets) {
   const Vocabulary vocabulary(ids.spellings(), entryCounts(ids, c.folded));
   const std::size_t n = c.folded.size();
-  const std::size_t step = n / kReadingThreads + 1;
-  auto readRun = [&](std::size_t from, std::size_t to) {
+  std::vector<ReadRun> runs(kReadingThreads);
+  inParallel(kReadingThreads, [&](std::size_t part) {
+    const PartBounds bounds = partOf(n, kReadingThreads, part);
     Reader reader(c, ids, wordSets, vocabulary);
-    ReadRun run;
-    for (std::size_t i = from; i < to; ++i) reader.read(i, run);
-    return run;
-  };
-  std::vector<std::future<ReadRun>> later;
-  for (std::size_t from = step; from < n; from += step) later.push_back(std::async(readRun, from, std::min(n, from + step)));
-  std::vector<ReadRun> runs;
-  runs.push_back(readRun(0, std::min(n, step)));
-  for (std::future<ReadRun>& run : later) runs.push_back(run.get());
-
+    for (std::size_t i = bounds.from; i < bounds.to; ++i) reader.read(i, runs[part]);
+  });
   // In the order of the entries, as one thread would have found them.
   std::vector<Match> matches;
   std::vector<std::size_t> readers;

@@ -9,6 +9,7 @@
 
 #include "suggest/candidate_pairs.h"
 #include "suggest/candidates.h"
+#include "suggest/in_parallel.h"
 #include "suggest/keyers.h"
 #include "suggest/slip_readings.h"
 #include "suggest/word_agreement.h"
@@ -62,16 +63,11 @@ void matchScored(const Candidates& c, const WordFacts& words, std::vector<Match>
                  KeptApart& apart) {
   const std::vector<EntryPair> pairs = candidatePairs(c.blockSets, words);
   std::vector<Comparison> comparisons(pairs.size());
-  auto compareFrom = [&](std::size_t from, std::size_t to) {
-    for (std::size_t p = from; p < to; ++p)
+  inParallel(kComparingThreads, [&](std::size_t part) {
+    const PartBounds bounds = partOf(pairs.size(), kComparingThreads, part);
+    for (std::size_t p = bounds.from; p < bounds.to; ++p)
       comparisons[p] = compareTexts(words, comparedText(c, pairs[p].first), comparedText(c, pairs[p].second));
-  };
-  const std::size_t step = pairs.size() / kComparingThreads + 1;
-  std::vector<std::future<void>> parts;
-  for (std::size_t from = step; from < pairs.size(); from += step)
-    parts.push_back(std::async(compareFrom, from, std::min(pairs.size(), from + step)));
-  compareFrom(0, std::min(pairs.size(), step));
-  for (std::future<void>& part : parts) part.get();
+  });
   std::vector<AgreementCounts> counts;
   counts.reserve(comparisons.size());
   for (const Comparison& k : comparisons) counts.push_back(k.counts);

@@ -21,7 +21,8 @@ enum class MatchKind : unsigned char {
 };
 
 // How far a group can be trusted: "sure" groups are written under "# Sure",
-// the others under "# Check these" for a person to look at first.
+// the others under "# Check these" for a person to look at first. A group
+// is sure only when every match that joined it is.
 enum class Tier : unsigned char { sure, check };
 
 struct Group {
@@ -31,7 +32,11 @@ struct Group {
 };
 
 // Scored pairs at or above these scores (bits) join groups: kSureScore and
-// above are sure, kCheckScore and above are to be checked.
+// above are sure, kCheckScore and above are to be checked. Chosen on the
+// project's generated ledgers of people and of companies: from 10 bits up
+// all but a few pairs in a thousand are one account; between 3 and 10 most
+// are, but initials and missing words make it worth a look; below 3 the
+// pairs that are one account and those that are two are about as many.
 inline constexpr double kSureScore = 10;
 inline constexpr double kCheckScore = 3;
 

@@ -78,7 +78,13 @@ status=$(e2e_wait_exit) || exit 1
   e2e_fail "the resumed plan's lines: $(merge_lines "$dir/LEDGER.PLN")"
 e2e_stop
 
-# --- the plan it wrote runs --------------------------------------------------------
+# --- the plan it wrote: a dry run first, which changes nothing, then the run -------
+before=$(cd "$dir" && ls; sha1sum ./* | sort)
+dry=$(cd "$dir" && "$E2E_PROGRAM" --plan LEDGER.PLN --dry-run </dev/null 2>&1) || e2e_fail "the dry run: $dry"
+[ "$(cd "$dir" && ls; sha1sum ./* | sort)" = "$before" ] || e2e_fail "the dry run changed the directory"
+[[ "$dry" == "line "*": base 00123  ABERNATHY, MARGARET  14 ELM ROW"* ]] || e2e_fail "the dry run: $dry"
+[[ "$dry" == *$'\n''total: 3 passes, 4 duplicates (0 without a data file), '*" to append; nothing was changed" ]] ||
+  e2e_fail "the dry run's total: $dry"
 (cd "$dir" && timeout 20 setsid -w "$E2E_PROGRAM" --plan LEDGER.PLN </dev/null >/dev/null 2>"$E2E_SCRATCH/run.err")
 status=$?
 [ "$status" = 0 ] || e2e_fail "the reviewed plan's run: $status; $(cat "$E2E_SCRATCH/run.err")"
@@ -91,6 +97,19 @@ done
 for kept in LED00789.DAT LED00130.DAT LED00790.DAT LED00107.DAT; do
   cmp -s "$dir/$kept" "$examples/$kept" || e2e_fail "$kept changed though it was left out"
 done
+
+# --- and taken back: the middle pass alone, then the rest ----------------------------
+(cd "$dir" && "$E2E_PROGRAM" --undo 2 </dev/null >/dev/null 2>&1) || e2e_fail "--undo 2"
+for back in LED00103.DAT LED00132.DAT; do
+  cmp -s "$dir/$back" "$examples/$back" || e2e_fail "$back is not as before pass 2 after --undo 2"
+done
+[ -e "$dir/LED00101.DAT" ] && e2e_fail "--undo 2 took back pass 1 too"
+states=$(cd "$dir" && "$E2E_PROGRAM" --history --json </dev/null |
+  python3 -c 'import json, sys; print(" ".join(json.loads(l)["state"] for l in sys.stdin))')
+[ "$states" = "complete undone complete" ] || e2e_fail "--history --json after --undo 2: $states"
+(cd "$dir" && "$E2E_PROGRAM" --undo --to 0 </dev/null >/dev/null 2>&1) || e2e_fail "--undo --to 0"
+[ "$(cd "$dir" && sha1sum ./LED0* ./LEDGER.NDX)" = "$(cd "$examples" && sha1sum ./LED0* && cd "$dir" && sha1sum ./LEDGER.NEW | sed 's/NEW/NDX/')" ] ||
+  e2e_fail "--undo --to 0 did not give every ledger file back"
 
 # --- leaving without writing: the break, Esc with its question, SIGTERM ----------
 for ending in break esc term; do
