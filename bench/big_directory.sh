@@ -7,7 +7,7 @@
 # of its first line alone, divided by the passes added. Target: at most 1.3.
 source "$(dirname "$0")/lib.sh"
 bench_setup "$1"
-rounds=${BENCH_ROUNDS:-5}
+rounds=${BENCH_ROUNDS:-7}
 dir=$BENCH_WORK/ledger
 lines=100
 bench_plan_lines "$lines" 2 >"$BENCH_WORK/whole.plan"
@@ -20,12 +20,15 @@ full() {
   (cd "$dir" && rm -f $missing)
   sync
 }
+# A directory made afresh: one emptied of the other files would keep the
+# size the full one grew to.
 small() {
-  full
-  # Only the plan's own files stay.
-  local keep=$BENCH_WORK/keep
-  awk '{ for (i = 1; i <= NF; i++) printf "LED%05d.DAT\n", $i }' "$BENCH_WORK/whole.plan" | sort >"$keep"
-  (cd "$dir" && ls | grep '^LED[0-9]\{5\}\.DAT$' | sort | comm -23 - "$keep" | xargs rm -f)
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$BENCH_INPUTS/full.ndx" "$dir/LEDGER.NDX"
+  awk '{ for (i = 1; i <= NF; i++) printf "LED%05d.DAT\n", $i }' "$BENCH_WORK/whole.plan" |
+    (cd "$BENCH_INPUTS/full-directory" && xargs cp -t "$dir")
+  (cd "$dir" && rm -f $missing)
   sync
 }
 

@@ -17,7 +17,7 @@ constexpr int kLastMemberRow = 23;
 constexpr int kMessageRow = 24;
 constexpr int kKeysRow = 25;
 constexpr int kMemberRows = kLastMemberRow - kFirstMemberRow + 1;
-constexpr std::size_t kMostFirstLines = 4;
+constexpr std::size_t kMostFirstLines = 9;  // (20 rows - 2 members) / 2: a pair shows the most
 constexpr int kLineIndent = 9;
 
 constexpr std::uint8_t kEnter = 13;

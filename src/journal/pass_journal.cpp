@@ -251,12 +251,13 @@ Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
   std::vector<JournalRecord> records{appendedRecord(pass_.number, record)};
 
   const auto planned = std::ranges::find(planned_, duplicate.number, &Move::number);
-  const bool recorded = std::ranges::any_of(pass_.moves, [&](const Move& m) { return m.number == duplicate.number; });
+  const bool recorded =
+      std::ranges::find(pass_.moves, duplicate.number, &Move::number) != pass_.moves.end();
   if (planned == planned_.end() || recorded) return file_.append(records.front());
   // The bytes the append read, and only what it left unread read now.
   PALVERIN_TRY_ASSIGN(DosName name, hostNameOf(duplicate.dataFile));
-  const Result<RangeSum> kept = duplicateReads_.number() == duplicate.number ? duplicateReads_.sumOf(host_, name)
-                                                                             : fileSumOf(host_, name);
+  const bool watched = duplicateReads_.number() == duplicate.number;
+  const Result<RangeSum> kept = watched ? duplicateReads_.sumOf(host_, name) : fileSumOf(host_, name);
   PALVERIN_TRY(kept);
   Move move = *planned;
   move.length = kept->length;

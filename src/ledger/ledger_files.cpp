@@ -6,7 +6,9 @@
 
 namespace palverin {
 
-std::string fileNameFor(std::string_view prefix, std::string_view fixedName) { return concat(prefix, fixedName); }
+std::string fileNameFor(std::string_view prefix, std::string_view fixedName) {
+  return concat(prefix, fixedName);
+}
 
 std::string inFolder(std::string_view prefix, std::string_view file) {
   return concat(prefix, kUndoFolder, "\\", file);

@@ -28,7 +28,9 @@ inline constexpr std::string_view kReviewPlanFile = "LEDGER.PLN";  // what --rev
 [[nodiscard]] inline std::string journalFileName(std::string_view prefix) {
   return fileNameFor(prefix, kJournalFile);
 }
-[[nodiscard]] inline std::string folderName(std::string_view prefix) { return fileNameFor(prefix, kUndoFolder); }
+[[nodiscard]] inline std::string folderName(std::string_view prefix) {
+  return fileNameFor(prefix, kUndoFolder);
+}
 // A file inside the undo folder.
 [[nodiscard]] std::string inFolder(std::string_view prefix, std::string_view file);
 

@@ -198,8 +198,12 @@ class CrashingHost final : public HostFiles {
 // The invariant of pass_journal.h that keeps a change undoable: what the
 // journal must already hold on the disk when the change is made.
 std::string invariantFor(const std::string& change) {
-  if (change.starts_with("write LEDGER.NDX")) return "invariant 2 (the BLANK records before the index is written)";
-  if (change.starts_with("move ")) return "invariants 3 and 4 (the MOVE record, and the lines in the base, before the move)";
+  if (change.starts_with("write LEDGER.NDX"))
+    return "invariant 2 (the BLANK records before the index is written)";
+  if (change.starts_with("move "))
+    return "invariants 3 and 4 (the MOVE record, and the lines in the base, before the move)";
+  if (change.starts_with("make "))
+    return "no invariant (the folder holds nothing until a MOVE names a file for it)";
   return "invariant 1 (the PASS record before a ledger file is created or changed)";
 }
 
