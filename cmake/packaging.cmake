@@ -55,6 +55,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Depends computed from the linked libraries (dpkg-shlibdeps, package dpkg-dev),
 # and the print spooler's library, which the program loads only to print.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2 (>= 2.3)")
+# A listing as a PDF needs the drawing library and the font, loaded only then.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcairo2, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

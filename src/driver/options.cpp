@@ -49,8 +49,10 @@ struct EnvironmentRow {
 constexpr std::array kEnvironment{
     EnvironmentRow{"COMSPEC", "the command interpreter that runs the sort and the copies\n"
                               "(default: the bundled palverin-command)"},
-    EnvironmentRow{"PALVERIN_PRINTER", "the printer: cups:QUEUE, or a device, file or FIFO\n"
+    EnvironmentRow{"PALVERIN_PRINTER", "the printer: cups:QUEUE, pdf:FILE, a device, file or FIFO\n"
                                        "(default: /dev/lp0)"},
+    EnvironmentRow{"PALVERIN_PAPER", "the paper of a pdf:FILE listing: a4 or letter\n"
+                                     "(default: a4)"},
     EnvironmentRow{"PALVERIN_DRIVE_x", "the host directory that is the root of DOS drive x:\n"
                                        "(default: C: is /, other drives unmapped)"},
 };

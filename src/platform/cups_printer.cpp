@@ -167,26 +167,31 @@ Result<void> CupsPrinter::open() {
 
 Result<void> CupsPrinter::connect() {
   const std::string server = cups_.server();
-  auto givenUp = std::make_shared<std::atomic<bool>>(false);
-  const auto http = call<http_t*>(
-      [cups = cups_, server, givenUp, limit = limit_]() -> http_t* {
+  auto connection = std::make_shared<Connection>();
+  connection->cups = cups_;
+  const auto connected = call<bool>(
+      [connection, server, limit = limit_] {
+        const CupsCalls& cups = connection->cups;
         http_t* opened = cups.connect(server.c_str(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
                                       static_cast<int>(limit.count()), nullptr);
-        if (opened != nullptr) cups.setTimeout(opened, kLibraryWaitStep, goOnWaiting, givenUp.get());
-        return opened;
+        if (opened == nullptr) return false;
+        cups.setTimeout(opened, kLibraryWaitStep, goOnWaiting, &connection->givenUp);
+        connection->fd = cups.getFd(opened);
+        connection->http = opened;
+        return true;
       },
       limit_);
-  if (!http) return requestFailed(FailureKind::DeviceUnavailable, "no spooler answers at " + server);
-  if (*http == nullptr) return noted(FailureKind::DeviceUnavailable, name(), "no spooler answers at " + server);
-  connection_ = Connection{*http, cups_.getFd(*http), givenUp};
+  if (!connected) return requestFailed(FailureKind::DeviceUnavailable, "no spooler answers at " + server);
+  if (!*connected) return noted(FailureKind::DeviceUnavailable, name(), "no spooler answers at " + server);
+  connection_ = std::move(connection);
   return {};
 }
 
 Result<void> CupsPrinter::readQueue() {
   const std::string queue = configured_;
   const auto dest = call<std::optional<Destination>>(
-      [cups = cups_, http = connection_.http, queue, flag = connection_.givenUp] {
-        return lookUp(cups, http, queue.empty() ? nullptr : queue.c_str(), true);
+      [link = connection_, queue] {
+        return lookUp(link->cups, link->http, queue.empty() ? nullptr : queue.c_str(), true);
       },
       limit_);
   if (!dest || !*dest) {
@@ -234,16 +239,16 @@ Result<void> CupsPrinter::close() {
 
 Result<void> CupsPrinter::startJob() {
   const auto job = call<int>(
-      [cups = cups_, http = connection_.http, queue = queue_, flag = connection_.givenUp] {
-        return cups.createJob(http, queue.c_str(), kJobTitle, 0, nullptr);
+      [link = connection_, queue = queue_] {
+        return link->cups.createJob(link->http, queue.c_str(), kJobTitle, 0, nullptr);
       },
       limit_);
   if (!job || *job == 0) return requestFailed(FailureKind::DeviceUnavailable, "the queue did not take the job");
   job_ = *job;
   const char* format = format_ == QueueFormat::Text ? kTextFormat : CUPS_FORMAT_RAW;
   const auto started = call<http_status_t>(
-      [cups = cups_, http = connection_.http, queue = queue_, job = job_, format, flag = connection_.givenUp] {
-        return cups.startDocument(http, queue.c_str(), job, kJobTitle, format, 1);
+      [link = connection_, queue = queue_, job = job_, format] {
+        return link->cups.startDocument(link->http, queue.c_str(), job, kJobTitle, format, 1);
       },
       limit_);
   if (!started || *started != HTTP_STATUS_CONTINUE) {
@@ -255,8 +260,8 @@ Result<void> CupsPrinter::startJob() {
 Result<void> CupsPrinter::flush() {
   if (held_.empty()) return {};
   const auto written = call<http_status_t>(
-      [cups = cups_, http = connection_.http, bytes = held_, flag = connection_.givenUp] {
-        return cups.writeRequestData(http, bytes.data(), bytes.size());
+      [link = connection_, bytes = held_] {
+        return link->cups.writeRequestData(link->http, bytes.data(), bytes.size());
       },
       limit_);
   if (!written || *written != HTTP_STATUS_CONTINUE) {
@@ -268,8 +273,8 @@ Result<void> CupsPrinter::flush() {
 
 Result<void> CupsPrinter::finishJob() {
   const auto finished = call<ipp_status_t>(
-      [cups = cups_, http = connection_.http, queue = queue_, flag = connection_.givenUp] {
-        return cups.finishDocument(http, queue.c_str());
+      [link = connection_, queue = queue_] {
+        return link->cups.finishDocument(link->http, queue.c_str());
       },
       limit_);
   if (!finished || *finished != IPP_STATUS_OK) {
@@ -330,15 +335,16 @@ void CupsPrinter::abandonJob() {
 }
 
 void CupsPrinter::disconnect() {
-  // Only between calls: no call is running on it now.
-  if (connection_.http != nullptr) cups_.closeConnection(connection_.http);
-  connection_ = Connection{};
+  // Closed here, or by the call still holding it when that ends.
+  connection_.reset();
 }
 
 void CupsPrinter::giveUp() {
-  if (connection_.givenUp) connection_.givenUp->store(true);
-  if (connection_.fd >= 0) ::shutdown(connection_.fd, SHUT_RDWR);
-  connection_ = Connection{};  // the thread still in the call keeps it
+  if (connection_) {
+    connection_->givenUp.store(true);
+    if (connection_->fd >= 0) ::shutdown(connection_->fd, SHUT_RDWR);
+  }
+  connection_.reset();
 }
 
 }  // namespace palverin

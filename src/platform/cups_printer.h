@@ -76,12 +76,17 @@ class CupsPrinter final : public PrinterDevice {
   [[nodiscard]] Result<void> close() override;
 
  private:
-  // The connection to the spooler, and the flag that makes the library give
-  // up its own waits on it once the program has given up on a call.
+  // The connection to the spooler, shared by the program and each call on it
+  // and closed when the last of them lets go; the flag makes the library give
+  // up its own waits once the program has given up on a call.
   struct Connection {
+    CupsCalls cups;
     http_t* http = nullptr;
     int fd = -1;
-    std::shared_ptr<std::atomic<bool>> givenUp;
+    std::atomic<bool> givenUp{false};
+    ~Connection() {
+      if (http != nullptr) cups.closeConnection(http);
+    }
   };
 
   [[nodiscard]] Result<void> loaded();
@@ -111,7 +116,7 @@ class CupsPrinter final : public PrinterDevice {
   std::string held_;   // bytes not yet handed to the spooler
   void* library_ = nullptr;  // the spooler's library, once a queue was opened
   CupsCalls cups_;
-  Connection connection_;
+  std::shared_ptr<Connection> connection_;
   std::unique_ptr<SpoolerWorker> worker_;
   SpoolerWorker::Outcome lastOutcome_ = SpoolerWorker::Outcome::Done;
   int job_ = 0;        // 0: no job yet

@@ -39,15 +39,17 @@ class NotingHostFiles final : public HostFiles {
   Result<void> copyPermissions(const DosName& from, const DosName& to) override;
 
  private:
-  // The call's result, its failure noted against `what`.
+  // The call's result, its failure noted against the host path of `name`
+  // (worked out only then: a lookup costs directory reads).
   template <class T, class Call>
-  Result<T> noting(const std::string& what, Call&& call);
-  [[nodiscard]] std::string pathOf(const DosName& name) const;
-  [[nodiscard]] std::string pathOf(int handle) const;
+  Result<T> noting(const DosName& name, Call&& call);
+  template <class T, class Call>
+  Result<T> noting(int handle, Call&& call);
+  void note(FailureKind kind, const std::string& what, int error);
 
   PosixHostFiles& host_;
   FailureNotes& notes_;
-  std::unordered_map<int, std::string> openPaths_;  // for the failures of an open file
+  std::unordered_map<int, DosName> openNames_;  // for the failures of an open file
 };
 
 // The reason told for a failure of `kind`, from the host's error number when

@@ -1,7 +1,8 @@
 #pragma once
 // The printer named by PALVERIN_PRINTER: "cups:QUEUE" (or "cups:" for the
-// spooler's default destination) is a queue of the print spooler; anything
-// else is a host path (a parallel-port device, a file, a FIFO).
+// spooler's default destination) is a queue of the print spooler, "pdf:FILE"
+// a PDF document; anything else is a host path (a parallel-port device, a
+// file, a FIFO).
 
 #include <memory>
 

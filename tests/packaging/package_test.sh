@@ -75,9 +75,12 @@ if command -v lintian >/dev/null 2>&1; then
   [ -z "$tags" ] || fail "lintian:
 $tags"
   # The hardening flags and the stripped note are informational: ask for them
-  # by name (an overridden tag is not shown).
-  tags=$(lintian --allow-root --display-info "$deb" 2>&1 |
-    grep -E 'hardening-no-|binary-has-unneeded-section|spelling-error-in-binary')
+  # by name (an overridden tag is not shown). A Debug build (the sanitizer's)
+  # is not fortified: its package is no release.
+  wanted='hardening-no-|binary-has-unneeded-section|spelling-error-in-binary'
+  grep -q '^CMAKE_BUILD_TYPE:STRING=Debug$' "$build/CMakeCache.txt" &&
+    wanted='hardening-no-(relro|bindnow|pie)|binary-has-unneeded-section|spelling-error-in-binary'
+  tags=$(lintian --allow-root --display-info "$deb" 2>&1 | grep -E "$wanted")
   [ -z "$tags" ] || fail "lintian:
 $tags"
 else
