@@ -54,23 +54,39 @@ Console::Action Console::actionFor(std::uint8_t code) {
 
 namespace {
 
-// `count` codes into cells of the normal attribute, four cells per store.
-void putSymbols(Cell* cells, const unsigned char* codes, std::size_t count) {
+// Four codes spread into four cells of the normal attribute (little-endian).
+std::uint64_t fourCells(std::uint64_t four) {
+  constexpr std::uint64_t kAttributes = 0x0100010001000100ULL * kNormalAttribute;
+  four = (four | (four << 16)) & 0x0000FFFF0000FFFFULL;
+  four = (four | (four << 8)) & 0x00FF00FF00FF00FFULL;
+  return four | kAttributes;
+}
+
+// The codes up to the first control code, at most `count`, into cells of the
+// normal attribute, many at a time. Returns how many.
+std::size_t putPlainSymbols(Cell* cells, const unsigned char* codes, std::size_t count) {
   static_assert(sizeof(Cell) == 2 && offsetof(Cell, code) == 0 && std::is_trivially_copyable_v<Cell>);
   std::size_t done = 0;
+#if defined(__SSE2__)
+  const __m128i attributes = _mm_set1_epi8(static_cast<char>(kNormalAttribute));
+  for (; done + 16 <= count; done += 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + done));
+    if (controlMask(sixteen) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + done), _mm_unpacklo_epi8(sixteen, attributes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + done + 8), _mm_unpackhi_epi8(sixteen, attributes));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kAttributes = 0x0100010001000100ULL * kNormalAttribute;
-    for (; done + 4 <= count; done += 4) {
-      std::uint32_t four = 0;
-      std::memcpy(&four, codes + done, 4);
-      std::uint64_t spread = four;
-      spread = (spread | (spread << 16)) & 0x0000FFFF0000FFFFULL;
-      spread = (spread | (spread << 8)) & 0x00FF00FF00FF00FFULL;
-      spread |= kAttributes;
-      std::memcpy(static_cast<void*>(cells + done), &spread, 8);
+    for (; done + 8 <= count; done += 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, codes + done, 8);
+      if (holdsControl(eight)) break;
+      const std::array<std::uint64_t, 2> spread{fourCells(eight & 0xFFFFFFFFULL), fourCells(eight >> 32)};
+      std::memcpy(static_cast<void*>(cells + done), spread.data(), 16);
     }
   }
-  for (; done < count; ++done) cells[done] = Cell{codes[done], kNormalAttribute};
+  for (; done < count && codes[done] >= 0x20; ++done) cells[done] = Cell{codes[done], kNormalAttribute};
+  return done;
 }
 
 }  // namespace
@@ -93,10 +109,12 @@ void Console::writeText(std::string_view text) {
     }
     if (column_ == kPendingWrap) lineEnd();
     const auto room = static_cast<std::size_t>(kPendingWrap - column_);
-    const std::size_t plain =
-        leadingNonControl(next, std::min(room, static_cast<std::size_t>(end - next)));
-    const std::size_t length = plain == 0 ? 1 : plain;  // a control code shown as its symbol
-    putSymbols(screen_.row(row_).data() + (column_ - 1), next, length);
+    Cell* const cells = screen_.row(row_).data() + (column_ - 1);
+    std::size_t length = putPlainSymbols(cells, next, std::min(room, static_cast<std::size_t>(end - next)));
+    if (length == 0) {  // a control code shown as its symbol
+      cells[0] = Cell{*next, kNormalAttribute};
+      length = 1;
+    }
     column_ += static_cast<int>(length);
     next += length;
   }

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace palverin {
@@ -39,12 +41,18 @@ struct Screen {
   // Rows top to bottom move up by `count` (at most the band's height); the
   // rows that come in at the bottom are blank.
   void scrollUp(int top, int bottom, int count) {
-    auto first = rowMap_.begin() + (top - 1);
+    const auto first = rowMap_.begin() + (top - 1);
     std::rotate(first, first + count, rowMap_.begin() + bottom);
-    for (int r = bottom - count + 1; r <= bottom; ++r) std::ranges::fill(row(r), Cell{});
+    for (int r = bottom - count + 1; r <= bottom; ++r) blank(row(r));
   }
 
  private:
+  // Four blank cells a store: this runs once for every line shown.
+  static void blank(Row cells) {
+    static constexpr auto kFourBlanks = std::bit_cast<std::uint64_t>(std::array<Cell, 4>{});
+    static_assert(kColumns % 4 == 0);
+    for (std::size_t i = 0; i < cells.size(); i += 4) std::memcpy(static_cast<void*>(&cells[i]), &kFourBlanks, 8);
+  }
   [[nodiscard]] std::size_t storedRow(int row) const { return rowMap_[static_cast<std::size_t>(row - 1)]; }
 
   std::array<Cell, kRows * kColumns> cells_{};

@@ -96,6 +96,18 @@ Result<void> appendToLine(std::string& line, std::string_view bytes) {
   return {};
 }
 
+// The usual line: its bytes and its CR LF all in the buffer already. Takes it
+// at once, as the byte-by-byte path below would; false leaves `file` as it was.
+bool takeWholeLine(OpenFile& file, std::string& line) {
+  const char* run = file.buffer.data() + file.next;
+  const std::size_t available = file.filled - file.next;
+  const std::size_t length = ordinaryRun(run, available);
+  if (length + 1 >= available || run[length] != kCr || run[length + 1] != kLf) return false;
+  if (!appendToLine(line, std::string_view(run, length))) return false;
+  file.next += length + 2;
+  return true;
+}
+
 }  // namespace
 
 Result<void> writeOutBuffer(HostFiles& host, OpenFile& file) {
@@ -134,6 +146,7 @@ Result<void> FileTable::readLine(TextFile handle, std::string& line) {
   OpenFile& open = *file;
   PALVERIN_TRY_ASSIGN(const std::optional<char> first, peekByte(host_, open));
   if (!first) return fail(FailureKind::InputPastEndOfFile);
+  if (takeWholeLine(open, line)) return {};
 
   bool afterLf = false;  // the byte read just before, in this line, was a LF
   std::uint64_t lookAgainAt = open.offset + kBreakCheckBytes;
@@ -183,6 +196,15 @@ Result<bool> FileTable::atEnd(TextFile handle) {
 Result<void> FileTable::writeLine(TextFile handle, std::string_view text) {
   PALVERIN_TRY_ASSIGN(OpenFile* file, writing(slotOf(handle.slot, handle.generation)));
   OpenFile& open = *file;
+  // Most lines fit in what is left of the block: nothing is written out then.
+  if (text.size() + 2 <= open.buffer.size() - open.filled) {
+    char* const at = open.buffer.data() + open.filled;
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    at[text.size()] = kCr;
+    at[text.size() + 1] = kLf;
+    open.filled += text.size() + 2;
+    return {};
+  }
   const std::uint64_t before = open.offset;
   Result<void> put = putBytes(host_, open, text);
   if (put) put = putBytes(host_, open, "\r\n");
