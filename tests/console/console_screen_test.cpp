@@ -144,6 +144,39 @@ TEST(ConsoleWriting, CodesWithoutActionAreWrittenAsSymbols) {
   EXPECT_EQ(f.renderer.beeps(), 0);
 }
 
+// Runs of symbols are put into a row many codes at a time: whatever the
+// length of the run and wherever a control code or a code from 128 up stands
+// in it, the cells are those of writing the text one code at a time.
+TEST(ConsoleWriting, ATextIsWrittenAsItsCodesOneAtATime) {
+  for (const char odd : {'\t', '\r', '\x01', '\x1f', '\x20', '\x7f', '\x80', '\xff'}) {
+    for (std::size_t length : {1U, 7U, 8U, 15U, 16U, 17U, 33U, 79U, 80U, 81U, 170U}) {
+      for (std::size_t at = 0; at < length; at += 3) {
+        std::string text(length, 'a');
+        for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('A' + i % 26);
+        text[at] = odd;
+        SCOPED_TRACE(::testing::Message() << "code " << static_cast<int>(static_cast<unsigned char>(odd))
+                                        << " at " << at << " of " << length);
+        // Two columns in, where the text fits; else from column 1 (the fit rule).
+        const std::string before = length <= 78 ? "xy" : "";
+        // A CR at a pending wrap is one line end within a text, two on its own.
+        if (odd == '\r' && at > 0 && (before.size() + at) % 80 == 0) continue;
+        ConsoleRig whole;
+        ConsoleRig single;
+        whole.console.showText(before);
+        single.console.showText(before);
+        whole.console.showText(text);
+        for (const char c : text) single.console.showText(std::string(1, c));
+        for (int row = 1; row <= Screen::kRows; ++row) {
+          for (int column = 1; column <= Screen::kColumns; ++column)
+            ASSERT_EQ(whole.console.screen().at(row, column), single.console.screen().at(row, column))
+                << "row " << row << " column " << column;
+        }
+        EXPECT_EQ(whole.console.screen().cursorColumn, single.console.screen().cursorColumn);
+      }
+    }
+  }
+}
+
 // Rows 1-6 as an instruction block, row 24 and row 25 with content of their own.
 void fillOutside(Console& console) {
   ASSERT_TRUE(console.setTextWindow(25, 25));
