@@ -75,6 +75,16 @@ std::size_t putPlainSymbols(Cell* cells, const unsigned char* codes, std::size_t
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + done), _mm_unpacklo_epi8(sixteen, attributes));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + done + 8), _mm_unpackhi_epi8(sixteen, attributes));
   }
+  // Fewer than sixteen left: the sixteen that end with them, the cells put
+  // already put again as they are.
+  if (done < count && done + 16 > count && count >= 16) {
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + count - 16));
+    if (controlMask(last) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + count - 16), _mm_unpacklo_epi8(last, attributes));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + count - 8), _mm_unpackhi_epi8(last, attributes));
+      return count;
+    }
+  }
 #endif
   if constexpr (std::endian::native == std::endian::little) {
     for (; done + 8 <= count; done += 8) {

@@ -1,6 +1,11 @@
 #include "journal/file_probe.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "journal/checksum.h"
 
@@ -40,13 +45,28 @@ Result<std::string> bytesOf(HostFiles& host, const DosName& name, std::uint64_t 
   });
 }
 
+// Sixteen bytes a step where the host has the vector unit: an append counts
+// the lines of every block it writes.
 std::uint64_t countLines(std::string_view bytes, bool& afterCr) {
-  if (bytes.empty()) return 0;
   std::uint64_t lines = 0;
-  for (std::size_t i = bytes.find('\n'); i != std::string_view::npos; i = bytes.find('\n', i + 1)) {
-    if (i > 0 ? bytes[i - 1] == '\r' : afterCr) ++lines;
+  bool cr = afterCr;  // the byte before the one looked at is a CR
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i crs = _mm_set1_epi8('\r');
+  const __m128i lfs = _mm_set1_epi8('\n');
+  for (; at + 16 <= bytes.size(); at += 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    const auto crMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, crs)));
+    const auto lfMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, lfs)));
+    lines += static_cast<std::uint64_t>(std::popcount(lfMask & ((crMask << 1) | (cr ? 1U : 0U))));
+    cr = (crMask & 0x8000U) != 0;
   }
-  afterCr = bytes.back() == '\r';
+#endif
+  for (; at < bytes.size(); ++at) {
+    if (bytes[at] == '\n' && cr) ++lines;
+    cr = bytes[at] == '\r';
+  }
+  afterCr = cr;
   return lines;
 }
 

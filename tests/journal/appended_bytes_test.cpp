@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "journal/checksum.h"
+#include "journal/file_probe.h"
 #include "journal/pass_journal.h"
 
 namespace palverin {
@@ -42,6 +43,30 @@ TEST(AppendedBytes, SumsTheBytesPastTheStartAsAReadBackWould) {
   ASSERT_TRUE(none.has_value());
   EXPECT_EQ(none->checksum, checksumOf(""));
   EXPECT_EQ(none->length, 0U);
+}
+
+// Blocks are looked at many bytes at a time: a CR LF pair counts wherever it
+// stands, across a step's edge or a block's, and nothing else does.
+TEST(AppendedBytes, CountsEveryCrLfPairWhereverTheBlocksSplitThem) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += "x\r\n\r\r\n\n\rLF"[(i * 7 + i / 5) % 10];
+  std::uint64_t pairs = 0;
+  for (std::size_t i = 1; i < bytes.size(); ++i) pairs += bytes[i - 1] == '\r' && bytes[i] == '\n';
+  for (std::size_t split : {0U, 1U, 15U, 16U, 17U, 31U, 32U, 100U, 299U, 300U}) {
+    for (std::size_t shift = 0; shift < 16; ++shift) {
+      SCOPED_TRACE(::testing::Message() << "split " << split << " shift " << shift);
+      const std::string_view all = std::string_view(bytes).substr(shift);
+      const std::size_t cut = std::min(split, all.size());
+      std::uint64_t want = 0;
+      for (std::size_t i = 1; i < all.size(); ++i) want += all[i - 1] == '\r' && all[i] == '\n';
+      bool afterCr = false;
+      std::uint64_t lines = countLines(all.substr(0, cut), afterCr);
+      lines += countLines(all.substr(cut), afterCr);
+      EXPECT_EQ(lines, want);
+      EXPECT_EQ(afterCr, all.back() == '\r');
+    }
+  }
+  EXPECT_GT(pairs, 10U);  // the bytes hold pairs to count at all
 }
 
 TEST(AppendedBytes, GivesNothingWhenTheWritesDoNotAccountForTheFile) {
