@@ -25,19 +25,7 @@ std::string withChecksums(std::string_view input) {
     const std::size_t end = std::min(input.find('\n'), input.size());
     const std::string_view line = input.substr(0, end);
     input.remove_prefix(std::min(end + 1, input.size()));
-    JournalRecord record;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t blank = line.find(' ', start);
-      const std::string_view word = line.substr(start, blank - start);
-      if (start == 0)
-        record.kind = word;
-      else
-        record.fields.emplace_back(word);
-      if (blank == std::string_view::npos) break;
-      start = blank + 1;
-    }
-    journal += formatRecord(record);
+    journal += formatRecord(splitRecord(line));
   }
   return journal;
 }

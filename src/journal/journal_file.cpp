@@ -52,7 +52,12 @@ bool parseRecord(std::string_view line, JournalRecord& record) {
   if (line.size() < kChecksumDigits + 2) return false;
   const std::string_view body = line.substr(0, line.size() - kChecksumDigits - 1);
   if (line[body.size()] != ' ' || hexOf64(checksumOf(body)) != line.substr(body.size() + 1)) return false;
-  record = {};
+  record = splitRecord(body);
+  return !record.kind.empty();
+}
+
+JournalRecord splitRecord(std::string_view body) {
+  JournalRecord record;
   std::size_t start = 0;
   for (;;) {
     const std::size_t blank = body.find(' ', start);
@@ -64,7 +69,7 @@ bool parseRecord(std::string_view line, JournalRecord& record) {
     if (blank == std::string_view::npos) break;
     start = blank + 1;
   }
-  return !record.kind.empty();
+  return record;
 }
 
 Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {

@@ -24,6 +24,8 @@ struct JournalRecord {
 [[nodiscard]] std::string formatRecord(const JournalRecord& record);
 // The record of one line (its line end taken off), if the line is whole.
 [[nodiscard]] bool parseRecord(std::string_view line, JournalRecord& record);
+// A line's words without its checksum: the kind, then the fields.
+[[nodiscard]] JournalRecord splitRecord(std::string_view body);
 
 inline constexpr std::string_view kJournalFormatKind = "JOURNAL";
 inline constexpr std::string_view kJournalFormatName = "palverin";
