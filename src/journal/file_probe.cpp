@@ -1,7 +1,6 @@
 #include "journal/file_probe.h"
 
 #include <algorithm>
-#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,22 +45,33 @@ Result<std::string> bytesOf(HostFiles& host, const DosName& name, std::uint64_t 
 }
 
 // Sixteen bytes a step where the host has the vector unit: an append counts
-// the lines of every block it writes.
+// the lines of every block it writes. Each byte lane counts the pairs ending
+// in it, for at most 255 steps before the lanes are added up.
 std::uint64_t countLines(std::string_view bytes, bool& afterCr) {
   std::uint64_t lines = 0;
-  bool cr = afterCr;  // the byte before the one looked at is a CR
   std::size_t at = 0;
 #if defined(__SSE2__)
   const __m128i crs = _mm_set1_epi8('\r');
   const __m128i lfs = _mm_set1_epi8('\n');
-  for (; at + 16 <= bytes.size(); at += 16) {
-    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-    const auto crMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, crs)));
-    const auto lfMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, lfs)));
-    lines += static_cast<std::uint64_t>(std::popcount(lfMask & ((crMask << 1) | (cr ? 1U : 0U))));
-    cr = (crMask & 0x8000U) != 0;
+  __m128i carry = _mm_cvtsi32_si128(afterCr ? 0xFF : 0);  // the CR just before, in lane 0
+  while (at + 16 <= bytes.size()) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int steps = 0; steps < 255 && at + 16 <= bytes.size(); ++steps, at += 16) {
+      const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+      const __m128i isCr = _mm_cmpeq_epi8(sixteen, crs);
+      const __m128i afterACr = _mm_or_si128(_mm_slli_si128(isCr, 1), carry);
+      lanes = _mm_sub_epi8(lanes, _mm_and_si128(_mm_cmpeq_epi8(sixteen, lfs), afterACr));
+      carry = _mm_srli_si128(isCr, 15);
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    lines += static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   }
+  bool cr = (_mm_cvtsi128_si32(carry) & 0xFF) != 0;
+#else
+  bool cr = afterCr;
 #endif
+  // cr: the byte before the one looked at is a CR
   for (; at < bytes.size(); ++at) {
     if (bytes[at] == '\n' && cr) ++lines;
     cr = bytes[at] == '\r';

@@ -67,6 +67,13 @@ TEST(AppendedBytes, CountsEveryCrLfPairWhereverTheBlocksSplitThem) {
     }
   }
   EXPECT_GT(pairs, 10U);  // the bytes hold pairs to count at all
+
+  // A pair in the same place of thousands of steps in a row.
+  bool afterCr = false;
+  std::string crLfs;
+  for (int i = 0; i < 5000; ++i) crLfs += "\r\n";
+  EXPECT_EQ(countLines(crLfs, afterCr), 5000U);
+  EXPECT_FALSE(afterCr);
 }
 
 TEST(AppendedBytes, GivesNothingWhenTheWritesDoNotAccountForTheFile) {
