@@ -1,5 +1,6 @@
 #include "driver/review_command.h"
 
+#include "common/escaped_text.h"
 #include "driver/merge_plan.h"
 #include "ledger/ledger_files.h"
 #include "ledger/ledger_number.h"
@@ -124,7 +125,7 @@ CommandReport reviewEndReport(ReviewEnding ending, const suggest::Review& review
   switch (ending) {
     case ReviewEnding::written:
       return {0, "",
-              "palverin: wrote the plan " + target.shownName + " (" + counts + ");" +
+              "palverin: wrote the plan " + escapedBytes(target.shownName) + " (" + counts + ");" +
                   " see what it would do: palverin --plan FILE --dry-run\n"};
     case ReviewEnding::left:
       return {0, "", "palverin: left the review; nothing was written\n"};

@@ -2,6 +2,7 @@
 // over a plan, a write that fails, and the break, each with what is written.
 
 #include "driver/review_screen.h"
+#include "driver/review_command.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,14 @@ TEST(ReviewScreen, AWriteThatFailsIsSaidAndTheReviewGoesOn) {
   shown.keys.type("yw");
   EXPECT_EQ(shown.run(), ReviewEnding::left);
   EXPECT_EQ(shown.row(24), "CANNOT WRITE LEDGER.PLN: Disk full. HIT ANY KEY");
+}
+
+TEST(ReviewScreen, TheEndReportShowsTheNamesControlBytesEscaped) {
+  ScreenRig rig;
+  rig.target.shownName = "PLAN\x1b[2J\a.TXT";
+  const CommandReport report = reviewEndReport(ReviewEnding::written, rig.review, rig.target);
+  EXPECT_NE(report.err.find("wrote the plan PLAN\\x1b[2J\\x07.TXT ("), std::string::npos) << report.err;
+  EXPECT_EQ(report.err.find('\x1b'), std::string::npos);
 }
 
 }  // namespace
