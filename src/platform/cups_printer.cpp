@@ -9,6 +9,7 @@
 
 #include "platform/break_signal.h"
 #include "common/cp437.h"
+#include "platform/library_symbol.h"
 #include "platform/queue_state.h"
 
 namespace palverin {
@@ -82,24 +83,27 @@ std::string stateText(const Destination& dest) {
 // The spooler's library is loaded when a queue is first opened, not at start:
 // it brings some thirty libraries whose mapping and set-up would cost every
 // run, printing or not, several milliseconds.
-template <class Call>
-bool found(void* library, const char* name, Call& call) {
-  call = reinterpret_cast<Call>(dlsym(library, name));
-  return call != nullptr;
-}
-
 bool loadCups(void* library, CupsCalls& cups) {
-  return found(library, "httpConnect2", cups.connect) && found(library, "httpClose", cups.closeConnection) &&
-         found(library, "httpSetTimeout", cups.setTimeout) && found(library, "httpGetFd", cups.getFd) && found(library, "cupsServer", cups.server) &&
-         found(library, "ippPort", cups.port) && found(library, "cupsEncryption", cups.encryption) &&
-         found(library, "cupsGetNamedDest", cups.getNamedDest) && found(library, "cupsGetOption", cups.getOption) &&
-         found(library, "cupsFreeDests", cups.freeDests) && found(library, "cupsCopyDestInfo", cups.copyDestInfo) &&
-         found(library, "cupsFreeDestInfo", cups.freeDestInfo) &&
-         found(library, "cupsFindDestSupported", cups.findDestSupported) &&
-         found(library, "ippGetCount", cups.getCount) && found(library, "ippGetString", cups.getString) &&
-         found(library, "cupsCreateJob", cups.createJob) && found(library, "cupsStartDocument", cups.startDocument) &&
-         found(library, "cupsWriteRequestData", cups.writeRequestData) &&
-         found(library, "cupsFinishDocument", cups.finishDocument) && found(library, "cupsCancelJob2", cups.cancelJob);
+  return foundSymbol(library, "httpConnect2", cups.connect) &&
+         foundSymbol(library, "httpClose", cups.closeConnection) &&
+         foundSymbol(library, "httpSetTimeout", cups.setTimeout) &&
+         foundSymbol(library, "httpGetFd", cups.getFd) &&
+         foundSymbol(library, "cupsServer", cups.server) &&
+         foundSymbol(library, "ippPort", cups.port) &&
+         foundSymbol(library, "cupsEncryption", cups.encryption) &&
+         foundSymbol(library, "cupsGetNamedDest", cups.getNamedDest) &&
+         foundSymbol(library, "cupsGetOption", cups.getOption) &&
+         foundSymbol(library, "cupsFreeDests", cups.freeDests) &&
+         foundSymbol(library, "cupsCopyDestInfo", cups.copyDestInfo) &&
+         foundSymbol(library, "cupsFreeDestInfo", cups.freeDestInfo) &&
+         foundSymbol(library, "cupsFindDestSupported", cups.findDestSupported) &&
+         foundSymbol(library, "ippGetCount", cups.getCount) &&
+         foundSymbol(library, "ippGetString", cups.getString) &&
+         foundSymbol(library, "cupsCreateJob", cups.createJob) &&
+         foundSymbol(library, "cupsStartDocument", cups.startDocument) &&
+         foundSymbol(library, "cupsWriteRequestData", cups.writeRequestData) &&
+         foundSymbol(library, "cupsFinishDocument", cups.finishDocument) &&
+         foundSymbol(library, "cupsCancelJob2", cups.cancelJob);
 }
 
 // The library's wait callback: 1 to go on waiting, 0 to give up.

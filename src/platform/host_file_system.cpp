@@ -14,6 +14,7 @@
 #include "platform/case_lookup.h"
 #include "platform/directory_handle.h"
 #include "platform/host_errors.h"
+#include "platform/interrupted_calls.h"
 #include "platform/unheld_files.h"
 
 namespace palverin {
@@ -68,15 +69,6 @@ int openRetrying(const std::string& path, int flags) {
   return descriptor;
 }
 
-// A call that a signal may interrupt before it did anything, tried again then.
-template <class Call>
-int retried(Call&& call) {
-  int result = -1;
-  do {
-    result = call();
-  } while (result < 0 && errno == EINTR);
-  return result;
-}
 
 // The descriptor as a regular file, now in blocking mode; a FIFO, a device, a
 // socket or a directory is no ledger file.
@@ -100,20 +92,6 @@ bool holdCreated(int descriptor, const std::string& path) {
   struct stat named {};
   return ::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
-// A new or renamed entry is only durable once its directory is on the disk
-// too. Returns the errno of a failed sync (EINVAL included), 0 otherwise; a
-// directory that cannot be opened (no read permission) is left unsynced.
-int syncDirectory(const std::string& path) {
-  int directory = -1;
-  do {
-    directory = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (directory < 0 && errno == EINTR);
-  if (directory < 0) return 0;
-  const int error = retried([&] { return ::fsync(directory); }) == 0 ? 0 : errno;
-  ::close(directory);
-  return error;
 }
 
 // What the deletion of a file refuses: a directory, and a file marked read-only.

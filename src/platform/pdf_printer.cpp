@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "common/cp437.h"
+#include "platform/interrupted_calls.h"
+#include "platform/library_symbol.h"
 
 namespace palverin {
 namespace {
@@ -41,23 +43,21 @@ bool sameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
-template <class Call>
-bool found(void* library, const char* name, Call& call) {
-  call = reinterpret_cast<Call>(dlsym(library, name));
-  return call != nullptr;
-}
-
 bool loadCairo(void* library, CairoCalls& cairo) {
-  return found(library, "cairo_pdf_surface_create_for_stream", cairo.createSurface) &&
-         found(library, "cairo_surface_finish", cairo.finishSurface) &&
-         found(library, "cairo_surface_destroy", cairo.destroySurface) &&
-         found(library, "cairo_surface_status", cairo.surfaceStatus) && found(library, "cairo_create", cairo.create) &&
-         found(library, "cairo_destroy", cairo.destroy) && found(library, "cairo_status", cairo.status) &&
-         found(library, "cairo_select_font_face", cairo.selectFont) &&
-         found(library, "cairo_set_font_size", cairo.setFontSize) &&
-         found(library, "cairo_set_source_rgb", cairo.setColour) && found(library, "cairo_move_to", cairo.moveTo) &&
-         found(library, "cairo_show_text", cairo.showText) && found(library, "cairo_show_page", cairo.showPage) &&
-         found(library, "cairo_status_to_string", cairo.statusText);
+  return foundSymbol(library, "cairo_pdf_surface_create_for_stream", cairo.createSurface) &&
+         foundSymbol(library, "cairo_surface_finish", cairo.finishSurface) &&
+         foundSymbol(library, "cairo_surface_destroy", cairo.destroySurface) &&
+         foundSymbol(library, "cairo_surface_status", cairo.surfaceStatus) &&
+         foundSymbol(library, "cairo_create", cairo.create) &&
+         foundSymbol(library, "cairo_destroy", cairo.destroy) &&
+         foundSymbol(library, "cairo_status", cairo.status) &&
+         foundSymbol(library, "cairo_select_font_face", cairo.selectFont) &&
+         foundSymbol(library, "cairo_set_font_size", cairo.setFontSize) &&
+         foundSymbol(library, "cairo_set_source_rgb", cairo.setColour) &&
+         foundSymbol(library, "cairo_move_to", cairo.moveTo) &&
+         foundSymbol(library, "cairo_show_text", cairo.showText) &&
+         foundSymbol(library, "cairo_show_page", cairo.showPage) &&
+         foundSymbol(library, "cairo_status_to_string", cairo.statusText);
 }
 
 bool onlyPaperMovement(std::uint8_t byte) { return byte == '\f' || byte == '\r' || byte == '\n'; }
@@ -212,9 +212,11 @@ Result<void> PdfPrinter::close() {
   surface_ = nullptr;
   int error = writeError_;
   if (status != CAIRO_STATUS_SUCCESS && error == 0) error = EIO;
-  if (error == 0 && ::fsync(fd_) != 0) error = errno;
-  if (::close(std::exchange(fd_, -1)) != 0 && error == 0 && errno != EINTR) error = errno;
-  if (error == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
+  if (error == 0) {
+    error = replaceWithTemporary(std::exchange(fd_, -1), temporary_, path_).error;
+  } else {
+    ::close(std::exchange(fd_, -1));
+  }
   if (error != 0) {
     discard();
     return noted(FailureKind::DeviceIoError, name(), std::strerror(error));

@@ -7,18 +7,13 @@
 #include <cerrno>
 
 #include "platform/host_errors.h"
+#include "platform/interrupted_calls.h"
 #include "platform/plan_input.h"
 
 namespace palverin {
 namespace {
 
 FailureKind failed(HostOperation operation) { return failureForErrno(operation, errno); }
-
-std::string directoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 Result<void> writeAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -54,20 +49,13 @@ Result<void> replacePlanFile(const std::string& path, std::string_view text) {
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return fail(failed(HostOperation::OpenForWriting));
   Result<void> written = writeAll(fd, text);
-  if (written && ::fsync(fd) != 0) written = fail(failed(HostOperation::Sync));
-  if (::close(fd) != 0 && written) written = fail(failed(HostOperation::Close));
-  if (written && ::rename(temporary.c_str(), path.c_str()) != 0) written = fail(failed(HostOperation::Rename));
   if (!written) {
-    ::unlink(temporary.c_str());
-    return written;
+    ::close(fd);
+  } else if (const StepError step = replaceWithTemporary(fd, temporary, path); step.error != 0) {
+    written = fail(failureForErrno(step.operation, step.error));
   }
-  // The new name is only durable once its directory is on the disk.
-  const int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    (void)::fsync(directory);
-    ::close(directory);
-  }
-  return {};
+  if (!written) ::unlink(temporary.c_str());
+  return written;
 }
 
 }  // namespace palverin
