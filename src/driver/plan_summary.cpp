@@ -37,12 +37,13 @@ std::string planRunSummary(std::string_view planName, const std::vector<PlanLine
   // A refused pass may leave a withdrawn entry that changed nothing: not a pass.
   std::vector<PassEntry> passes;
   for (const PassEntry& pass : added)
-    if (!(pass.undone && !pass.undoStarted)) passes.push_back(pass);
+    if (!changedNothing(pass)) passes.push_back(pass);
   std::uint64_t moved = 0;
   std::uint64_t bytes = 0;
   for (const PassEntry& pass : passes) {
-    for (const Appended& appended : pass.appended) moved += appended.lines;
-    if (!pass.appended.empty()) bytes += pass.appended.back().length - pass.baseLength;
+    const PassFigures figures = figuresOf(pass);
+    moved += figures.lines;
+    bytes += figures.bytes;
   }
   const auto complete =
       static_cast<std::size_t>(std::ranges::count_if(outcomes, [](const PassOutcome& o) { return !o.failure; }));

@@ -34,19 +34,6 @@ Result<FolderContents> folderContents(HostFiles& host, std::string_view prefix) 
   return contents;
 }
 
-struct PassFigures {
-  std::uint64_t lines = 0;
-  std::uint64_t bytes = 0;
-};
-
-PassFigures figuresOf(const PassEntry& pass) {
-  PassFigures figures;
-  for (const Appended& appended : pass.appended) figures.lines += appended.lines;
-  const std::uint64_t end = pass.appended.empty() ? pass.baseLength : pass.appended.back().length;
-  figures.bytes = end - pass.baseLength;
-  return figures;
-}
-
 std::string_view stateOf(const PassEntry& pass) {
   return pass.undone        ? "undone"
          : pass.undoStarted ? "undo not finished"
@@ -125,9 +112,6 @@ std::string_view whatIsThere(EntryKind kind) {
   }
   return "a file";
 }
-
-// A pass withdrawn before it changed anything: nothing to list or undo.
-bool changedNothing(const PassEntry& pass) { return pass.undone && !pass.undoStarted; }
 
 }  // namespace
 

@@ -156,6 +156,14 @@ bool readInto(PassHistory& history, const JournalRecord& record) {
 
 }  // namespace
 
+PassFigures figuresOf(const PassEntry& pass) {
+  PassFigures figures;
+  for (const Appended& appended : pass.appended) figures.lines += appended.lines;
+  const std::uint64_t end = pass.appended.empty() ? pass.baseLength : pass.appended.back().length;
+  figures.bytes = end - pass.baseLength;
+  return figures;
+}
+
 JournalRecord passRecord(const PassEntry& pass) {
   JournalRecord record{"PASS",
                        {decimal(pass.number), pass.date, hexOf(pass.base), pass.baseExisted ? "1" : "0",

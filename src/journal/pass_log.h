@@ -64,6 +64,16 @@ struct PassEntry {
   bool undone = false;
 };
 
+// A pass withdrawn before it changed anything: nothing to list, count or undo.
+[[nodiscard]] inline bool changedNothing(const PassEntry& pass) { return pass.undone && !pass.undoStarted; }
+
+// What a pass moved into its base, as its APPENDED records say.
+struct PassFigures {
+  std::uint64_t lines = 0;
+  std::uint64_t bytes = 0;
+};
+[[nodiscard]] PassFigures figuresOf(const PassEntry& pass);
+
 [[nodiscard]] JournalRecord passRecord(const PassEntry& pass);
 [[nodiscard]] JournalRecord blankRecord(std::uint32_t pass, const Blanking& blanking);
 [[nodiscard]] JournalRecord moveRecord(std::uint32_t pass, const Move& move);
