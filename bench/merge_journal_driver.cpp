@@ -86,6 +86,7 @@ class IndexUnsynced final : public HostFiles {
     return file;
   }
   Result<void> sync(int h) override { return h == index_ ? Result<void>{} : inner_.sync(h); }
+  void startSync(int h) override { inner_.startSync(h); }
   Result<std::size_t> readAt(int h, std::uint64_t o, std::span<char> b) override { return inner_.readAt(h, o, b); }
   Result<void> writeAt(int h, std::uint64_t o, std::span<const char> b) override { return inner_.writeAt(h, o, b); }
   Result<std::uint64_t> length(int h) override { return inner_.length(h); }

@@ -123,7 +123,8 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
     std::optional<Detour> appended;
     if (auto failure = attempt(Step::P11dAppendDuplicateDataFile, [&]() -> Result<void> {
           PALVERIN_TRY(appendDuplicateDataFile(ledger, duplicate.dataFile, state_.baseFile,
-                                               state_.duplicateFile, journalDuplicateReads()));
+                                               state_.duplicateFile, journalDuplicateReads(),
+                                               [&] { return journalAppending(); }));
           return journalAppended();
         })) {
       // Whether the file is there decides if it may still be deleted; when

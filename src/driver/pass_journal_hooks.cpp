@@ -15,6 +15,8 @@ Result<void> RunFlow::journalPlanPass() { return d_.journal.planPass(state_.plan
 
 ReadWatcher* RunFlow::journalDuplicateReads() { return d_.journal.duplicateReads(currentDuplicate()); }
 
+Result<void> RunFlow::journalAppending() { return d_.journal.appending(currentDuplicate()); }
+
 Result<void> RunFlow::journalAppended() { return d_.journal.appended(currentDuplicate()); }
 
 Result<void> RunFlow::takeOutDuplicate() { return d_.journal.takeOut(d_.files, currentDuplicate()); }

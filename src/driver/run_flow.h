@@ -45,7 +45,8 @@ class RunFlow {
   void journalWatchBase();                         // P9, once the base is open
   [[nodiscard]] Result<void> journalPlanPass();    // P10, once the index is open
   [[nodiscard]] ReadWatcher* journalDuplicateReads();  // P11d, before the file is opened
-  [[nodiscard]] Result<void> journalAppended();    // P11d, once the lines are in
+  [[nodiscard]] Result<void> journalAppending();   // P11d, once the lines are written
+  [[nodiscard]] Result<void> journalAppended();    // P11d, once the base is synced
   [[nodiscard]] Result<void> takeOutDuplicate();   // P11g: kept aside, or deleted
   [[nodiscard]] Result<void> journalEndPass();     // P12
   void journalPassRefused();                       // P9 or P10: an opening failed

@@ -60,6 +60,10 @@ class HostFiles {
   // Cuts the file to `length` (the undo gives a base data file its old end back).
   [[nodiscard]] virtual Result<void> truncate(int handle, std::uint64_t length) = 0;
   [[nodiscard]] virtual Result<void> sync(int handle) = 0;
+  // Starts writing the file's changed bytes to the disk and returns without
+  // waiting: a sync soon after waits for less. Makes nothing durable, so it
+  // cannot fail; only the sync tells.
+  virtual void startSync(int handle) = 0;
   [[nodiscard]] virtual Result<void> close(int handle) = 0;
   [[nodiscard]] virtual Result<FileIdentity> identity(int handle) = 0;
 

@@ -12,6 +12,7 @@ namespace palverin {
 namespace {
 
 constexpr std::size_t kPiece = 256 * 1024;
+constexpr std::size_t kSmallPiece = 4096;
 
 // Opens the file for reading for the span of `use`, then closes it.
 template <class Use>
@@ -80,55 +81,45 @@ std::uint64_t countLines(std::string_view bytes, bool& afterCr) {
   return lines;
 }
 
-namespace {
-
-// Hands each piece of bytes [from, to) of the file to `take`, in order.
-template <class Take>
-Result<std::uint64_t> readPieces(HostFiles& host, const DosName& name, std::uint64_t from,
-                                 std::optional<std::uint64_t> to, Take&& take) {
-  return withReading(host, name, [&](int handle) -> Result<std::uint64_t> {
-    std::uint64_t length = 0;
-    std::string piece(kPiece, '\0');
+Result<FileRange> addRange(HostFiles& host, const DosName& name, std::uint64_t from,
+                           std::optional<std::uint64_t> to, Checksum& sum) {
+  return withReading(host, name, [&](int handle) -> Result<FileRange> {
+    FileRange range;
+    PALVERIN_TRY_ASSIGN(range.fileLength, host.length(handle));
+    // No bigger a buffer than the range needs, for the small files most
+    // are; to the end, room for a file that has grown since.
+    const std::uint64_t end = to.value_or(range.fileLength);
+    const std::uint64_t needed = end > from ? end - from : 0;
+    if (needed == 0 && to) return range;
+    std::string piece(static_cast<std::size_t>(std::clamp<std::uint64_t>(needed, to ? 1 : kSmallPiece, kPiece)),
+                      '\0');
+    bool afterCr = false;
     for (std::uint64_t at = from; !to || at < *to;) {
       const std::size_t wanted =
-          to ? static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, *to - at)) : kPiece;
+          to ? static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), *to - at)) : piece.size();
       PALVERIN_TRY_ASSIGN(std::size_t count, host.readAt(handle, at, std::span(piece.data(), wanted)));
       if (count == 0) break;
-      take(std::string_view(piece.data(), count));
+      const std::string_view bytes(piece.data(), count);
+      sum.add(bytes);
+      range.lines += countLines(bytes, afterCr);
       at += count;
-      length += count;
+      range.bytes += count;
     }
-    return length;
+    return range;
   });
 }
-
-}  // namespace
 
 Result<RangeSum> sumOf(HostFiles& host, const DosName& name, std::uint64_t from,
                        std::optional<std::uint64_t> to) {
   Checksum sum;
-  RangeSum result;
-  bool afterCr = false;
-  PALVERIN_TRY_ASSIGN(result.length, readPieces(host, name, from, to, [&](std::string_view bytes) {
-                        sum.add(bytes);
-                        result.lines += countLines(bytes, afterCr);
-                      }));
-  result.checksum = sum.value();
-  return result;
-}
-
-Result<std::uint64_t> addBytesFrom(HostFiles& host, const DosName& name, std::uint64_t from,
-                                   Checksum& sum) {
-  return readPieces(host, name, from, std::nullopt, [&](std::string_view bytes) { sum.add(bytes); });
+  PALVERIN_TRY_ASSIGN(const FileRange range, addRange(host, name, from, to, sum));
+  return RangeSum{.checksum = sum.value(), .lines = range.lines, .length = range.bytes};
 }
 
 Result<RangeSum> fileSumOf(HostFiles& host, const DosName& name) {
-  Checksum sum;
-  RangeSum result;
-  PALVERIN_TRY_ASSIGN(result.length, readPieces(host, name, 0, std::nullopt,
-                                                [&](std::string_view bytes) { sum.add(bytes); }));
-  result.checksum = sum.value();
-  return result;
+  PALVERIN_TRY_ASSIGN(RangeSum whole, sumOf(host, name, 0));
+  whole.lines = 0;
+  return whole;
 }
 
 }  // namespace palverin

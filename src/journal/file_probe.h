@@ -35,9 +35,16 @@ struct RangeSum {
                                      std::optional<std::uint64_t> to = std::nullopt);
 // The whole file's checksum and length, lines not counted (left 0).
 [[nodiscard]] Result<RangeSum> fileSumOf(HostFiles& host, const DosName& name);
-// Adds the file's bytes from `from` to its end to `sum`; how many there were.
-[[nodiscard]] Result<std::uint64_t> addBytesFrom(HostFiles& host, const DosName& name, std::uint64_t from,
-                                                 Checksum& sum);
+
+struct FileRange {
+  std::uint64_t fileLength = 0;  // the whole file's, when it was opened
+  std::uint64_t bytes = 0;       // how many of the range were there
+  std::uint64_t lines = 0;       // CR LF pairs among them
+};
+// In one opening: the file's length, and its bytes [from, to) (to its end
+// when `to` is nothing) added to `sum`.
+[[nodiscard]] Result<FileRange> addRange(HostFiles& host, const DosName& name, std::uint64_t from,
+                                         std::optional<std::uint64_t> to, Checksum& sum);
 
 // The CR LF pairs in `bytes`; `afterCr` says whether the bytes before them
 // ended in CR, and is left saying so for the next bytes.

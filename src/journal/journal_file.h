@@ -66,6 +66,10 @@ class JournalFile {
   [[nodiscard]] int handle() const { return handle_; }
   // On the disk: nothing the journal says may be acted on before this.
   [[nodiscard]] Result<void> sync();
+  // Starts the writing of what was appended, without waiting (see HostFiles).
+  void startSync() {
+    if (handle_ >= 0) host_.startSync(handle_);
+  }
   void close();
 
  private:

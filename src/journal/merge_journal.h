@@ -29,7 +29,10 @@ class MergeJournal {
   // P11d, before the duplicate's data file is opened: where its reads are to
   // be reported; none: nowhere.
   [[nodiscard]] virtual ReadWatcher* duplicateReads(const PlannedDuplicate& duplicate) = 0;
-  // P11d, once the duplicate's lines are in the base and synced.
+  // P11d, once the duplicate's lines are written to the base, before the
+  // base is synced.
+  [[nodiscard]] virtual Result<void> appending(const PlannedDuplicate& duplicate) = 0;
+  // P11d, once the base is synced.
   [[nodiscard]] virtual Result<void> appended(const PlannedDuplicate& duplicate) = 0;
   // P11g: the duplicate's data file leaves the ledger set. The deletion's
   // failure kinds: BadFileName, FileNotFound, FileAlreadyOpen, PathFileAccessError.
@@ -52,6 +55,7 @@ class NoJournal final : public MergeJournal {
   [[nodiscard]] ReadWatcher* duplicateReads(const PlannedDuplicate& /*duplicate*/) override {
     return nullptr;
   }
+  [[nodiscard]] Result<void> appending(const PlannedDuplicate& /*duplicate*/) override { return {}; }
   [[nodiscard]] Result<void> appended(const PlannedDuplicate& /*duplicate*/) override { return {}; }
   [[nodiscard]] Result<void> takeOut(FileTable& files, const PlannedDuplicate& duplicate) override;
   [[nodiscard]] Result<void> endPass() override { return {}; }

@@ -60,13 +60,12 @@ void KeptBytes::read(std::uint64_t offset, std::span<const char> bytes) {
 }
 
 Result<RangeSum> KeptBytes::sumOf(HostFiles& host, const DosName& name) const {
-  PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> length, lengthOf(host, name));
-  if (!length) return fail(FailureKind::FileNotFound);
-  if (!inOrder_ || *length < end_) return fileSumOf(host, name);
+  if (!inOrder_) return fileSumOf(host, name);
   // What lies past an end-of-file mark was never read by the append.
   Checksum sum = sum_;
-  PALVERIN_TRY_ASSIGN(const std::uint64_t rest, addBytesFrom(host, name, end_, sum));
-  return RangeSum{.checksum = sum.value(), .lines = 0, .length = end_ + rest};
+  PALVERIN_TRY_ASSIGN(const FileRange rest, addRange(host, name, end_, std::nullopt, sum));
+  if (rest.fileLength < end_) return fileSumOf(host, name);
+  return RangeSum{.checksum = sum.value(), .lines = 0, .length = end_ + rest.bytes};
 }
 
 Result<void> PassJournal::openJournal() {
@@ -226,34 +225,20 @@ ReadWatcher* PassJournal::duplicateReads(const PlannedDuplicate& duplicate) {
   return &duplicateReads_;
 }
 
-Result<RangeSum> PassJournal::appendedSum(const DosName& baseName) {
-  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, baseName));
+Result<RangeSum> PassJournal::appendedSum(const DosName& baseName, std::uint64_t length) {
   // What the writes summed, when the file holds exactly those bytes past the
   // old end; anything else (a write that failed and was placed again) is read.
-  if (const std::optional<RangeSum> seen = baseWrites_.sumUpTo(length.value_or(0))) return *seen;
+  if (const std::optional<RangeSum> seen = baseWrites_.sumUpTo(length)) return *seen;
   return sumOf(host_, baseName, appendedUpTo_);
 }
 
-Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
+Result<void> PassJournal::appending(const PlannedDuplicate& duplicate) {
   if (!passOpen_) return fail(FailureKind::InternalError);
-  PALVERIN_TRY_ASSIGN(DosName baseName, nameOf(baseName_));
-  PALVERIN_TRY_ASSIGN(RangeSum head, sumOf(host_, baseName, pass_.start, pass_.baseLength));
-  PALVERIN_TRY_ASSIGN(RangeSum added, appendedSum(baseName));
-  appendedUpTo_ += added.length;
-  baseWrites_.restartAt(appendedUpTo_);
-  const Appended record{.position = duplicate.position,
-                        .length = appendedUpTo_,
-                        .headChecksum = head.checksum,
-                        .checksum = added.checksum,
-                        .lines = added.lines + head.lines - headLines_};
-  headLines_ = head.lines;
-  pass_.appended.push_back(record);
-  std::vector<JournalRecord> records{appendedRecord(pass_.number, record)};
-
+  unsyncedMove_.reset();
   const auto planned = std::ranges::find(planned_, duplicate.number, &Move::number);
   const bool recorded =
       std::ranges::find(pass_.moves, duplicate.number, &Move::number) != pass_.moves.end();
-  if (planned == planned_.end() || recorded) return file_.append(records.front());
+  if (planned == planned_.end() || recorded) return {};
   // The bytes the append read, and only what it left unread read now.
   PALVERIN_TRY_ASSIGN(DosName name, hostNameOf(duplicate.dataFile));
   const bool watched = duplicateReads_.number() == duplicate.number;
@@ -262,10 +247,37 @@ Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
   Move move = *planned;
   move.length = kept->length;
   move.checksum = kept->checksum;
-  records.push_back(moveRecord(pass_.number, move));
-  PALVERIN_TRY(appendAndSync(records));
+  PALVERIN_TRY(file_.append(moveRecord(pass_.number, move)));
+  // On its way to the disk while the base is synced: the base's sync then
+  // carries it, and the journal's own sync finds little left to do.
+  file_.startSync();
   pass_.moves.push_back(std::move(move));
+  unsyncedMove_ = duplicate.number;
   return {};
+}
+
+Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
+  if (!passOpen_) return fail(FailureKind::InternalError);
+  if (unsyncedMove_ == duplicate.number) {
+    PALVERIN_TRY(file_.sync());
+    unsyncedMove_.reset();
+  }
+  PALVERIN_TRY_ASSIGN(DosName baseName, nameOf(baseName_));
+  Checksum headSum;
+  PALVERIN_TRY_ASSIGN(const FileRange head, addRange(host_, baseName, pass_.start, pass_.baseLength, headSum));
+  PALVERIN_TRY_ASSIGN(RangeSum added, appendedSum(baseName, head.fileLength));
+  appendedUpTo_ += added.length;
+  baseWrites_.restartAt(appendedUpTo_);
+  const Appended record{.position = duplicate.position,
+                        .length = appendedUpTo_,
+                        .headChecksum = headSum.value(),
+                        .checksum = added.checksum,
+                        .lines = added.lines + head.lines - headLines_};
+  headLines_ = head.lines;
+  pass_.appended.push_back(record);
+  // Written after the base's sync, so never on the disk ahead of its bytes;
+  // it travels with the journal's next sync.
+  return file_.append(appendedRecord(pass_.number, record));
 }
 
 Result<void> PassJournal::takeOut(FileTable& files, const PlannedDuplicate& duplicate) {
@@ -275,7 +287,8 @@ Result<void> PassJournal::takeOut(FileTable& files, const PlannedDuplicate& dupl
   // Only a file whose MOVE record is on the disk may leave the ledger set: one
   // that was not there when the pass was planned, or was not appended, or was
   // moved already, is left alone.
-  if (move == pass_.moves.end() || std::ranges::find(moved_, duplicate.number) != moved_.end())
+  if (move == pass_.moves.end() || unsyncedMove_ == duplicate.number ||
+      std::ranges::find(moved_, duplicate.number) != moved_.end())
     return fail(FailureKind::FileNotFound);
   PALVERIN_TRY(files.moveFile(name, inFolder(prefix_, move->folderFile)));
   moved_.emplace_back(duplicate.number);

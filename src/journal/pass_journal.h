@@ -108,8 +108,11 @@ class PassJournal final : public MergeJournal {
   [[nodiscard]] WriteWatcher* baseWrites() override { return &baseWrites_; }
   // Sums the duplicate's data file as it is read, for its MOVE record.
   [[nodiscard]] ReadWatcher* duplicateReads(const PlannedDuplicate& duplicate) override;
-  // The APPENDED record, and the MOVE record of a duplicate whose data file
-  // is to be moved, synced.
+  // The MOVE record of a duplicate whose data file is to be moved, written
+  // and its writing begun, before the base is synced.
+  [[nodiscard]] Result<void> appending(const PlannedDuplicate& duplicate) override;
+  // Once the base is synced: the MOVE record synced, then the APPENDED record
+  // written.
   [[nodiscard]] Result<void> appended(const PlannedDuplicate& duplicate) override;
   // Moves the file into LEDGER.UND in place of deleting it; FileNotFound for a
   // file without its MOVE record (not planned, not appended, or moved already).
@@ -123,8 +126,8 @@ class PassJournal final : public MergeJournal {
   [[nodiscard]] Result<std::string> freeFolderFile(std::size_t position);
   [[nodiscard]] Result<void> openJournal();
   [[nodiscard]] Result<void> appendAndSync(std::span<const JournalRecord> records);
-  // The sum of the base's bytes from appendedUpTo_ to its end.
-  [[nodiscard]] Result<RangeSum> appendedSum(const DosName& baseName);
+  // The sum of the base's bytes from appendedUpTo_ to its end, `length`.
+  [[nodiscard]] Result<RangeSum> appendedSum(const DosName& baseName, std::uint64_t length);
 
   HostFiles& host_;
   JournalFile file_;
@@ -140,6 +143,7 @@ class PassJournal final : public MergeJournal {
   KeptBytes duplicateReads_;
   std::vector<Move> planned_;       // the moves planned, length and checksum still to come
   std::vector<std::string> moved_;  // the duplicates this pass has moved so far
+  std::optional<std::string> unsyncedMove_;  // a duplicate whose MOVE record is not synced yet
 };
 
 }  // namespace palverin

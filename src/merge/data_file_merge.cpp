@@ -38,12 +38,15 @@ Result<TextFile> openBaseForAppending(LedgerFiles ledger, const DataFile& base) 
 }
 
 Result<void> appendDuplicateDataFile(LedgerFiles ledger, const DataFile& duplicate,
-                                     TextFile baseFile, TextFile& duplicateFile, ReadWatcher* reads) {
+                                     TextFile baseFile, TextFile& duplicateFile, ReadWatcher* reads,
+                                     const std::function<Result<void>()>& beforeSync) {
   PALVERIN_TRY_ASSIGN(const std::string name, duplicate.name);
   PALVERIN_TRY_ASSIGN(const TextFile file, ledger.files.openForReading(name));
   duplicateFile = file;
   ledger.files.watchReads(duplicateFile, reads);
   PALVERIN_TRY(showLines(ledger, Step::P11dAppendDuplicateDataFile, duplicateFile, &baseFile));
+  PALVERIN_TRY(ledger.files.flushFile(baseFile));
+  if (beforeSync) PALVERIN_TRY(beforeSync());
   // On the disk, not just written out: the duplicate's file may be deleted next.
   return ledger.files.syncFile(baseFile);
 }

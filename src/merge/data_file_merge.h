@@ -2,6 +2,7 @@
 // The ledger data files of a pass: the base's shown and appended to, each
 // duplicate's shown, appended and deleted.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,12 @@ struct LedgerFiles {
 [[nodiscard]] Result<TextFile> openBaseForAppending(LedgerFiles ledger, const DataFile& base);
 // Opens the duplicate's data file into `duplicateFile` (closed by the caller),
 // shows and appends each line, then writes the base's buffer out and syncs it.
-// `reads`, when given, sees the bytes the duplicate's file gives as it is read.
+// `reads`, when given, sees the bytes the duplicate's file gives as it is read;
+// `beforeSync`, when given, runs once every line is written, before the sync.
 [[nodiscard]] Result<void> appendDuplicateDataFile(LedgerFiles ledger, const DataFile& duplicate,
                                                    TextFile baseFile, TextFile& duplicateFile,
-                                                   ReadWatcher* reads = nullptr);
+                                                   ReadWatcher* reads = nullptr,
+                                                   const std::function<Result<void>()>& beforeSync = {});
 [[nodiscard]] Result<void> deleteDuplicateDataFile(LedgerFiles ledger,
                                                    const DataFile& duplicate);
 

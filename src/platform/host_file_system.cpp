@@ -259,6 +259,13 @@ Result<void> PosixHostFiles::sync(int handle) {
   return {};
 }
 
+void PosixHostFiles::startSync(int handle) {
+  // Only a head start for the sync that follows, which reports any failure:
+  // written back now, a file's bytes travel with the next commit of the file
+  // system instead of needing a commit of their own.
+  (void)::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 Result<void> PosixHostFiles::close(int handle) {
   // After EINTR the descriptor is gone on Linux; retrying could close another file.
   if (::close(handle) != 0 && errno != EINTR) return fail(failureForErrno(HostOperation::Close, errno));

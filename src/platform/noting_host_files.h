@@ -22,6 +22,7 @@ class NotingHostFiles final : public HostFiles {
   Result<std::uint64_t> length(int handle) override;
   Result<void> truncate(int handle, std::uint64_t length) override;
   Result<void> sync(int handle) override;
+  void startSync(int handle) override { host_.startSync(handle); }
   Result<void> close(int handle) override;
   Result<FileIdentity> identity(int handle) override;
   Result<bool> exists(const DosName& name) override;

@@ -41,6 +41,7 @@ class TemporaryNamesLookFree final : public HostFiles {
   Result<std::uint64_t> length(int h) override { return inner_.length(h); }
   Result<void> truncate(int h, std::uint64_t l) override { return inner_.truncate(h, l); }
   Result<void> sync(int h) override { return inner_.sync(h); }
+  void startSync(int h) override { inner_.startSync(h); }
   Result<void> close(int h) override { return inner_.close(h); }
   Result<FileIdentity> identity(int h) override { return inner_.identity(h); }
   Result<bool> exists(const DosName& n) override {

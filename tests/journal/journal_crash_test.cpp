@@ -25,13 +25,17 @@ namespace {
 
 using testing::JournalRig;
 
-// Passes calls on until the chosen change to a ledger file has been made; then
-// the process "dies": the journal, the index and the data files lose every
-// byte not yet synced (each goes back to what it held at its last sync, or
-// when this run first opened it), and nothing works any more.
+// Passes calls on until the chosen change to a ledger file has been made (a
+// sync of one counts as a change, cut short before it is done); then the
+// process "dies": the journal, the index and the data files lose every byte
+// not yet synced (each goes back to what it held at its last sync, or when
+// this run first opened it), and nothing works any more. Bytes of the journal
+// whose writing was started may be on the disk or not: `startedSurvive` says
+// which this crash leaves.
 class CrashingHost final : public HostFiles {
  public:
-  CrashingHost(HostFiles& inner, int crashAt) : inner_(inner), crashAt_(crashAt) {}
+  CrashingHost(HostFiles& inner, int crashAt, bool startedSurvive = false)
+      : inner_(inner), crashAt_(crashAt), startedSurvive_(startedSurvive) {}
   [[nodiscard]] int changes() const { return changes_; }
   [[nodiscard]] bool crashed() const { return crashed_; }
   // The change after which the process died: "write LEDGER.NDX".
@@ -78,6 +82,10 @@ class CrashingHost final : public HostFiles {
   }
   Result<void> sync(int h) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
+    if (handles_.contains(h)) {
+      changed("sync", names_[h]);
+      if (crashed_) return fail(FailureKind::DeviceIoError);
+    }
     Result<void> synced = inner_.sync(h);
     if (synced && h == journalHandle_) synced_ = inner_.length(h).value_or(0);
     if (const auto file = handles_.find(h); synced && file != handles_.end()) {
@@ -85,6 +93,10 @@ class CrashingHost final : public HostFiles {
       held.bytes = bytesOf(held.name);
     }
     return synced;
+  }
+  void startSync(int h) override {
+    inner_.startSync(h);
+    if (!crashed_ && h == journalHandle_) started_ = inner_.length(h).value_or(0);
   }
   Result<void> close(int h) override {
     if (h == journalHandle_) journalHandle_ = -1;
@@ -157,7 +169,8 @@ class CrashingHost final : public HostFiles {
     if (journal_) {
       Result<HostFile> file = inner_.open(*journal_, HostOpen::ReadWriteCreate);
       if (file) {
-        (void)inner_.truncate(file->handle, synced_.value_or(0));
+        const std::uint64_t synced = synced_.value_or(0);
+        (void)inner_.truncate(file->handle, startedSurvive_ ? std::max(synced, started_) : synced);
         (void)inner_.close(file->handle);
       }
     }
@@ -184,6 +197,8 @@ class CrashingHost final : public HostFiles {
 
   HostFiles& inner_;
   int crashAt_;
+  bool startedSurvive_;
+  std::uint64_t started_ = 0;  // the journal's length when its writing was last started
   std::map<std::string, Held> synced_bytes_;
   std::map<int, std::string> handles_;
   int changes_ = 0;
@@ -200,6 +215,10 @@ class CrashingHost final : public HostFiles {
 std::string invariantFor(const std::string& change) {
   if (change.starts_with("write LEDGER.NDX"))
     return "invariant 2 (the BLANK records before the index is written)";
+  if (change.starts_with("sync LEDGER.NDX"))
+    return "invariant 5 (END only once the blanks are on the disk)";
+  if (change.starts_with("sync "))
+    return "invariant 4 (no APPENDED record on the disk ahead of the base's bytes)";
   if (change.starts_with("move "))
     return "invariants 3 and 4 (the MOVE record, and the lines in the base, before the move)";
   if (change.starts_with("make "))
@@ -254,6 +273,8 @@ int undoAll(JournalRig& rig, const std::string& label) {
 }
 
 TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
+  for (const bool startedSurvive : {false, true}) {
+    SCOPED_TRACE(startedSurvive ? "journal writes begun reached the disk" : "journal writes begun were lost");
   int changes = 0;
   {
     JournalRig rig;
@@ -273,7 +294,7 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
     const auto before = rig.ledgerFiles();
     std::string label;
     {
-      CrashingHost host(rig.dir.host(), crashAt);
+      CrashingHost host(rig.dir.host(), crashAt, startedSurvive);
       FileTable files(host);
       PassJournal journal(host);
       rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
@@ -286,6 +307,7 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
     undoAll(rig, label);
     EXPECT_EQ(rig.ledgerFiles(), before) << label << "\n" << rig.read("LEDGER.JNL");
     if (::testing::Test::HasFailure()) return;
+  }
   }
 }
 

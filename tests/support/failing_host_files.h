@@ -135,6 +135,7 @@ class FailingHostFiles final : public HostFiles {
     if (auto rule = check(HostCall::Sync, nameOf(handle))) return fail(rule->kind);
     return inner_.sync(handle);
   }
+  void startSync(int handle) override { inner_.startSync(handle); }
   Result<void> close(int handle) override {
     // The descriptor is given back even when the close is made to fail.
     const std::optional<std::string> name = nameOf(handle);

@@ -136,6 +136,7 @@ class MemoryHostFiles final : public HostFiles {
   }
 
   Result<void> sync(int handle) override { return fileOf(handle) ? Result<void>{} : fail(FailureKind::InternalError); }
+  void startSync(int /*handle*/) override {}
 
   Result<void> close(int handle) override {
     if (handles_.erase(handle) == 0) return fail(FailureKind::InternalError);
