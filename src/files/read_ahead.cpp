@@ -6,7 +6,7 @@ Result<std::size_t> ReadAhead::refill(HostFiles& host, int handle, std::uint64_t
                                       std::span<char> bytes) {
   if (bytes.size() > kSize) {
     PALVERIN_TRY_ASSIGN(const std::size_t count, host.readAt(handle, offset, bytes));
-    if (watcher_ != nullptr) watcher_->read(offset, bytes.first(count));
+    if (watcher_ != nullptr) watcher_->read(offset, bytes.first(count), count < bytes.size());
     return count;
   }
   if (!window_) window_ = std::make_unique_for_overwrite<char[]>(kSize);
@@ -24,7 +24,7 @@ Result<std::size_t> ReadAhead::refill(HostFiles& host, int handle, std::uint64_t
   }
   start_ = offset;
   filled_ = count;
-  if (watcher_ != nullptr) watcher_->read(offset, std::span<const char>(window_.get(), count));
+  if (watcher_ != nullptr) watcher_->read(offset, std::span<const char>(window_.get(), count), count < kSize);
   return serve(offset, bytes);
 }
 

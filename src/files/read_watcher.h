@@ -11,7 +11,8 @@ namespace palverin {
 class ReadWatcher {
  public:
   virtual ~ReadWatcher() = default;
-  virtual void read(std::uint64_t offset, std::span<const char> bytes) = 0;
+  // `endOfFile`: the file ended with these bytes when they were read.
+  virtual void read(std::uint64_t offset, std::span<const char> bytes, bool endOfFile) = 0;
 };
 
 }  // namespace palverin

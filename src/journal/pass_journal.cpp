@@ -46,7 +46,7 @@ void KeptBytes::restart(std::string_view number) {
   number_ = number;
 }
 
-void KeptBytes::read(std::uint64_t offset, std::span<const char> bytes) {
+void KeptBytes::read(std::uint64_t offset, std::span<const char> bytes, bool endOfFile) {
   if (!inOrder_) return;
   if (offset > end_) {
     inOrder_ = false;  // a gap: the file is read whole instead
@@ -54,13 +54,16 @@ void KeptBytes::read(std::uint64_t offset, std::span<const char> bytes) {
   }
   // A window that starts inside what was seen adds only what lies past it.
   const std::uint64_t seen = end_ - offset;
-  if (seen >= bytes.size()) return;
-  sum_.add(std::string_view(bytes.data() + seen, bytes.size() - static_cast<std::size_t>(seen)));
-  end_ = offset + bytes.size();
+  if (seen < bytes.size()) {
+    sum_.add(std::string_view(bytes.data() + seen, bytes.size() - static_cast<std::size_t>(seen)));
+    end_ = offset + bytes.size();
+  }
+  toTheEnd_ = endOfFile && end_ == offset + bytes.size();
 }
 
 Result<RangeSum> KeptBytes::sumOf(HostFiles& host, const DosName& name) const {
   if (!inOrder_) return fileSumOf(host, name);
+  if (toTheEnd_) return RangeSum{.checksum = sum_.value(), .lines = 0, .length = end_};
   // What lies past an end-of-file mark was never read by the append.
   Checksum sum = sum_;
   PALVERIN_TRY_ASSIGN(const FileRange rest, addRange(host, name, end_, std::nullopt, sum));

@@ -10,9 +10,12 @@
 //                every blanking of the pass with the record's bytes (one sync
 //                for all), and a free name in LEDGER.UND for every duplicate's
 //                data file that the pass will move
-//   appended     after a duplicate's lines are in the base and synced: how far
-//                the base reaches, and the duplicate's MOVE record (its length
-//                and the checksum of the bytes the append read), synced
+//   appending    once a duplicate's lines are written to the base, before the
+//                base is synced: the duplicate's MOVE record (its length and
+//                the checksum of the bytes the append read), its writing
+//                started so that the base's sync carries it
+//   appended     after the base is synced: the MOVE record synced, then the
+//                APPENDED record (how far the base reaches), unsynced
 //   takeOut      in place of the deletion: the file goes into LEDGER.UND
 //   endPass      the pass is complete; the moves are made durable
 //
@@ -29,16 +32,20 @@
 //   3. A MOVE record, with the file's length and checksum and its name in the
 //      folder, is on the disk before the file is moved into LEDGER.UND. It is
 //      written after the append: until then the file is where it was, and an
-//      undo that finds no MOVE leaves it there.
+//      undo that finds no MOVE leaves it there. It may reach the disk before
+//      the base's new bytes do; the undo then finds the file in place.
 //   4. A duplicate's lines are in the base and the base is synced before its
-//      MOVE record is written, and so before it leaves the ledger directory.
+//      APPENDED record is written, and before the file leaves the ledger
+//      directory: no APPENDED record is ever on the disk ahead of the bytes
+//      it describes.
 //   5. END is written and synced only after LEDGER.NDX (by the pass), the
 //      ledger directory and the folder are synced: a pass with END on the disk
 //      has every blank and every move durable.
 //   6. Records are appended only behind the last whole one: a torn line is cut
 //      off before the first append, and a new journal starts with its format
 //      line. An APPENDED record needs no sync of its own: it only lets the undo
-//      check the base more closely, and travels with the next sync.
+//      check the base more closely, and travels with the next sync (the next
+//      duplicate's MOVE, or END).
 
 #include <cstdint>
 #include <optional>
@@ -84,16 +91,18 @@ class KeptBytes final : public ReadWatcher {
   // Sums from the first byte of the data file of `number` on.
   void restart(std::string_view number);
   [[nodiscard]] const std::string& number() const { return number_; }
-  void read(std::uint64_t offset, std::span<const char> bytes) override;
+  void read(std::uint64_t offset, std::span<const char> bytes, bool endOfFile) override;
   // The whole file's length and checksum: what the append read, and the rest
-  // (past an end-of-file mark) read now; read whole when the reads did not
-  // run in order from the start or the file is now shorter.
+  // (past an end-of-file mark) read now when the reads stopped short of the
+  // file's end; read whole when the reads did not run in order from the start
+  // or the file is now shorter.
   [[nodiscard]] Result<RangeSum> sumOf(HostFiles& host, const DosName& name) const;
 
  private:
   std::string number_;
   std::uint64_t end_ = 0;  // the bytes read in order reach this far
   bool inOrder_ = true;
+  bool toTheEnd_ = false;  // and that was where the file ended
   Checksum sum_;
 };
 
