@@ -42,7 +42,13 @@ struct Screen {
   // rows that come in at the bottom are blank.
   void scrollUp(int top, int bottom, int count) {
     const auto first = rowMap_.begin() + (top - 1);
-    std::rotate(first, first + count, rowMap_.begin() + bottom);
+    if (count == 1) {  // the scroll of every line shown: one row around, no general rotation
+      const std::uint8_t leaving = *first;
+      std::memmove(&*first, &*first + 1, static_cast<std::size_t>(bottom - top));
+      rowMap_[static_cast<std::size_t>(bottom - 1)] = leaving;
+    } else {
+      std::rotate(first, first + count, rowMap_.begin() + bottom);
+    }
     for (int r = bottom - count + 1; r <= bottom; ++r) blank(row(r));
   }
 

@@ -13,15 +13,6 @@ FileTable::~FileTable() {
   }
 }
 
-OpenFile& FileTable::slotAt(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
-
-OpenFile* FileTable::slotOf(int slot, std::uint32_t generation) const {
-  if (slot < 0 || slot >= kMaxOpenFiles) return nullptr;
-  OpenFile& open = slotAt(slot);
-  if (open.mode == OpenMode::Closed || open.generation != generation) return nullptr;
-  return &open;
-}
-
 Result<int> FileTable::freeSlot(FailureKind whenFull) const {
   for (int i = 0; i < kMaxOpenFiles; ++i) {
     if (slotAt(i).mode == OpenMode::Closed) return i;

@@ -70,6 +70,9 @@ class FileTable {
   [[nodiscard]] Result<std::string> readLine(TextFile file);
   // The same into `line`, whose room is kept from line to line.
   [[nodiscard]] Result<void> readLine(TextFile file, std::string& line);
+  // The next line into `line`, as readLine reads it; false, and nothing read,
+  // at the end: atEnd and readLine in one.
+  [[nodiscard]] Result<bool> nextLine(TextFile file, std::string& line);
   [[nodiscard]] Result<char> readChar(TextFile file);
   [[nodiscard]] Result<bool> atEnd(TextFile file);
   [[nodiscard]] Result<void> writeLine(TextFile file, std::string_view text);
@@ -130,6 +133,8 @@ class FileTable {
   // The entry of a slot number known to lie in the table.
   [[nodiscard]] OpenFile& slotAt(int slot) const;
   [[nodiscard]] OpenFile* slotOf(int slot, std::uint32_t generation) const;
+  // A line's bytes past what the fast path took, up to its line end.
+  [[nodiscard]] Result<void> readRestOfLine(OpenFile& open, std::string& line);
   [[nodiscard]] Result<int> freeSlot(FailureKind whenFull) const;
   // FileAlreadyOpen when the file (same canonical name or same host file) is open.
   [[nodiscard]] Result<void> refuseIfOpen(const DosName& name);

@@ -8,14 +8,12 @@
 #include <optional>
 #include <string_view>
 
-#include "common/control_bytes.h"
 #include "files/file_table.h"
 #include "files/open_file.h"
 
 namespace palverin {
 namespace {
 
-constexpr char kEndOfFileMark = 0x1A;
 constexpr char kCr = 0x0D;
 constexpr char kLf = 0x0A;
 constexpr std::size_t kAppendScanLength = 128;
@@ -34,6 +32,7 @@ Result<std::optional<char>> peekByte(HostFiles& host, OpenFile& file) {
     file.offset += count;
     file.filled = count;
     file.next = 0;
+    file.stops.find(std::span(file.buffer.data(), count));
     if (count == 0) {
       file.ended = true;
       return std::nullopt;
@@ -72,22 +71,9 @@ Result<void> putBytes(HostFiles& host, OpenFile& file, std::string_view bytes) {
   return {};
 }
 
-// How many of the bytes from `bytes` on go into a line as they are: none of
-// them is a CR, a LF, a NUL or the end-of-file mark.
-std::size_t ordinaryRun(const char* bytes, std::size_t count) {
-  static constexpr auto kDecides = [] {
-    std::array<bool, 256> table{};
-    for (char c : {kCr, kLf, '\0', kEndOfFileMark}) table[static_cast<unsigned char>(c)] = true;
-    return table;
-  }();
-  const auto* const start = reinterpret_cast<const unsigned char*>(bytes);
-  std::size_t length = 0;
-  for (;;) {
-    length += leadingNonControl(start + length, count - length);
-    if (length == count || kDecides[start[length]]) return length;
-    ++length;  // a control code that joins the line as it is
-  }
-}
+// How many of the buffered bytes from the next one on go into a line as they
+// are: none of them is a CR, a LF, a NUL or the end-of-file mark.
+std::size_t ordinaryRun(const OpenFile& file) { return file.stops.nextStop(file.next, file.filled) - file.next; }
 
 // What the text type cannot hold: fail before memory grows any further.
 Result<void> appendToLine(std::string& line, std::string_view bytes) {
@@ -101,7 +87,7 @@ Result<void> appendToLine(std::string& line, std::string_view bytes) {
 bool takeWholeLine(OpenFile& file, std::string& line) {
   const char* run = file.buffer.data() + file.next;
   const std::size_t available = file.filled - file.next;
-  const std::size_t length = ordinaryRun(run, available);
+  const std::size_t length = ordinaryRun(file);
   if (length + 1 >= available || run[length] != kCr || run[length + 1] != kLf) return false;
   if (!appendToLine(line, std::string_view(run, length))) return false;
   file.next += length + 2;
@@ -141,13 +127,23 @@ Result<std::string> FileTable::readLine(TextFile handle) {
 }
 
 Result<void> FileTable::readLine(TextFile handle, std::string& line) {
+  PALVERIN_TRY_ASSIGN(const bool read, nextLine(handle, line));
+  if (!read) return fail(FailureKind::InputPastEndOfFile);
+  return {};
+}
+
+Result<bool> FileTable::nextLine(TextFile handle, std::string& line) {
   line.clear();
   PALVERIN_TRY_ASSIGN(OpenFile* file, reading(slotOf(handle.slot, handle.generation)));
   OpenFile& open = *file;
   PALVERIN_TRY_ASSIGN(const std::optional<char> first, peekByte(host_, open));
-  if (!first) return fail(FailureKind::InputPastEndOfFile);
-  if (takeWholeLine(open, line)) return {};
+  if (!first) return false;
+  if (takeWholeLine(open, line)) return true;
+  PALVERIN_TRY(readRestOfLine(open, line));
+  return true;
+}
 
+Result<void> FileTable::readRestOfLine(OpenFile& open, std::string& line) {
   bool afterLf = false;  // the byte read just before, in this line, was a LF
   std::uint64_t lookAgainAt = open.offset + kBreakCheckBytes;
   for (;;) {
@@ -160,7 +156,7 @@ Result<void> FileTable::readLine(TextFile handle, std::string& line) {
     if (!next) return {};  // a last line without line end
     // The bytes up to the next one that needs a decision join the line at once.
     const char* run = open.buffer.data() + open.next;
-    const std::size_t length = ordinaryRun(run, open.filled - open.next);
+    const std::size_t length = ordinaryRun(open);
     if (length > 0) {
       PALVERIN_TRY(appendToLine(line, std::string_view(run, length)));
       open.next += length;

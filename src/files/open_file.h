@@ -8,6 +8,7 @@
 #include "files/dos_name.h"
 #include "files/file_table.h"
 #include "files/host_files.h"
+#include "files/line_ends.h"
 #include "files/read_ahead.h"
 
 namespace palverin {
@@ -29,6 +30,7 @@ struct OpenFile {
   std::size_t filled = 0;
   std::size_t next = 0;
   std::uint64_t offset = 0;
+  LineEnds<kTextBufferSize> stops;  // reading: where the line ends are in [0, filled)
   bool ended = false;  // the end-of-file mark or the physical end has been met
   WriteWatcher* watcher = nullptr;  // sees each block written out
 
@@ -41,6 +43,17 @@ struct OpenFile {
 
 // As many as DOS gives a program by default, less the five standard handles.
 inline constexpr int kMaxOpenFiles = 15;
+
+// Looked up on every line read or written: defined here, where the table's
+// implementation sees it inline.
+inline OpenFile& FileTable::slotAt(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
+
+inline OpenFile* FileTable::slotOf(int slot, std::uint32_t generation) const {
+  if (slot < 0 || slot >= kMaxOpenFiles) return nullptr;
+  OpenFile& open = slotAt(slot);
+  if (open.mode == OpenMode::Closed || open.generation != generation) return nullptr;
+  return &open;
+}
 
 // The text-file helpers, shared by opening, closing and the text operations.
 // Writes out the bytes waiting in the buffer of a file open for writing.

@@ -13,9 +13,8 @@ Result<void> showLines(LedgerFiles ledger, Step step, TextFile file, const TextF
   std::string line;
   for (;;) {
     PALVERIN_TRY(ledger.steps.enter(step));
-    PALVERIN_TRY_ASSIGN(const bool end, ledger.files.atEnd(file));
-    if (end) return {};
-    PALVERIN_TRY(ledger.files.readLine(file, line));
+    PALVERIN_TRY_ASSIGN(const bool read, ledger.files.nextLine(file, line));
+    if (!read) return {};
     ledger.console.showLine(line);
     if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, line));
   }
