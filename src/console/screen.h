@@ -53,11 +53,11 @@ struct Screen {
   }
 
  private:
-  // Four blank cells a store: this runs once for every line shown.
+  // One copy of a blank row, which the compiler makes a few wide stores:
+  // this runs once for every line shown.
   static void blank(Row cells) {
-    static constexpr auto kFourBlanks = std::bit_cast<std::uint64_t>(std::array<Cell, 4>{});
-    static_assert(kColumns % 4 == 0);
-    for (std::size_t i = 0; i < cells.size(); i += 4) std::memcpy(static_cast<void*>(&cells[i]), &kFourBlanks, 8);
+    static constexpr std::array<Cell, kColumns> kBlankRow{};
+    std::memcpy(static_cast<void*>(cells.data()), kBlankRow.data(), sizeof kBlankRow);
   }
   [[nodiscard]] std::size_t storedRow(int row) const { return rowMap_[static_cast<std::size_t>(row - 1)]; }
 

@@ -48,7 +48,10 @@ class WriteWatcher {
   virtual void written(std::uint64_t offset, std::span<const char> bytes) = 0;
 };
 
-inline constexpr std::size_t kTextBufferSize = 512;
+// A file open for reading takes its bytes from the read-ahead window in
+// pieces this large: few enough refills, and few enough lines that straddle
+// two of them, to leave the per-line work to the lines themselves.
+inline constexpr std::size_t kTextBufferSize = 4096;
 // A file open for writing or appending writes out in blocks this large: the
 // base's data file takes whole duplicates, the padded index copy a whole
 // index, and each write-out is one host write.

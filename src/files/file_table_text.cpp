@@ -1,4 +1,4 @@
-// FileTable, text files: reading lines and bytes through the 512-byte buffer, writing
+// FileTable, text files: reading lines and bytes through the read buffer, writing
 // lines, appending at the end-of-file mark.
 
 #include <algorithm>
@@ -73,7 +73,9 @@ Result<void> putBytes(HostFiles& host, OpenFile& file, std::string_view bytes) {
 
 // How many of the buffered bytes from the next one on go into a line as they
 // are: none of them is a CR, a LF, a NUL or the end-of-file mark.
-std::size_t ordinaryRun(const OpenFile& file) { return file.stops.nextStop(file.next, file.filled) - file.next; }
+std::size_t ordinaryRun(const OpenFile& file) {
+  return file.stops.nextStop(file.buffer.data(), file.next, file.filled) - file.next;
+}
 
 // What the text type cannot hold: fail before memory grows any further.
 Result<void> appendToLine(std::string& line, std::string_view bytes) {

@@ -1,66 +1,80 @@
 #pragma once
-// Where in a text file's read buffer the bytes are that stop a run of a
-// line's bytes: CR, LF, NUL and the end-of-file mark. Found once for the
-// whole buffer when it is filled, sixteen bytes a step, so that each line
-// then finds its end with a bit search rather than by looking at its bytes
-// again; every other byte (other control codes too) joins the line as it is.
+// Where in a text file's read buffer the bytes are that may stop a run of a
+// line's bytes: its control codes, of which CR, LF, NUL and the end-of-file
+// mark do stop it. Found once for the whole buffer when it is filled, sixteen
+// bytes a step, so that each line then finds its end with a bit search rather
+// than by looking at its bytes again; every other byte (the other control
+// codes too) joins the line as it is.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "common/control_bytes.h"
 
 namespace palverin {
 
 inline constexpr char kEndOfFileMark = 0x1A;
+
+// The bytes that end a run of a line's bytes.
+[[nodiscard]] constexpr bool stopsARun(char byte) {
+  return byte == '\r' || byte == '\n' || byte == '\0' || byte == kEndOfFileMark;
+}
 
 template <std::size_t Size>
 class LineEnds {
   static_assert(Size % 64 == 0);
 
  public:
-  // Marks the stopping bytes of `bytes` (at most Size of them).
+  // Marks the control codes of `bytes` (at most Size of them). Only the
+  // words that cover them are written: nextStop never looks past them.
   void find(std::span<const char> bytes) {
-    words_.fill(0);
-    std::size_t at = 0;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i mark = _mm_set1_epi8(kEndOfFileMark);
-    for (; at + 16 <= bytes.size(); at += 16) {
-      const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-      const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(sixteen, cr), _mm_cmpeq_epi8(sixteen, lf)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(sixteen, nul), _mm_cmpeq_epi8(sixteen, mark)));
-      words_[at / 64] |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops))) << (at % 64);
-    }
-#endif
-    for (; at < bytes.size(); ++at) {
-      const char byte = bytes[at];
-      if (byte == '\r' || byte == '\n' || byte == '\0' || byte == kEndOfFileMark)
-        words_[at / 64] |= std::uint64_t{1} << (at % 64);
+    for (std::size_t at = 0; at < bytes.size(); at += 64) {
+      const std::size_t count = std::min<std::size_t>(64, bytes.size() - at);
+      words_[at / 64] = count == 64 ? controlsIn64(bytes.data() + at) : controlsIn(bytes.data() + at, count);
     }
   }
 
-  // The first stopping byte at or after `from`, or `end` when none comes before it.
-  [[nodiscard]] std::size_t nextStop(std::size_t from, std::size_t end) const {
+  // The first byte of `bytes` (those `find` was given) at or after `from` that
+  // stops a run, or `end` when none comes before it.
+  [[nodiscard]] std::size_t nextStop(const char* bytes, std::size_t from, std::size_t end) const {
     for (std::size_t word = from / 64; word * 64 < end; ++word) {
       std::uint64_t bits = words_[word];
       if (word == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
-      if (bits != 0) {
-        const std::size_t stop = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-        return stop < end ? stop : end;
+      for (; bits != 0; bits &= bits - 1) {
+        const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        if (at >= end) return end;
+        if (stopsARun(bytes[at])) return at;
       }
     }
     return end;
   }
 
  private:
+  // A bit for each control code among `count` bytes (at most 64).
+  static std::uint64_t controlsIn(const char* bytes, std::size_t count) {
+    std::uint64_t word = 0;
+    for (std::size_t bit = 0; bit < count; ++bit)
+      if (static_cast<unsigned char>(bytes[bit]) < 0x20) word |= std::uint64_t{1} << bit;
+    return word;
+  }
+
+  static std::uint64_t controlsIn64(const char* bytes) {
+#if defined(__SSE2__)
+    std::uint64_t word = 0;
+    for (std::size_t part = 0; part < 4; ++part) {
+      const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+      word |= std::uint64_t{controlMask(sixteen)} << (16 * part);
+    }
+    return word;
+#else
+    return controlsIn(bytes, 64);
+#endif
+  }
+
   std::array<std::uint64_t, Size / 64> words_{};
 };
 

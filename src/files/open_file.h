@@ -22,7 +22,7 @@ struct OpenFile {
   FileIdentity identity;
   HostFile host;
 
-  // Text files: the 512-byte buffer when reading (over the read-ahead
+  // Text files: a buffer of kTextBufferSize when reading (over the read-ahead
   // window), a block of kWriteBlockSize when writing or appending. Reading: bytes [next, filled) are still to be taken, and
   // `offset` is where the next refill reads. Writing: bytes [0, filled) wait
   // to be written at `offset`.

@@ -35,7 +35,7 @@ TEST(LineEnds, EveryPositionFindsTheStopAByteByByteLookFinds) {
       LineEnds<512> ends;
       ends.find(std::span(bytes.data(), filled));
       for (std::size_t from = 0; from <= filled; ++from) {
-        ASSERT_EQ(ends.nextStop(from, filled), nextStopByteByByte(bytes, from, filled))
+        ASSERT_EQ(ends.nextStop(bytes.data(), from, filled), nextStopByteByByte(bytes, from, filled))
             << "filled " << filled << ", from " << from;
       }
     }
