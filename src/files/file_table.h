@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,9 +74,10 @@ class FileTable {
   [[nodiscard]] Result<std::string> readLine(TextFile file);
   // The same into `line`, whose room is kept from line to line.
   [[nodiscard]] Result<void> readLine(TextFile file, std::string& line);
-  // The next line into `line`, as readLine reads it; false, and nothing read,
-  // at the end: atEnd and readLine in one.
-  [[nodiscard]] Result<bool> nextLine(TextFile file, std::string& line);
+  // The next line, as readLine reads it, or nothing at the end: atEnd and
+  // readLine in one. The text lies in the read buffer when the line lies whole
+  // in it, else in `room`; either way it holds until the file is read again.
+  [[nodiscard]] Result<std::optional<std::string_view>> nextLine(TextFile file, std::string& room);
   [[nodiscard]] Result<char> readChar(TextFile file);
   [[nodiscard]] Result<bool> atEnd(TextFile file);
   [[nodiscard]] Result<void> writeLine(TextFile file, std::string_view text);

@@ -85,15 +85,17 @@ Result<void> appendToLine(std::string& line, std::string_view bytes) {
 }
 
 // The usual line: its bytes and its CR LF all in the buffer already. Takes it
-// at once, as the byte-by-byte path below would; false leaves `file` as it was.
-bool takeWholeLine(OpenFile& file, std::string& line) {
+// at once, as the byte-by-byte path below would, and gives it where it lies
+// in the buffer; nothing leaves `file` as it was. (A buffer is far shorter
+// than the longest line.)
+std::optional<std::string_view> takeWholeLine(OpenFile& file) {
+  static_assert(kTextBufferSize < kMaxLineLength);
   const char* run = file.buffer.data() + file.next;
   const std::size_t available = file.filled - file.next;
   const std::size_t length = ordinaryRun(file);
-  if (length + 1 >= available || run[length] != kCr || run[length + 1] != kLf) return false;
-  if (!appendToLine(line, std::string_view(run, length))) return false;
+  if (length + 1 >= available || run[length] != kCr || run[length + 1] != kLf) return std::nullopt;
   file.next += length + 2;
-  return true;
+  return std::string_view(run, length);
 }
 
 }  // namespace
@@ -129,20 +131,21 @@ Result<std::string> FileTable::readLine(TextFile handle) {
 }
 
 Result<void> FileTable::readLine(TextFile handle, std::string& line) {
-  PALVERIN_TRY_ASSIGN(const bool read, nextLine(handle, line));
+  PALVERIN_TRY_ASSIGN(const std::optional<std::string_view> read, nextLine(handle, line));
   if (!read) return fail(FailureKind::InputPastEndOfFile);
+  if (read->data() != line.data()) line.assign(*read);
   return {};
 }
 
-Result<bool> FileTable::nextLine(TextFile handle, std::string& line) {
-  line.clear();
+Result<std::optional<std::string_view>> FileTable::nextLine(TextFile handle, std::string& room) {
+  room.clear();
   PALVERIN_TRY_ASSIGN(OpenFile* file, reading(slotOf(handle.slot, handle.generation)));
   OpenFile& open = *file;
   PALVERIN_TRY_ASSIGN(const std::optional<char> first, peekByte(host_, open));
-  if (!first) return false;
-  if (takeWholeLine(open, line)) return true;
-  PALVERIN_TRY(readRestOfLine(open, line));
-  return true;
+  if (!first) return std::optional<std::string_view>{};
+  if (const std::optional<std::string_view> whole = takeWholeLine(open)) return whole;
+  PALVERIN_TRY(readRestOfLine(open, room));
+  return std::optional<std::string_view>{room};
 }
 
 Result<void> FileTable::readRestOfLine(OpenFile& open, std::string& line) {

@@ -13,10 +13,10 @@ Result<void> showLines(LedgerFiles ledger, Step step, TextFile file, const TextF
   std::string line;
   for (;;) {
     PALVERIN_TRY(ledger.steps.enter(step));
-    PALVERIN_TRY_ASSIGN(const bool read, ledger.files.nextLine(file, line));
+    PALVERIN_TRY_ASSIGN(const std::optional<std::string_view> read, ledger.files.nextLine(file, line));
     if (!read) return {};
-    ledger.console.showLine(line);
-    if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, line));
+    ledger.console.showLine(*read);
+    if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLine(*copyTo, *read));
   }
 }
 
