@@ -234,8 +234,18 @@ void Console::showText(std::string_view text) {
 }
 
 void Console::showLine(std::string_view text) {
-  fitItem(text.size());
-  writeText(text);
+  // The usual line of a data file: from the first column, a row at most, no
+  // control code in it; its cells go straight into the row. Anything else
+  // takes the general path, which puts the same cells again as it goes.
+  const bool plain = column_ == 1 && text.size() <= static_cast<std::size_t>(Screen::kColumns) &&
+                     putPlainSymbols(screen_.row(row_).data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                     text.size()) == text.size();
+  if (plain) {
+    column_ += static_cast<int>(text.size());
+  } else {
+    fitItem(text.size());
+    writeText(text);
+  }
   lineEnd();
   screenChanged();
 }

@@ -172,6 +172,22 @@ TEST(ConsoleWriting, ATextIsWrittenAsItsCodesOneAtATime) {
                 << "row " << row << " column " << column;
         }
         EXPECT_EQ(whole.console.screen().cursorColumn, single.console.screen().cursorColumn);
+
+        // A line shown from the first column (a data file's line, put into
+        // its row at once): its codes one at a time, then a line end.
+        if (odd == '\r' && at > 0 && at % 80 == 0) continue;
+        ConsoleRig line;
+        ConsoleRig codes;
+        line.console.showLine(text);
+        for (const char c : text) codes.console.showText(std::string(1, c));
+        codes.console.showLine("");
+        for (int row = 1; row <= Screen::kRows; ++row) {
+          for (int column = 1; column <= Screen::kColumns; ++column)
+            ASSERT_EQ(line.console.screen().at(row, column), codes.console.screen().at(row, column))
+                << "shown as a line: row " << row << " column " << column;
+        }
+        EXPECT_EQ(line.console.screen().cursorRow, codes.console.screen().cursorRow);
+        EXPECT_EQ(line.console.screen().cursorColumn, codes.console.screen().cursorColumn);
       }
     }
   }
