@@ -55,15 +55,25 @@ std::uint64_t countLines(std::string_view bytes, bool& afterCr) {
   const __m128i crs = _mm_set1_epi8('\r');
   const __m128i lfs = _mm_set1_epi8('\n');
   __m128i carry = _mm_cvtsi32_si128(afterCr ? 0xFF : 0);  // the CR just before, in lane 0
+  __m128i lanes = _mm_setzero_si128();
+  const auto step = [&](std::size_t offset) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at + offset));
+    const __m128i isCr = _mm_cmpeq_epi8(sixteen, crs);
+    const __m128i afterACr = _mm_or_si128(_mm_slli_si128(isCr, 1), carry);
+    lanes = _mm_sub_epi8(lanes, _mm_and_si128(_mm_cmpeq_epi8(sixteen, lfs), afterACr));
+    carry = _mm_srli_si128(isCr, 15);
+  };
   while (at + 16 <= bytes.size()) {
-    __m128i lanes = _mm_setzero_si128();
-    for (int steps = 0; steps < 255 && at + 16 <= bytes.size(); ++steps, at += 16) {
-      const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-      const __m128i isCr = _mm_cmpeq_epi8(sixteen, crs);
-      const __m128i afterACr = _mm_or_si128(_mm_slli_si128(isCr, 1), carry);
-      lanes = _mm_sub_epi8(lanes, _mm_and_si128(_mm_cmpeq_epi8(sixteen, lfs), afterACr));
-      carry = _mm_srli_si128(isCr, 15);
+    lanes = _mm_setzero_si128();
+    int steps = 0;
+    // Four steps a turn of the loop, its bookkeeping shared.
+    for (; steps + 4 <= 255 && at + 64 <= bytes.size(); steps += 4, at += 64) {
+      step(0);
+      step(16);
+      step(32);
+      step(48);
     }
+    for (; steps < 255 && at + 16 <= bytes.size(); ++steps, at += 16) step(0);
     const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
     lines += static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
              static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
