@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "driver/run.h"
 #include "files/file_table.h"
+#include "files/forwarding_host_files.h"
 #include "journal/pass_journal.h"
 #include "listing/printer_device.h"
 #include "platform/host_file_system.h"
@@ -77,43 +78,21 @@ class NoPrinter final : public PrinterDevice {
 
 // The host as it is, but a sync of the index is not made: the yardstick of
 // what the sync of the index before the END record costs a pass.
-class IndexUnsynced final : public HostFiles {
+class IndexUnsynced final : public ForwardingHostFiles {
  public:
-  explicit IndexUnsynced(HostFiles& inner) : inner_(inner) {}
+  explicit IndexUnsynced(HostFiles& inner) : ForwardingHostFiles(inner) {}
   Result<HostFile> open(const DosName& n, HostOpen how) override {
-    Result<HostFile> file = inner_.open(n, how);
+    Result<HostFile> file = ForwardingHostFiles::open(n, how);
     if (file && n.file == "LEDGER.NDX" && how == HostOpen::RecordAccess) index_ = file->handle;
     return file;
   }
-  Result<void> sync(int h) override { return h == index_ ? Result<void>{} : inner_.sync(h); }
-  void startSync(int h) override { inner_.startSync(h); }
-  Result<std::size_t> readAt(int h, std::uint64_t o, std::span<char> b) override { return inner_.readAt(h, o, b); }
-  Result<void> writeAt(int h, std::uint64_t o, std::span<const char> b) override { return inner_.writeAt(h, o, b); }
-  Result<std::uint64_t> length(int h) override { return inner_.length(h); }
-  Result<void> truncate(int h, std::uint64_t l) override { return inner_.truncate(h, l); }
+  Result<void> sync(int h) override { return h == index_ ? Result<void>{} : ForwardingHostFiles::sync(h); }
   Result<void> close(int h) override {
     if (h == index_) index_ = -1;
-    return inner_.close(h);
+    return ForwardingHostFiles::close(h);
   }
-  Result<FileIdentity> identity(int h) override { return inner_.identity(h); }
-  Result<bool> exists(const DosName& n) override { return inner_.exists(n); }
-  Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
-  Result<bool> isLink(const DosName& n) override { return inner_.isLink(n); }
-  Result<EntryKind> kindOf(const DosName& n) override { return inner_.kindOf(n); }
-  Result<void> remove(const DosName& n) override { return inner_.remove(n); }
-  Result<void> rename(const DosName& f, const DosName& t) override { return inner_.rename(f, t); }
-  Result<void> moveFile(const DosName& f, const DosName& t) override { return inner_.moveFile(f, t); }
-  Result<void> syncDirectoryOf(const DosName& n) override { return inner_.syncDirectoryOf(n); }
-  Result<void> makeDirectory(const DosName& n) override { return inner_.makeDirectory(n); }
-  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override { return inner_.listDirectory(n); }
-  Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
-  Result<void> removeUnheldFiles(const DosName& n, bool (*m)(std::string_view)) override {
-    return inner_.removeUnheldFiles(n, m);
-  }
-  Result<void> copyPermissions(const DosName& f, const DosName& t) override { return inner_.copyPermissions(f, t); }
 
  private:
-  HostFiles& inner_;
   int index_ = -1;
 };
 

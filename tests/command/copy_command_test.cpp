@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "command_fixture.h"
+#include "files/forwarding_host_files.h"
 #include "support/failing_host_files.h"
 
 namespace palverin::testing {
@@ -32,37 +33,15 @@ using CopyTest = InterpreterTest;
 
 // Host files that answer "not there" for every temporary name, as if another
 // program made that file between a look and the opening that follows it.
-class TemporaryNamesLookFree final : public HostFiles {
+class TemporaryNamesLookFree final : public ForwardingHostFiles {
  public:
-  explicit TemporaryNamesLookFree(HostFiles& inner) : inner_(inner) {}
-  Result<HostFile> open(const DosName& n, HostOpen how) override { return inner_.open(n, how); }
-  Result<std::size_t> readAt(int h, std::uint64_t o, std::span<char> b) override { return inner_.readAt(h, o, b); }
-  Result<void> writeAt(int h, std::uint64_t o, std::span<const char> b) override { return inner_.writeAt(h, o, b); }
-  Result<std::uint64_t> length(int h) override { return inner_.length(h); }
-  Result<void> truncate(int h, std::uint64_t l) override { return inner_.truncate(h, l); }
-  Result<void> sync(int h) override { return inner_.sync(h); }
-  void startSync(int h) override { inner_.startSync(h); }
-  Result<void> close(int h) override { return inner_.close(h); }
-  Result<FileIdentity> identity(int h) override { return inner_.identity(h); }
+  using ForwardingHostFiles::ForwardingHostFiles;
   Result<bool> exists(const DosName& n) override {
     if (n.file.ends_with(".$$$")) return false;
-    return inner_.exists(n);
+    return ForwardingHostFiles::exists(n);
   }
-  Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
-  Result<bool> isLink(const DosName& n) override { return inner_.isLink(n); }
-  Result<void> remove(const DosName& n) override { return inner_.remove(n); }
-  Result<void> rename(const DosName& f, const DosName& t) override { return inner_.rename(f, t); }
-  Result<void> moveFile(const DosName& f, const DosName& t) override { return inner_.moveFile(f, t); }
-  Result<void> syncDirectoryOf(const DosName& n) override { return inner_.syncDirectoryOf(n); }
-  Result<void> makeDirectory(const DosName& n) override { return inner_.makeDirectory(n); }
-  Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override { return inner_.listDirectory(n); }
-  Result<void> lockDirectoryOf(const DosName& n) override { return inner_.lockDirectoryOf(n); }
-  Result<void> copyPermissions(const DosName& f, const DosName& t) override {
-    return inner_.copyPermissions(f, t);
-  }
-
- private:
-  HostFiles& inner_;
+  // As the host's own default does: from `exists`, so that temporaries look free here too.
+  Result<EntryKind> kindOf(const DosName& n) override { return HostFiles::kindOf(n); }
 };
 
 TEST_F(CopyTest, CopiesByteForByteAndReplacesTheDestination) {
