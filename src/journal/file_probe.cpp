@@ -92,7 +92,7 @@ std::uint64_t countLines(std::string_view bytes, bool& afterCr) {
 }
 
 Result<FileRange> addRange(HostFiles& host, const DosName& name, std::uint64_t from,
-                           std::optional<std::uint64_t> to, Checksum& sum) {
+                           std::optional<std::uint64_t> to, Checksum& sum, LineCount lines) {
   return withReading(host, name, [&](int handle) -> Result<FileRange> {
     FileRange range;
     PALVERIN_TRY_ASSIGN(range.fileLength, host.length(handle));
@@ -111,7 +111,7 @@ Result<FileRange> addRange(HostFiles& host, const DosName& name, std::uint64_t f
       if (count == 0) break;
       const std::string_view bytes(piece.data(), count);
       sum.add(bytes);
-      range.lines += countLines(bytes, afterCr);
+      if (lines == LineCount::Counted) range.lines += countLines(bytes, afterCr);
       at += count;
       range.bytes += count;
     }
@@ -122,14 +122,14 @@ Result<FileRange> addRange(HostFiles& host, const DosName& name, std::uint64_t f
 Result<RangeSum> sumOf(HostFiles& host, const DosName& name, std::uint64_t from,
                        std::optional<std::uint64_t> to) {
   Checksum sum;
-  PALVERIN_TRY_ASSIGN(const FileRange range, addRange(host, name, from, to, sum));
+  PALVERIN_TRY_ASSIGN(const FileRange range, addRange(host, name, from, to, sum, LineCount::Counted));
   return RangeSum{.checksum = sum.value(), .lines = range.lines, .length = range.bytes};
 }
 
 Result<RangeSum> fileSumOf(HostFiles& host, const DosName& name) {
-  PALVERIN_TRY_ASSIGN(RangeSum whole, sumOf(host, name, 0));
-  whole.lines = 0;
-  return whole;
+  Checksum sum;
+  PALVERIN_TRY_ASSIGN(const FileRange whole, addRange(host, name, 0, std::nullopt, sum));
+  return RangeSum{.checksum = sum.value(), .lines = 0, .length = whole.bytes};
 }
 
 }  // namespace palverin

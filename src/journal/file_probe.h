@@ -39,12 +39,14 @@ struct RangeSum {
 struct FileRange {
   std::uint64_t fileLength = 0;  // the whole file's, when it was opened
   std::uint64_t bytes = 0;       // how many of the range were there
-  std::uint64_t lines = 0;       // CR LF pairs among them
+  std::uint64_t lines = 0;       // CR LF pairs among them, when counted
 };
+enum class LineCount : std::uint8_t { Skipped, Counted };
 // In one opening: the file's length, and its bytes [from, to) (to its end
 // when `to` is nothing) added to `sum`.
 [[nodiscard]] Result<FileRange> addRange(HostFiles& host, const DosName& name, std::uint64_t from,
-                                         std::optional<std::uint64_t> to, Checksum& sum);
+                                         std::optional<std::uint64_t> to, Checksum& sum,
+                                         LineCount lines = LineCount::Skipped);
 
 // The CR LF pairs in `bytes`; `afterCr` says whether the bytes before them
 // ended in CR, and is left saying so for the next bytes.

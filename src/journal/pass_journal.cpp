@@ -267,7 +267,8 @@ Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
   }
   PALVERIN_TRY_ASSIGN(DosName baseName, nameOf(baseName_));
   Checksum headSum;
-  PALVERIN_TRY_ASSIGN(const FileRange head, addRange(host_, baseName, pass_.start, pass_.baseLength, headSum));
+  PALVERIN_TRY_ASSIGN(const FileRange head, addRange(host_, baseName, pass_.start, pass_.baseLength, headSum,
+                                                        LineCount::Counted));
   PALVERIN_TRY_ASSIGN(RangeSum added, appendedSum(baseName, head.fileLength));
   appendedUpTo_ += added.length;
   baseWrites_.restartAt(appendedUpTo_);
