@@ -1,7 +1,6 @@
 #include "platform/cups_printer.h"
 
 #include <cups/cups.h>
-#include <dlfcn.h>
 #include <sys/socket.h>
 
 #include <cstdlib>
@@ -128,16 +127,13 @@ CupsPrinter::CupsPrinter(std::string queue, milliseconds limit) : configured_(st
 
 CupsPrinter::~CupsPrinter() { abandonJob(); }
 
-// The library stays loaded until the process ends, as a linked one would: it
-// keeps state of its own (and of the libraries it brings) for every thread.
 Result<void> CupsPrinter::loaded() {
   if (library_ != nullptr) return {};
-  void* library = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr || !loadCups(library, cups_)) {
+  library_ = loadedLibrary(kCupsLibrary, loadCups, cups_);
+  if (library_ == nullptr) {
     return noted(FailureKind::DeviceUnavailable, name(),
                  std::string("the spooler's library ") + kCupsLibrary + " cannot be loaded");
   }
-  library_ = library;
   return {};
 }
 

@@ -13,4 +13,19 @@ template <class Call>
   return call != nullptr;
 }
 
+// The library at `path` with every call `find` looks up in it; nullptr when
+// it cannot be loaded or lacks one of them. Once loaded it stays so until the
+// process ends, as a linked one would: it keeps state of its own (and of the
+// libraries it brings) for every thread.
+template <class Calls>
+[[nodiscard]] void* loadedLibrary(const char* path, bool (*find)(void*, Calls&), Calls& calls) {
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return nullptr;
+  if (!find(library, calls)) {
+    dlclose(library);
+    return nullptr;
+  }
+  return library;
+}
+
 }  // namespace palverin

@@ -1,7 +1,6 @@
 #include "platform/pdf_printer.h"
 
 #include <cairo/cairo-pdf.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -79,15 +78,13 @@ PdfPrinter::PdfPrinter(std::string path, std::string paperSetting)
 
 PdfPrinter::~PdfPrinter() { discard(); }
 
-// Stays loaded until the process ends, as the spooler's library does.
 Result<void> PdfPrinter::loaded() {
   if (library_ != nullptr) return {};
-  void* library = dlopen(kCairoLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr || !loadCairo(library, cairo_)) {
+  library_ = loadedLibrary(kCairoLibrary, loadCairo, cairo_);
+  if (library_ == nullptr) {
     return noted(FailureKind::DeviceUnavailable, name(),
                  std::string("the drawing library ") + kCairoLibrary + " cannot be loaded");
   }
-  library_ = library;
   return {};
 }
 
