@@ -272,9 +272,11 @@ int undoAll(JournalRig& rig, const std::string& label) {
   return 5;
 }
 
+// Two passes of the sample: one with every kind of duplicate, one that
+// creates its base.
+constexpr std::string_view kSamplePasses = "123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk";
+
 TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
-  for (const bool startedSurvive : {false, true}) {
-    SCOPED_TRACE(startedSurvive ? "journal writes begun reached the disk" : "journal writes begun were lost");
   int changes = 0;
   {
     JournalRig rig;
@@ -282,32 +284,34 @@ TEST(JournalCrash, EveryChangeCutShortByACrashIsUndone) {
     CrashingHost host(rig.dir.host(), -1);
     FileTable files(host);
     PassJournal journal(host);
-    rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
+    rig.script().type(testing::kSkipListing).type(kSamplePasses);
     ASSERT_EQ(runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, journal}), 0)
         << rig.screen();
     changes = host.changes();
   }
   ASSERT_GT(changes, 10);
-  for (int crashAt = 1; crashAt <= changes; ++crashAt) {
-    JournalRig rig;
-    prepareSample(rig);
-    const auto before = rig.ledgerFiles();
-    std::string label;
-    {
-      CrashingHost host(rig.dir.host(), crashAt, startedSurvive);
-      FileTable files(host);
-      PassJournal journal(host);
-      rig.script().type(testing::kSkipListing).type("123\r456\r789\r790\r791\r456\r\rk800\r123\r\rk\rk");
-      (void)runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, journal});
-      ASSERT_TRUE(host.crashed());
-      label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes) + " (" +
-              host.crashedAt() + "), " + invariantFor(host.crashedAt());
+  for (const bool startedSurvive : {false, true}) {
+    SCOPED_TRACE(startedSurvive ? "journal writes begun reached the disk" : "journal writes begun were lost");
+    for (int crashAt = 1; crashAt <= changes; ++crashAt) {
+      JournalRig rig;
+      prepareSample(rig);
+      const auto before = rig.ledgerFiles();
+      std::string label;
+      {
+        CrashingHost host(rig.dir.host(), crashAt, startedSurvive);
+        FileTable files(host);
+        PassJournal journal(host);
+        rig.script().type(testing::kSkipListing).type(kSamplePasses);
+        (void)runProgram(RunDevices{rig.console, files, rig.commands, rig.printer, rig.out, journal});
+        ASSERT_TRUE(host.crashed());
+        label = "crash at change " + std::to_string(crashAt) + " of " + std::to_string(changes) + " (" +
+                host.crashedAt() + "), " + invariantFor(host.crashedAt());
+      }
+      expectCompletePassesOnTheDisk(rig, label);
+      undoAll(rig, label);
+      EXPECT_EQ(rig.ledgerFiles(), before) << label << "\n" << rig.read("LEDGER.JNL");
+      if (::testing::Test::HasFailure()) return;
     }
-    expectCompletePassesOnTheDisk(rig, label);
-    undoAll(rig, label);
-    EXPECT_EQ(rig.ledgerFiles(), before) << label << "\n" << rig.read("LEDGER.JNL");
-    if (::testing::Test::HasFailure()) return;
-  }
   }
 }
 
