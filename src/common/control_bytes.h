@@ -46,4 +46,18 @@ namespace palverin {
   return done;
 }
 
+// Whether none of the bytes is a control code. Sixteen at a time to the end,
+// the last sixteen overlapping those before: no byte-by-byte tail to guess
+// the length of for the usual line.
+[[nodiscard]] inline bool holdsNoControl(const unsigned char* bytes, std::size_t count) {
+#if defined(__SSE2__)
+  if (count >= 16) {
+    for (std::size_t at = 0; at + 16 < count; at += 16)
+      if (controlMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at))) != 0) return false;
+    return controlMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16))) == 0;
+  }
+#endif
+  return leadingNonControl(bytes, count) == count;
+}
+
 }  // namespace palverin

@@ -200,17 +200,18 @@ void Console::fitItem(std::size_t length) {
   if (length > room && column_ != 1) lineEnd();
 }
 
-void Console::syncCursor() {
+void Console::syncCursor() const {
   screen_.cursorRow = row_;
   screen_.cursorColumn = std::min(column_, kLastColumn);
 }
 
-void Console::screenChanged() {
+void Console::screenChanged() const {
   syncCursor();
   renderer_.changed(screen_);
 }
 
 void Console::clearWindow() {
+  settle();
   for (int row = windowTop_; row <= windowBottom_; ++row) std::ranges::fill(screen_.row(row), blankCell());
   cursorToTop();
   screenChanged();
@@ -219,6 +220,7 @@ void Console::clearWindow() {
 Result<void> Console::setTextWindow(std::int16_t top, std::int16_t bottom) {
   if (top < 1 || top > bottom || bottom > Screen::kRows)
     return fail(FailureKind::IllegalFunctionCall);
+  settle();
   windowTop_ = top;
   windowBottom_ = bottom;
   cursorToTop();
@@ -228,12 +230,14 @@ Result<void> Console::setTextWindow(std::int16_t top, std::int16_t bottom) {
 
 void Console::showText(std::string_view text) {
   if (text.empty()) return;
+  settle();
   fitItem(text.size());
   writeText(text);
   screenChanged();
 }
 
 void Console::showLine(std::string_view text) {
+  settle();
   // The usual line of a data file: from the first column, a row at most, no
   // control code in it; its cells go straight into the row. Anything else
   // takes the general path, which puts the same cells again as it goes.
@@ -250,11 +254,47 @@ void Console::showLine(std::string_view text) {
   screenChanged();
 }
 
+void Console::queueLine(std::string_view text) {
+  // At the window's bottom, from the first column, a plain line of a row at
+  // most leaves the cursor where it found it and scrolls the window once:
+  // lines like that can be counted now and drawn later.
+  const bool waits = row_ == windowBottom_ && column_ == 1 &&
+                     text.size() <= static_cast<std::size_t>(Screen::kColumns) &&
+                     holdsNoControl(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  if (!waits) {
+    showLine(text);
+    return;
+  }
+  queued_.last[queued_.count % queued_.last.size()] = text;
+  ++queued_.count;
+}
+
+void Console::settle() const {
+  static_assert(std::tuple_size_v<decltype(QueuedLines::last)> >= Screen::kRows);
+  if (queued_.count == 0) return;
+  // Each queued line went into the bottom row and scrolled the window once;
+  // of all but the last height - 1 of them, nothing is left to see, and
+  // only their scrolling is done.
+  const auto height = static_cast<std::size_t>(windowBottom_ - windowTop_ + 1);
+  const std::size_t seen = std::min(queued_.count, height - 1);
+  const std::size_t gone = queued_.count - seen;
+  if (gone > 0) screen_.scrollUp(windowTop_, windowBottom_, static_cast<int>(std::min(gone, height)));
+  for (std::size_t line = gone; line < queued_.count; ++line) {
+    const std::string_view text = queued_.last[line % queued_.last.size()];
+    putPlainSymbols(screen_.row(windowBottom_).data(), reinterpret_cast<const unsigned char*>(text.data()),
+                    text.size());
+    screen_.scrollUp(windowTop_, windowBottom_, 1);
+  }
+  queued_.count = 0;
+  screenChanged();
+}
+
 void Console::showNumber(std::int32_t value) { showText(numberText(value)); }
 
 std::string Console::dateText() const { return dateTextOf(clock_.today()); }
 
 void Console::present() {
+  settle();
   syncCursor();
   renderer_.present(screen_);
 }

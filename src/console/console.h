@@ -3,6 +3,7 @@
 // over a key source, a renderer and a clock, so it runs the same in a terminal,
 // headless and in tests.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,14 @@ class Console {
   // IllegalFunctionCall for top < 1, top > bottom or bottom > 25.
   [[nodiscard]] Result<void> setTextWindow(std::int16_t top, std::int16_t bottom);
   void showLine(std::string_view text);
+  // showLine, for a line of a run that goes by faster than it can be seen:
+  // its bytes must stay where they are until `settle` (or any other
+  // operation), and it is drawn then only if it is still on the screen. A
+  // line that cannot wait (it does not start at the bottom of the window, or
+  // is not plain) is shown at once.
+  void queueLine(std::string_view text);
+  // The queued lines put on the screen, as showLine would have put them.
+  void settle() const;
   void showText(std::string_view text);
   void showNumber(std::int32_t value);
   // The line typed after the prompt, 0 to 255 characters. BreakRequested when
@@ -43,7 +52,10 @@ class Console {
   // Draws the screen now: before something is written past the console.
   void present();
 
-  [[nodiscard]] const Screen& screen() const { return screen_; }
+  [[nodiscard]] const Screen& screen() const {
+    settle();
+    return screen_;
+  }
   [[nodiscard]] KeySource& keys() { return keys_; }
   [[nodiscard]] const Clock& clock() const { return clock_; }
 
@@ -60,8 +72,8 @@ class Console {
   // Starts an item of `length` characters on a new row when it does not fit.
   void fitItem(std::size_t length);
   // The visible cursor follows the logical one; the renderer hears of it.
-  void screenChanged();
-  void syncCursor();
+  void screenChanged() const;
+  void syncCursor() const;
 
   void beep();
   void tab();
@@ -79,7 +91,15 @@ class Console {
   KeySource& keys_;
   Renderer& renderer_;
   const Clock& clock_;
-  Screen screen_;
+  // The screen and the lines queued for it: what the screen shows is both,
+  // so even a look at it settles the queue.
+  mutable Screen screen_;
+  struct QueuedLines {
+    // The latest, by count modulo the size: room for a window's height.
+    std::array<std::string_view, 32> last;
+    std::size_t count = 0;
+  };
+  mutable QueuedLines queued_;
   int windowTop_ = 1;
   int windowBottom_ = 24;
   int row_ = 1;

@@ -24,6 +24,7 @@ int columnOf(int index) { return index - (rowOf(index) - 1) * kColumns + 1; }
 }  // namespace
 
 Result<std::string> Console::promptLine(std::string_view prompt) {
+  settle();
   for (char c : prompt) writeChar(static_cast<std::uint8_t>(c));
   entryOrigin_ = (row_ - 1) * kColumns + (column_ - 1);
   entryOriginPending_ = column_ == kColumns + 1;

@@ -7,6 +7,7 @@
 // been closed (by closeFile or closeAllFiles) is simply no longer open.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -78,9 +79,23 @@ class FileTable {
   // readLine in one. The text lies in the read buffer when the line lies whole
   // in it, else in `room`; either way it holds until the file is read again.
   [[nodiscard]] Result<std::optional<std::string_view>> nextLine(TextFile file, std::string& room);
+  // Offers the lines waiting whole in the read buffer, each ending in CR LF
+  // and no more bytes in all than `limit`, one after another to `take` (what
+  // nextLine would give, without a read between them), until it refuses one.
+  // The lines it took are taken: given as they lie in the buffer, with their
+  // CR LFs, until the file is read again. Nothing when the next line is not
+  // such a line (nextLine reads that one).
+  [[nodiscard]] Result<std::string_view> takeWholeLines(TextFile file, std::size_t limit,
+                                                        const std::function<bool(std::string_view)>& take);
   [[nodiscard]] Result<char> readChar(TextFile file);
   [[nodiscard]] Result<bool> atEnd(TextFile file);
   [[nodiscard]] Result<void> writeLine(TextFile file, std::string_view text);
+  // Lines that carry their CR LF already (wholeLines' bytes): written as
+  // writeLine writes each of them.
+  [[nodiscard]] Result<void> writeLines(TextFile file, std::string_view lines);
+  // How many bytes the file's block still takes before one more writes it
+  // out: lines written within that room cannot fail.
+  [[nodiscard]] Result<std::size_t> blockRoom(TextFile file);
   [[nodiscard]] Result<void> flushFile(TextFile file);
   // flushFile, then the host's sync: the bytes are on the disk.
   [[nodiscard]] Result<void> syncFile(TextFile file);

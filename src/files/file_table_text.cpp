@@ -84,18 +84,25 @@ Result<void> appendToLine(std::string& line, std::string_view bytes) {
   return {};
 }
 
-// The usual line: its bytes and its CR LF all in the buffer already. Takes it
-// at once, as the byte-by-byte path below would, and gives it where it lies
-// in the buffer; nothing leaves `file` as it was. (A buffer is far shorter
-// than the longest line.)
-std::optional<std::string_view> takeWholeLine(OpenFile& file) {
+// Where the whole line that starts at `from` in the buffer ends, past its CR
+// LF: a line of ordinary bytes whose CR LF is in the buffer already. Nothing
+// when the line is not that (another byte stops it, or it goes on past the
+// buffer). (A buffer is far shorter than the longest line.)
+std::optional<std::size_t> wholeLineEnd(const OpenFile& file, std::size_t from) {
   static_assert(kTextBufferSize < kMaxLineLength);
-  const char* run = file.buffer.data() + file.next;
-  const std::size_t available = file.filled - file.next;
-  const std::size_t length = ordinaryRun(file);
-  if (length + 1 >= available || run[length] != kCr || run[length + 1] != kLf) return std::nullopt;
-  file.next += length + 2;
-  return std::string_view(run, length);
+  const std::size_t end = file.stops.nextStop(file.buffer.data(), from, file.filled);
+  if (end + 1 >= file.filled || file.buffer[end] != kCr || file.buffer[end + 1] != kLf) return std::nullopt;
+  return end + 2;
+}
+
+// The usual line, taken at once as the byte-by-byte path below would take
+// it, and given where it lies in the buffer; nothing leaves `file` as it was.
+std::optional<std::string_view> takeWholeLine(OpenFile& file) {
+  const std::optional<std::size_t> end = wholeLineEnd(file, file.next);
+  if (!end) return std::nullopt;
+  const std::string_view line(file.buffer.data() + file.next, *end - 2 - file.next);
+  file.next = *end;
+  return line;
 }
 
 }  // namespace
@@ -146,6 +153,22 @@ Result<std::optional<std::string_view>> FileTable::nextLine(TextFile handle, std
   if (const std::optional<std::string_view> whole = takeWholeLine(open)) return whole;
   PALVERIN_TRY(readRestOfLine(open, room));
   return std::optional<std::string_view>{room};
+}
+
+Result<std::string_view> FileTable::takeWholeLines(TextFile handle, std::size_t limit,
+                                                   const std::function<bool(std::string_view)>& take) {
+  PALVERIN_TRY_ASSIGN(OpenFile* file, reading(slotOf(handle.slot, handle.generation)));
+  OpenFile& open = *file;
+  PALVERIN_TRY_ASSIGN(const std::optional<char> first, peekByte(host_, open));
+  const std::size_t start = open.next;
+  // An end-of-file mark at the start of a later line is no whole line: the
+  // lines stop there, and nextLine meets it.
+  for (std::optional<std::size_t> end; first && (end = wholeLineEnd(open, open.next));) {
+    if (*end - start > limit || !take(std::string_view(open.buffer.data() + open.next, *end - 2 - open.next)))
+      break;
+    open.next = *end;
+  }
+  return std::string_view(open.buffer.data() + start, open.next - start);
 }
 
 Result<void> FileTable::readRestOfLine(OpenFile& open, std::string& line) {
@@ -211,6 +234,19 @@ Result<void> FileTable::writeLine(TextFile handle, std::string_view text) {
   if (put) put = putBytes(host_, open, "\r\n");
   if (!put || open.offset != before) dropReadAhead(open.identity);
   return put;
+}
+
+Result<void> FileTable::writeLines(TextFile handle, std::string_view lines) {
+  PALVERIN_TRY_ASSIGN(OpenFile* file, writing(slotOf(handle.slot, handle.generation)));
+  const std::uint64_t before = file->offset;
+  const Result<void> put = putBytes(host_, *file, lines);
+  if (!put || file->offset != before) dropReadAhead(file->identity);
+  return put;
+}
+
+Result<std::size_t> FileTable::blockRoom(TextFile handle) {
+  PALVERIN_TRY_ASSIGN(OpenFile* file, writing(slotOf(handle.slot, handle.generation)));
+  return file->buffer.size() - file->filled;
 }
 
 Result<void> FileTable::flushFile(TextFile handle) {

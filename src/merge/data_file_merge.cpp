@@ -7,12 +7,40 @@
 namespace palverin {
 namespace {
 
+// The whole lines waiting in `file`'s read buffer, taken at once: each shown,
+// and written to `copyTo` when given, as the loop below would, with a pending
+// break request looked at before each one. No more than the base's block has
+// room for, so that no write-out (and no failure of one) falls inside them.
+// False when the next line is not such a line.
+Result<bool> showWaitingLines(LedgerFiles ledger, Step step, TextFile file, const TextFile* copyTo) {
+  std::size_t room = kMaxLineLength;
+  if (copyTo != nullptr) {
+    PALVERIN_TRY_ASSIGN(room, ledger.files.blockRoom(*copyTo));
+  }
+  Result<void> checked;
+  bool looked = true;  // the first line's look was taken before
+  PALVERIN_TRY_ASSIGN(const std::string_view lines,
+                      ledger.files.takeWholeLines(file, room, [&](std::string_view line) {
+                        if (!looked && !(checked = ledger.steps.enter(step))) return false;
+                        looked = false;
+                        ledger.console.queueLine(line);
+                        return true;
+                      }));
+  ledger.console.settle();
+  if (lines.empty()) return false;
+  if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLines(*copyTo, lines));
+  PALVERIN_TRY(checked);
+  return true;
+}
+
 // Shows every line of `file`, and writes each one to `copyTo` when given; each
 // line under `step`, where a pending break request stops the loop.
 Result<void> showLines(LedgerFiles ledger, Step step, TextFile file, const TextFile* copyTo) {
   std::string line;
   for (;;) {
     PALVERIN_TRY(ledger.steps.enter(step));
+    PALVERIN_TRY_ASSIGN(const bool shown, showWaitingLines(ledger, step, file, copyTo));
+    if (shown) continue;
     PALVERIN_TRY_ASSIGN(const std::optional<std::string_view> read, ledger.files.nextLine(file, line));
     if (!read) return {};
     ledger.console.showLine(*read);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -277,6 +279,68 @@ TEST(ConsoleWindow, SetTextWindowChecksItsRows) {
       EXPECT_EQ(f.console.screen().cursorRow, 2);
       f.console.showLine("");
       EXPECT_EQ(f.console.screen().cursorRow, 3);
+    }
+  }
+}
+
+void expectSameScreen(const Screen& got, const Screen& want) {
+  for (int row = 1; row <= Screen::kRows; ++row)
+    ASSERT_EQ(rowText(got, row), rowText(want, row)) << "row " << row;
+  EXPECT_EQ(got.cursorRow, want.cursorRow);
+  EXPECT_EQ(got.cursorColumn, want.cursorColumn);
+}
+
+// Lines queued (some drawn at once, most only when settled) against the same
+// lines shown one by one: in every window, over content already there, with
+// texts, clears, looks at the screen and settles in between at random.
+TEST(ConsoleWindow, QueuedLinesLeaveTheScreenShownLinesLeave) {
+  struct Window {
+    std::int16_t top;
+    std::int16_t bottom;
+  };
+  for (const Window window : {Window{1, 24}, Window{7, 23}, Window{5, 5}, Window{24, 25}}) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+      SCOPED_TRACE(::testing::Message() << "window " << window.top << "-" << window.bottom << ", seed " << seed);
+      ConsoleRig queued;
+      ConsoleRig shown;
+      std::deque<std::string> texts;  // held until settled: a deque never moves them
+      std::uint32_t random = seed * 2654435761U;
+      const auto next = [&random](std::uint32_t below) {
+        random = random * 1664525U + 1013904223U;
+        return (random >> 8) % below;
+      };
+      for (ConsoleRig* rig : {&queued, &shown}) {
+        fillOutside(rig->console);
+        ASSERT_TRUE(rig->console.setTextWindow(window.top, window.bottom));
+        rig->console.showText(repeat('\n', 30) + "OLD CONTENT AT THE BOTTOM");
+        rig->console.showText(std::string(1, '\r'));
+      }
+      for (int step = 0; step < 300; ++step) {
+        const std::uint32_t kind = next(16);
+        if (kind == 0) {
+          queued.console.settle();
+        } else if (kind == 1) {
+          expectSameScreen(queued.console.screen(), shown.console.screen());
+        } else if (kind == 2) {
+          queued.console.showText("ab");
+          shown.console.showText("ab");
+        } else if (kind == 4 && next(4) == 0) {  // the cursor back at the window's top
+          queued.console.clearWindow();
+          shown.console.clearWindow();
+        } else {
+          std::string text(next(kind < 7 ? 170 : 81), 'a');
+          for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('A' + (i + static_cast<std::size_t>(step)) % 26);
+          // A tab, or a cursor move (up, left, to the top): lines then go on
+          // over rows that still hold something.
+          if (kind == 5 && !text.empty()) text[next(static_cast<std::uint32_t>(text.size()))] = "\t\x1e\x1d\x0b"[next(4)];
+          texts.push_back(text);
+          queued.console.queueLine(texts.back());
+          shown.console.showLine(texts.back());
+        }
+      }
+      queued.console.settle();
+      expectSameScreen(queued.renderer.last(), shown.console.screen());
+      expectSameScreen(queued.console.screen(), shown.console.screen());
     }
   }
 }

@@ -132,6 +132,72 @@ TEST_F(ReadLineTest, LinesCrossTheBufferBoundary) {
   EXPECT_TRUE(*files.atEnd(file));
 }
 
+// Every line nextLine gives, one by one.
+std::vector<std::string> nextLines(FileTable& files, TextFile file) {
+  std::vector<std::string> lines;
+  std::string room;
+  for (;;) {
+    const auto line = files.nextLine(file, room);
+    if (!line || !*line) break;
+    lines.emplace_back(**line);
+  }
+  return lines;
+}
+
+// Lines taken whole a run at a time (runs cut by `limit`, and by a refusal
+// of every `refuse`th line offered), the others read by nextLine: the same
+// lines as nextLine alone, and each run the bytes of its lines with CR LF.
+TEST_F(ReadLineTest, LinesTakenWholeAreTheLinesNextLineGives) {
+  const std::string mark = "\x1A";
+  std::string assorted;
+  for (int i = 0; i < 3000; ++i) {
+    assorted += std::string(static_cast<std::size_t>(i * 7 % 90), static_cast<char>('a' + i % 26));
+    assorted += i % 97 == 0 ? "\t" : "";
+    assorted += i % 211 == 0 ? "\r" : (i % 307 == 0 ? std::string("\0", 1) : "\r\n");
+  }
+  const std::string texts[] = {
+      "A\rB\r\n", "A\nB\r\nC\r\n", "\r\n\r\nX", "A\r\n" + mark + "B\r\n", "A\r\nB\r\n" + mark,
+      std::string(4094, 'x') + "\r\nY\r\n", std::string(4095, 'x') + "\r\nY\r\n", assorted,
+      assorted + mark + "Z\r\n",
+  };
+  for (const std::string& text : texts) {
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{2}, std::size_t{100}, kMaxLineLength}) {
+      for (const int refuse : {0, 3}) {
+        SCOPED_TRACE(::testing::Message() << printable(text.substr(0, 40)) << " (" << text.size()
+                                        << " bytes), limit " << limit << ", refusing every " << refuse);
+        dir.write("CASE.TXT", text);
+        PALVERIN_ASSERT_OK_AND_ASSIGN(alone, files.openForReading("CASE.TXT"));
+        const std::vector<std::string> expected = nextLines(files, alone);
+        ASSERT_TRUE(files.closeFile(alone));
+
+        PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
+        std::vector<std::string> lines;
+        std::string room;
+        int offered = 0;
+        for (int guard = 0; guard < 100000; ++guard) {
+          std::string taken;
+          const auto run = files.takeWholeLines(file, limit, [&](std::string_view line) {
+            if (refuse != 0 && ++offered % refuse == 0) return false;
+            taken += std::string(line) + "\r\n";
+            lines.emplace_back(line);
+            return true;
+          });
+          ASSERT_TRUE(run);
+          EXPECT_EQ(std::string(*run), taken);
+          EXPECT_LE(run->size(), limit);
+          if (!run->empty()) continue;
+          const auto line = files.nextLine(file, room);
+          ASSERT_TRUE(line);
+          if (!*line) break;
+          lines.emplace_back(**line);
+        }
+        EXPECT_EQ(lines, expected);
+        ASSERT_TRUE(files.closeFile(file));
+      }
+    }
+  }
+}
+
 // A host may hand back fewer bytes than asked for: a CR and its LF, or a LF
 // and the CR after it, can then arrive in different reads.
 TEST(ReadLineShortReads, LineRulesHoldWhateverSizeTheReadsCome) {

@@ -52,6 +52,27 @@ struct SeenWrites final : WriteWatcher {
   }
 };
 
+TEST_F(TextWriteTest, LinesWithTheirEndsAreWrittenAsWriteLineWritesThem) {
+  // The room left in the block, and whether the next bytes still fit in it.
+  PALVERIN_ASSERT_OK_AND_ASSIGN(out, files.openForWriting("OUT.TXT"));
+  EXPECT_EQ(*files.blockRoom(out), kWriteBlockSize);
+  const std::string lines = "ONE\r\n\r\nTHREE\r\n";
+  ASSERT_TRUE(files.writeLines(out, lines));
+  EXPECT_EQ(*files.blockRoom(out), kWriteBlockSize - lines.size());
+  EXPECT_EQ(dir.read("OUT.TXT"), "");
+  // Past the block: written out as writeLine would be, the rest buffered.
+  const std::string big(kWriteBlockSize, 'x');
+  ASSERT_TRUE(files.writeLines(out, big + "\r\n"));
+  EXPECT_EQ(dir.read("OUT.TXT"), lines + big.substr(0, kWriteBlockSize - lines.size()));
+  EXPECT_EQ(*files.blockRoom(out), kWriteBlockSize - lines.size() - 2);
+  ASSERT_TRUE(files.closeFile(out));
+  EXPECT_EQ(dir.read("OUT.TXT"), lines + big + "\r\n");
+
+  PALVERIN_ASSERT_OK_AND_ASSIGN(in, files.openForReading("OUT.TXT"));
+  EXPECT_EQ(files.writeLines(in, lines).error(), FailureKind::BadFileMode);
+  EXPECT_EQ(files.blockRoom(in).error(), FailureKind::BadFileMode);
+}
+
 TEST_F(TextWriteTest, AWatcherSeesEveryBlockWrittenOutWithItsOffsetUntilTheClose) {
   dir.write("OUT.TXT", "OLD\r\n\x1A");
   SeenWrites seen;

@@ -14,6 +14,7 @@ namespace palverin {
 namespace {
 
 using testing::screenText;
+using testing::rowText;
 
 class DataFileMerge : public ::testing::Test, public testing::ConsoleRig {
  protected:
@@ -290,6 +291,30 @@ TEST_F(DataFileMergeFailing, ADuplicateThatCouldNotBeMergedStays) {
     EXPECT_EQ(dir.read("LED00456.DAT"), duplicate) << c.name;
     dir.write("LED00123.DAT", "BASE\r\n");
   }
+}
+
+TEST_F(DataFileMergeFailing, AFailedWriteOutStopsAtTheLineThatFilledTheBlock) {
+  // Lines taken many at a time stop where lines taken one by one do: at the
+  // line whose bytes no longer fit in the base's block. (The NUL bytes of
+  // the first line, which are not written, make the base's blocks and the
+  // duplicate's reads end apart.)
+  std::string written = "FIRST\r\n";
+  std::string lines = "FIRST" + std::string(1000, '\0') + "\r\n";
+  std::string filling;  // the first line that ends past the block
+  for (int i = 0; i < 3000; ++i) {
+    const std::string line = "LINE " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 70), '.');
+    lines += line + "\r\n";
+    written += line + "\r\n";
+    if (filling.empty() && written.size() > kWriteBlockSize) filling = line;
+  }
+  dir.write("LED00123.DAT", "");
+  dir.write("LED00456.DAT", lines);
+  failing.add(fromNth(testing::HostCall::WriteAt, FailureKind::DiskFull, 1));
+  const Result<void> appended = appendThenDelete();
+  ASSERT_FALSE(appended);
+  EXPECT_EQ(appended.error(), FailureKind::DiskFull);
+  EXPECT_EQ(rowText(console.screen(), 23), filling);
+  EXPECT_EQ(rowText(console.screen(), 24), "");
 }
 
 TEST_F(DataFileMergeFailing, AFailedShowingClosesTheBase) {
