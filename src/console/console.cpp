@@ -254,13 +254,13 @@ void Console::showLine(std::string_view text) {
   screenChanged();
 }
 
-void Console::queueLine(std::string_view text) {
+void Console::queueLine(std::string_view text, bool plain) {
   // At the window's bottom, from the first column, a plain line of a row at
   // most leaves the cursor where it found it and scrolls the window once:
   // lines like that can be counted now and drawn later.
   const bool waits = row_ == windowBottom_ && column_ == 1 &&
                      text.size() <= static_cast<std::size_t>(Screen::kColumns) &&
-                     holdsNoControl(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+                     (plain || holdsNoControl(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
   if (!waits) {
     showLine(text);
     return;

@@ -32,8 +32,9 @@ class Console {
   // its bytes must stay where they are until `settle` (or any other
   // operation), and it is drawn then only if it is still on the screen. A
   // line that cannot wait (it does not start at the bottom of the window, or
-  // is not plain) is shown at once.
-  void queueLine(std::string_view text);
+  // holds a control code) is shown at once. `plain`: the caller knows that
+  // it holds none, and the console does not look again.
+  void queueLine(std::string_view text, bool plain = false);
   // The queued lines put on the screen, as showLine would have put them.
   void settle() const;
   void showText(std::string_view text);

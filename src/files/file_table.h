@@ -52,8 +52,10 @@ class WriteWatcher {
 
 // A file open for reading takes its bytes from the read-ahead window in
 // pieces this large: few enough refills, and few enough lines that straddle
-// two of them, to leave the per-line work to the lines themselves.
-inline constexpr std::size_t kTextBufferSize = 4096;
+// two of them, to leave the per-line work to the lines themselves; and long
+// runs of whole lines, of which the screen draws only what stays in view.
+// Less than the longest line, which the line reading relies on.
+inline constexpr std::size_t kTextBufferSize = 16 * 1024;
 // A file open for writing or appending writes out in blocks this large: the
 // base's data file takes whole duplicates, the padded index copy a whole
 // index, and each write-out is one host write.
@@ -82,11 +84,12 @@ class FileTable {
   // Offers the lines waiting whole in the read buffer, each ending in CR LF
   // and no more bytes in all than `limit`, one after another to `take` (what
   // nextLine would give, without a read between them), until it refuses one.
-  // The lines it took are taken: given as they lie in the buffer, with their
-  // CR LFs, until the file is read again. Nothing when the next line is not
-  // such a line (nextLine reads that one).
-  [[nodiscard]] Result<std::string_view> takeWholeLines(TextFile file, std::size_t limit,
-                                                        const std::function<bool(std::string_view)>& take);
+  // `take` also hears whether the line is plain: no control code in it. The
+  // lines it took are taken: given as they lie in the buffer, with their CR
+  // LFs, until the file is read again. Nothing when the next line is not such
+  // a line (nextLine reads that one).
+  [[nodiscard]] Result<std::string_view> takeWholeLines(
+      TextFile file, std::size_t limit, const std::function<bool(std::string_view line, bool plain)>& take);
   [[nodiscard]] Result<char> readChar(TextFile file);
   [[nodiscard]] Result<bool> atEnd(TextFile file);
   [[nodiscard]] Result<void> writeLine(TextFile file, std::string_view text);

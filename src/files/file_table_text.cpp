@@ -156,19 +156,30 @@ Result<std::optional<std::string_view>> FileTable::nextLine(TextFile handle, std
 }
 
 Result<std::string_view> FileTable::takeWholeLines(TextFile handle, std::size_t limit,
-                                                   const std::function<bool(std::string_view)>& take) {
+                                                   const std::function<bool(std::string_view, bool)>& take) {
   PALVERIN_TRY_ASSIGN(OpenFile* file, reading(slotOf(handle.slot, handle.generation)));
   OpenFile& open = *file;
   PALVERIN_TRY_ASSIGN(const std::optional<char> first, peekByte(host_, open));
   const std::size_t start = open.next;
-  // An end-of-file mark at the start of a later line is no whole line: the
-  // lines stop there, and nextLine meets it.
-  for (std::optional<std::size_t> end; first && (end = wholeLineEnd(open, open.next));) {
-    if (*end - start > limit || !take(std::string_view(open.buffer.data() + open.next, *end - 2 - open.next)))
-      break;
-    open.next = *end;
+  if (!first) return std::string_view{};
+  // One pass over the buffer's control codes for all the lines. A line ends
+  // at its CR LF; any other byte that stops a run (a lone CR or LF, a NUL, an
+  // end-of-file mark) ends the lines taken here, and nextLine reads on.
+  const char* const bytes = open.buffer.data();
+  LineEnds<kTextBufferSize>::Scan controls(open.stops, open.next, open.filled);
+  bool plain = true;
+  while (const std::optional<std::size_t> at = controls.next()) {
+    if (!stopsARun(bytes[*at])) {
+      plain = false;
+      continue;
+    }
+    if (bytes[*at] != kCr || *at + 1 >= open.filled || bytes[*at + 1] != kLf) break;
+    if (*at + 2 - start > limit || !take(std::string_view(bytes + open.next, *at - open.next), plain)) break;
+    (void)controls.next();  // its LF
+    open.next = *at + 2;
+    plain = true;
   }
-  return std::string_view(open.buffer.data() + start, open.next - start);
+  return std::string_view(bytes + start, open.next - start);
 }
 
 Result<void> FileTable::readRestOfLine(OpenFile& open, std::string& line) {

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "common/control_bytes.h"
@@ -37,6 +38,33 @@ class LineEnds {
       words_[at / 64] = count == 64 ? controlsIn64(bytes.data() + at) : controlsIn(bytes.data() + at, count);
     }
   }
+
+  // The control codes from `from` on, one after another, up to `end`: for a
+  // pass over many lines that does not start its search over at each line.
+  class Scan {
+   public:
+    Scan(const LineEnds& ends, std::size_t from, std::size_t end)
+        : words_(ends.words_.data()), word_(from / 64), end_(end) {
+      bits_ = word_ * 64 < end ? words_[word_] & (~std::uint64_t{0} << (from % 64)) : 0;
+    }
+    // Where the next control code is, or nothing when none comes before `end`.
+    [[nodiscard]] std::optional<std::size_t> next() {
+      while (bits_ == 0) {
+        if (++word_ * 64 >= end_) return std::nullopt;
+        bits_ = words_[word_];
+      }
+      const std::size_t at = word_ * 64 + static_cast<std::size_t>(std::countr_zero(bits_));
+      bits_ &= bits_ - 1;
+      if (at >= end_) return std::nullopt;
+      return at;
+    }
+
+   private:
+    const std::uint64_t* words_;
+    std::size_t word_;
+    std::size_t end_;
+    std::uint64_t bits_;
+  };
 
   // The first byte of `bytes` (those `find` was given) at or after `from` that
   // stops a run, or `end` when none comes before it.

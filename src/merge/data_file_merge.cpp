@@ -20,10 +20,10 @@ Result<bool> showWaitingLines(LedgerFiles ledger, Step step, TextFile file, cons
   Result<void> checked;
   bool looked = true;  // the first line's look was taken before
   PALVERIN_TRY_ASSIGN(const std::string_view lines,
-                      ledger.files.takeWholeLines(file, room, [&](std::string_view line) {
+                      ledger.files.takeWholeLines(file, room, [&](std::string_view line, bool plain) {
                         if (!looked && !(checked = ledger.steps.enter(step))) return false;
                         looked = false;
-                        ledger.console.queueLine(line);
+                        ledger.console.queueLine(line, plain);
                         return true;
                       }));
   ledger.console.settle();

@@ -121,9 +121,9 @@ TEST_F(ReadLineTest, AtEndStaysTrueAfterTheMarkEvenWhenTheFileGrows) {
 }
 
 TEST_F(ReadLineTest, LinesCrossTheBufferBoundary) {
-  // A CR LF split by the 512-byte refill, and lines much longer than the buffer.
-  const std::string first(511, 'a');
-  const std::string second(3000, 'b');
+  // A CR LF split by a refill, and a line longer than two buffers.
+  const std::string first(kTextBufferSize - 1, 'a');
+  const std::string second(kMaxLineLength - 10, 'b');
   dir.write("CASE.TXT", first + "\r\n" + second + "\r\n" + "c");
   PALVERIN_ASSERT_OK_AND_ASSIGN(file, files.openForReading("CASE.TXT"));
   EXPECT_EQ(*files.readLine(file), first);
@@ -144,20 +144,26 @@ std::vector<std::string> nextLines(FileTable& files, TextFile file) {
   return lines;
 }
 
+constexpr std::string_view kControls{"\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
+                                     "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f",
+                                     32};
+
 // Lines taken whole a run at a time (runs cut by `limit`, and by a refusal
 // of every `refuse`th line offered), the others read by nextLine: the same
-// lines as nextLine alone, and each run the bytes of its lines with CR LF.
+// lines as nextLine alone, each run the bytes of its lines with CR LF, and
+// each line said to be plain exactly when it holds no control code.
 TEST_F(ReadLineTest, LinesTakenWholeAreTheLinesNextLineGives) {
   const std::string mark = "\x1A";
   std::string assorted;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     assorted += std::string(static_cast<std::size_t>(i * 7 % 90), static_cast<char>('a' + i % 26));
     assorted += i % 97 == 0 ? "\t" : "";
     assorted += i % 211 == 0 ? "\r" : (i % 307 == 0 ? std::string("\0", 1) : "\r\n");
   }
   const std::string texts[] = {
       "A\rB\r\n", "A\nB\r\nC\r\n", "\r\n\r\nX", "A\r\n" + mark + "B\r\n", "A\r\nB\r\n" + mark,
-      std::string(4094, 'x') + "\r\nY\r\n", std::string(4095, 'x') + "\r\nY\r\n", assorted,
+      std::string(kTextBufferSize - 2, 'x') + "\r\nY\r\n", std::string(kTextBufferSize - 1, 'x') + "\r\nY\r\n",
+      assorted,
       assorted + mark + "Z\r\n",
   };
   for (const std::string& text : texts) {
@@ -176,7 +182,8 @@ TEST_F(ReadLineTest, LinesTakenWholeAreTheLinesNextLineGives) {
         int offered = 0;
         for (int guard = 0; guard < 100000; ++guard) {
           std::string taken;
-          const auto run = files.takeWholeLines(file, limit, [&](std::string_view line) {
+          const auto run = files.takeWholeLines(file, limit, [&](std::string_view line, bool plain) {
+            EXPECT_EQ(plain, line.find_first_of(kControls) == std::string_view::npos) << printable(line);
             if (refuse != 0 && ++offered % refuse == 0) return false;
             taken += std::string(line) + "\r\n";
             lines.emplace_back(line);
