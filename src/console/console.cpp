@@ -275,7 +275,7 @@ void Console::settle() const {
   // Each queued line went into the bottom row and scrolled the window once;
   // of all but the last height - 1 of them, nothing is left to see, and
   // only their scrolling is done.
-  const auto height = static_cast<std::size_t>(windowBottom_ - windowTop_ + 1);
+  const std::size_t height = static_cast<std::size_t>(windowBottom_) - static_cast<std::size_t>(windowTop_) + 1;
   const std::size_t seen = std::min(queued_.count, height - 1);
   const std::size_t gone = queued_.count - seen;
   if (gone > 0) screen_.scrollUp(windowTop_, windowBottom_, static_cast<int>(std::min(gone, height)));

@@ -18,14 +18,17 @@ Result<bool> showWaitingLines(LedgerFiles ledger, Step step, TextFile file, cons
     PALVERIN_TRY_ASSIGN(room, ledger.files.blockRoom(*copyTo));
   }
   Result<void> checked;
-  bool looked = true;  // the first line's look was taken before
-  PALVERIN_TRY_ASSIGN(const std::string_view lines,
-                      ledger.files.takeWholeLines(file, room, [&](std::string_view line, bool plain) {
-                        if (!looked && !(checked = ledger.steps.enter(step))) return false;
-                        looked = false;
-                        ledger.console.queueLine(line, plain);
-                        return true;
-                      }));
+  bool lookedAt = true;  // the first line's look was taken before
+  const auto take = [&](std::string_view line, bool plain) {
+    if (!lookedAt) {
+      checked = ledger.steps.enter(step);
+      if (!checked) return false;
+    }
+    lookedAt = false;
+    ledger.console.queueLine(line, plain);
+    return true;
+  };
+  PALVERIN_TRY_ASSIGN(const std::string_view lines, ledger.files.takeWholeLines(file, room, take));
   ledger.console.settle();
   if (lines.empty()) return false;
   if (copyTo != nullptr) PALVERIN_TRY(ledger.files.writeLines(*copyTo, lines));
