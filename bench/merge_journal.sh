@@ -47,7 +47,11 @@ status=0
 template 5 10485760
 bench_side_by_side "merge journal, 50 MB pass" 1.1 "$rounds" with_journal without_journal "without" || status=1
 template 19 1024
-bench_side_by_side "merge journal, 19 x 1 KB pass" 1.5 "$rounds" with_journal without_journal "without" || status=1
+# A pass of 19 small files is a dozen milliseconds, most of it syncs, whose
+# time swings with the disk more than the pass does: more rounds for the median.
+small_rounds=${BENCH_ROUNDS:-15}
+bench_side_by_side "merge journal, 19 x 1 KB pass" 1.5 "$small_rounds" with_journal without_journal "without" ||
+  status=1
 # The index synced before the END record, against the same pass without that sync.
 bench_side_by_side "merge journal, index sync of a 19 x 1 KB pass" 1.3 "$rounds" with_journal index_unsynced \
   "index unsynced" || status=1

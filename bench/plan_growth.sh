@@ -7,7 +7,9 @@
 # an early one does. Target: at most 1.2.
 source "$(dirname "$0")/lib.sh"
 bench_setup "$1"
-rounds=${BENCH_ROUNDS:-3}
+# Five rounds: the 200-line plan runs half a second, where the disk's syncs
+# swing more than over the long plan's ten.
+rounds=${BENCH_ROUNDS:-5}
 dir=$BENCH_WORK/ledger
 long=4000
 short=200
