@@ -93,7 +93,7 @@ class FileTable {
   [[nodiscard]] Result<char> readChar(TextFile file);
   [[nodiscard]] Result<bool> atEnd(TextFile file);
   [[nodiscard]] Result<void> writeLine(TextFile file, std::string_view text);
-  // Lines that carry their CR LF already (wholeLines' bytes): written as
+  // Lines that carry their CR LF already (takeWholeLines' bytes): written as
   // writeLine writes each of them.
   [[nodiscard]] Result<void> writeLines(TextFile file, std::string_view lines);
   // How many bytes the file's block still takes before one more writes it
