@@ -28,13 +28,21 @@ namespace palverin {
 }
 #endif
 
-// How many bytes from the start are not control codes.
+// How many bytes from the start are not control codes. Sixteen at a time to
+// the end, the last sixteen overlapping those before: no byte-by-byte tail,
+// whose length a usual line would make the branches guess.
 [[nodiscard]] inline std::size_t leadingNonControl(const unsigned char* bytes, std::size_t count) {
   std::size_t done = 0;
 #if defined(__SSE2__)
   for (; done + 16 <= count; done += 16) {
     const unsigned mask = controlMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done)));
     if (mask != 0) return done + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  if (done < count && count >= 16) {
+    // The bits of the bytes looked at already shifted out: bit 0 is `done`.
+    const unsigned mask = controlMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16))) >>
+                          (16 - (count - done));
+    return mask != 0 ? done + static_cast<std::size_t>(__builtin_ctz(mask)) : count;
   }
 #endif
   for (; done + 8 <= count; done += 8) {
@@ -44,20 +52,6 @@ namespace palverin {
   }
   while (done < count && bytes[done] >= 0x20) ++done;
   return done;
-}
-
-// Whether none of the bytes is a control code. Sixteen at a time to the end,
-// the last sixteen overlapping those before: no byte-by-byte tail to guess
-// the length of for the usual line.
-[[nodiscard]] inline bool holdsNoControl(const unsigned char* bytes, std::size_t count) {
-#if defined(__SSE2__)
-  if (count >= 16) {
-    for (std::size_t at = 0; at + 16 < count; at += 16)
-      if (controlMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at))) != 0) return false;
-    return controlMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16))) == 0;
-  }
-#endif
-  return leadingNonControl(bytes, count) == count;
 }
 
 }  // namespace palverin

@@ -260,7 +260,7 @@ void Console::queueLine(std::string_view text, bool plain) {
   // lines like that can be counted now and drawn later.
   const bool waits = row_ == windowBottom_ && column_ == 1 &&
                      text.size() <= static_cast<std::size_t>(Screen::kColumns) &&
-                     (plain || holdsNoControl(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+                     (plain || leadingNonControl(reinterpret_cast<const unsigned char*>(text.data()), text.size()) == text.size());
   if (!waits) {
     showLine(text);
     return;
