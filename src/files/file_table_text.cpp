@@ -84,14 +84,19 @@ Result<void> appendToLine(std::string& line, std::string_view bytes) {
   return {};
 }
 
+// Whether a CR LF, both of it in the buffer, stands at `at`.
+bool crLfAt(const OpenFile& file, std::size_t at) {
+  return at + 1 < file.filled && file.buffer[at] == kCr && file.buffer[at + 1] == kLf;
+}
+
 // Where the whole line that starts at `from` in the buffer ends, past its CR
 // LF: a line of ordinary bytes whose CR LF is in the buffer already. Nothing
 // when the line is not that (another byte stops it, or it goes on past the
-// buffer). (A buffer is far shorter than the longest line.)
+// buffer). (A buffer is shorter than the longest line.)
 std::optional<std::size_t> wholeLineEnd(const OpenFile& file, std::size_t from) {
   static_assert(kTextBufferSize < kMaxLineLength);
   const std::size_t end = file.stops.nextStop(file.buffer.data(), from, file.filled);
-  if (end + 1 >= file.filled || file.buffer[end] != kCr || file.buffer[end + 1] != kLf) return std::nullopt;
+  if (!crLfAt(file, end)) return std::nullopt;
   return end + 2;
 }
 
@@ -173,7 +178,7 @@ Result<std::string_view> FileTable::takeWholeLines(TextFile handle, std::size_t 
       plain = false;
       continue;
     }
-    if (bytes[*at] != kCr || *at + 1 >= open.filled || bytes[*at + 1] != kLf) break;
+    if (!crLfAt(open, *at)) break;
     if (*at + 2 - start > limit || !take(std::string_view(bytes + open.next, *at - open.next), plain)) break;
     (void)controls.next();  // its LF
     open.next = *at + 2;

@@ -69,15 +69,9 @@ class LineEnds {
   // The first byte of `bytes` (those `find` was given) at or after `from` that
   // stops a run, or `end` when none comes before it.
   [[nodiscard]] std::size_t nextStop(const char* bytes, std::size_t from, std::size_t end) const {
-    for (std::size_t word = from / 64; word * 64 < end; ++word) {
-      std::uint64_t bits = words_[word];
-      if (word == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
-      for (; bits != 0; bits &= bits - 1) {
-        const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-        if (at >= end) return end;
-        if (stopsARun(bytes[at])) return at;
-      }
-    }
+    Scan controls(*this, from, end);
+    while (const std::optional<std::size_t> at = controls.next())
+      if (stopsARun(bytes[*at])) return *at;
     return end;
   }
 
