@@ -1,5 +1,6 @@
 #include "merge/data_file_merge.h"
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,7 +14,7 @@ namespace {
 // room for, so that no write-out (and no failure of one) falls inside them.
 // False when the next line is not such a line.
 Result<bool> showWaitingLines(LedgerFiles ledger, Step step, TextFile file, const TextFile* copyTo) {
-  std::size_t room = kMaxLineLength;
+  std::size_t room = std::numeric_limits<std::size_t>::max();  // no block to fill
   if (copyTo != nullptr) {
     PALVERIN_TRY_ASSIGN(room, ledger.files.blockRoom(*copyTo));
   }
