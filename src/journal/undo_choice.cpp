@@ -44,6 +44,7 @@ bool meet(const Set& a, const Set& b) {
   return std::ranges::any_of(a, [&](const auto& item) { return b.contains(item); });
 }
 
+// "3, 2 and 1"
 std::string passList(const std::vector<std::uint32_t>& numbers) {
   std::string list;
   for (std::size_t i = 0; i < numbers.size(); ++i)
@@ -51,18 +52,32 @@ std::string passList(const std::vector<std::uint32_t>& numbers) {
   return list;
 }
 
+// The commands that take the passes back one at a time, in the order given.
+std::string undoCommands(const std::vector<std::uint32_t>& numbers) {
+  std::string commands;
+  for (const std::uint32_t number : numbers)
+    commands += concat(commands.empty() ? "" : ", then ", "palverin --undo ", number);
+  return commands;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> passesInTheWay(const std::vector<PassEntry>& passes, std::size_t at,
                                           std::string_view prefix) {
-  const Touched mine = touchedBy(passes[at], prefix);
+  // A later pass depends on this one when it shares a file with it or with a
+  // pass that depends on it: each must go before the one it depends on.
+  std::vector<Touched> chain{touchedBy(passes[at], prefix)};
   std::vector<std::uint32_t> inTheWay;
   for (std::size_t later = at + 1; later < passes.size(); ++later) {
     if (passes[later].undone) continue;
-    const Touched theirs = touchedBy(passes[later], prefix);
-    if (meet(mine.dataFiles, theirs.dataFiles) || meet(mine.records, theirs.records) || mine.indexLength ||
-        theirs.indexLength)
-      inTheWay.push_back(passes[later].number);
+    Touched theirs = touchedBy(passes[later], prefix);
+    const bool depends = std::ranges::any_of(chain, [&](const Touched& earlier) {
+      return meet(earlier.dataFiles, theirs.dataFiles) || meet(earlier.records, theirs.records) ||
+             earlier.indexLength || theirs.indexLength;
+    });
+    if (!depends) continue;
+    inTheWay.insert(inTheWay.begin(), passes[later].number);
+    chain.push_back(std::move(theirs));
   }
   return inTheWay;
 }
@@ -82,12 +97,14 @@ std::expected<std::size_t, std::string> choosePass(const std::vector<PassEntry>&
   if (found->undone) return std::unexpected(concat("pass ", *number, " is undone already"));
   const auto at = static_cast<std::size_t>(found - passes.begin());
   const std::vector<std::uint32_t> inTheWay = passesInTheWay(passes, at, prefix);
-  if (!inTheWay.empty())
+  if (!inTheWay.empty()) {
+    std::vector<std::uint32_t> order = inTheWay;
+    order.push_back(*number);
     return std::unexpected(concat("cannot undo pass ", *number, " alone: later pass",
-                                  inTheWay.size() == 1 ? " " : "es ", passList(inTheWay), " touched ",
-                                  inTheWay.size() == 1 ? "its" : "their", " files too; undo ",
-                                  inTheWay.size() == 1 ? "it" : "them", " first (palverin --undo --to ", *number,
-                                  ")"));
+                                  inTheWay.size() == 1 ? " " : "es ", passList(inTheWay),
+                                  inTheWay.size() == 1 ? " depends" : " depend", " on its files; run ",
+                                  undoCommands(order)));
+  }
   return at;
 }
 

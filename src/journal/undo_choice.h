@@ -17,7 +17,8 @@
 
 namespace palverin {
 
-// The later passes, not undone, that share a file with `passes[at]`, oldest first.
+// The later passes, not undone, that share a file with `passes[at]` or with
+// one of these, newest first: the order in which they can be undone.
 [[nodiscard]] std::vector<std::uint32_t> passesInTheWay(const std::vector<PassEntry>& passes, std::size_t at,
                                                         std::string_view prefix);
 

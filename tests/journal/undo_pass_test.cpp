@@ -80,10 +80,10 @@ TEST(UndoPass, RefusesWhileALaterPassSharesItsFilesAndNamesIt) {
     std::string err;
   };
   const Refusal refusals[] = {
-      {1, "palverin: cannot undo pass 1 alone: later passes 2 and 3 touched their files too; undo them first "
-          "(palverin --undo --to 1)\n"},
-      {2, "palverin: cannot undo pass 2 alone: later pass 3 touched its files too; undo it first "
-          "(palverin --undo --to 2)\n"},
+      {1, "palverin: cannot undo pass 1 alone: later passes 3 and 2 depend on its files; run palverin --undo 3, "
+          "then palverin --undo 2, then palverin --undo 1\n"},
+      {2, "palverin: cannot undo pass 2 alone: later pass 3 depends on its files; run palverin --undo 3, then "
+          "palverin --undo 2\n"},
       {9, "palverin: there is no pass 9 in the journal\n"},
   };
   for (const Refusal& refusal : refusals) {
@@ -104,6 +104,43 @@ TEST(UndoPass, RefusesWhileALaterPassSharesItsFilesAndNamesIt) {
   EXPECT_EQ(undoPass(rig.dir.host(), "", 3).err, "palverin: pass 3 is undone already\n");
   ASSERT_EQ(undoPass(rig.dir.host(), "", 1).status, 0);
   EXPECT_EQ(rig.ledgerFiles(), before);
+}
+
+// The pass numbers of the commands a refusal advises, in its order.
+std::vector<std::uint32_t> advisedUndos(const std::string& err) {
+  std::vector<std::uint32_t> numbers;
+  const std::string command = "palverin --undo ";
+  for (std::size_t at = err.find(command); at != std::string::npos; at = err.find(command, at + 1))
+    numbers.push_back(static_cast<std::uint32_t>(std::stoul(err.substr(at + command.size()))));
+  return numbers;
+}
+
+TEST(UndoPass, TheAdviceOfARefusalFollowedTakesBackTheChainAndKeepsEveryOtherPass) {
+  JournalRig rig(sixAccounts());
+  writeSixDataFiles(rig);
+  rig.prepare();
+  const auto before = rig.ledgerFiles();
+  // Pass 3 shares pass 1's base; pass 4 shares only pass 3's duplicate (its
+  // number as the base); pass 2 touches none of theirs.
+  ASSERT_EQ(rig.runPasses({"101 102", "105 106", "101 103", "103 104"}), 0);
+  const auto after = rig.ledgerFiles();
+
+  const CommandReport refused = undoPass(rig.dir.host(), "", 1);
+  ASSERT_EQ(refused.status, 1);
+  const std::vector<std::uint32_t> advised = advisedUndos(refused.err);
+  ASSERT_EQ(advised, (std::vector<std::uint32_t>{4, 3, 1})) << refused.err;
+  for (const std::uint32_t pass : advised) {
+    const CommandReport undone = undoPass(rig.dir.host(), "", pass);
+    ASSERT_EQ(undone.status, 0) << "pass " << pass << ": " << undone.err;
+  }
+
+  const std::string history = rig.history().out;
+  EXPECT_NE(history.find("complete           00106\n"), std::string::npos) << history;
+  auto expected = before;
+  expected["LED00105.DAT"] = after.at("LED00105.DAT");
+  expected.erase("LED00106.DAT");
+  expected["LEDGER.NDX"] = withRecords(before.at("LEDGER.NDX"), after.at("LEDGER.NDX"), 5, 6);
+  EXPECT_EQ(rig.ledgerFiles(), expected);
 }
 
 }  // namespace
