@@ -14,18 +14,18 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/plan_commands.h"
+#include "commands/plan_preview.h"
+#include "commands/plan_summary.h"
+#include "commands/review_command.h"
+#include "commands/review_screen.h"
 #include "common/escaped_text.h"
 #include "common/failure_note.h"
 #include "console/console.h"
 #include "driver/fatal_report.h"
 #include "driver/options.h"
-#include "driver/plan_commands.h"
 #include "driver/plan_keys.h"
 #include "driver/plan_outcome.h"
-#include "driver/plan_preview.h"
-#include "driver/plan_summary.h"
-#include "driver/review_command.h"
-#include "driver/review_screen.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "journal/journal_commands.h"

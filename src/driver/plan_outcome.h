@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/merge_plan.h"
 #include "driver/run.h"
+#include "plan/merge_plan.h"
 
 namespace palverin {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/failure.h"
-#include "driver/merge_plan.h"
 #include "driver/run.h"
 #include "files/host_files.h"
 #include "journal/pass_log.h"
+#include "plan/merge_plan.h"
 
 namespace palverin {
 

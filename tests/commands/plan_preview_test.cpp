@@ -1,6 +1,6 @@
 // palverin --plan FILE --dry-run against what the real run then appends.
 
-#include "driver/plan_preview.h"
+#include "commands/plan_preview.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/review_screen.h"
 #include "common/command_report.h"
-#include "driver/review_screen.h"
 #include "files/file_table.h"
 #include "files/host_files.h"
 #include "suggest/review.h"

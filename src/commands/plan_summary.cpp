@@ -1,4 +1,4 @@
-#include "driver/plan_summary.h"
+#include "commands/plan_summary.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 
 #include "common/command_report.h"
 #include "console/key.h"
-#include "driver/merge_plan.h"
 #include "files/file_table.h"
+#include "plan/merge_plan.h"
 #include "suggest/index_entries.h"
 
 namespace palverin {

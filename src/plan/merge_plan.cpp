@@ -1,4 +1,4 @@
-#include "driver/merge_plan.h"
+#include "plan/merge_plan.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 // The lines a plan run leaves on standard error.
 
-#include "driver/plan_summary.h"
+#include "commands/plan_summary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The review screen's keys: the questions before leaving and before writing
 // over a plan, a write that fails, and the break, each with what is written.
 
-#include "driver/review_screen.h"
-#include "driver/review_command.h"
+#include "commands/review_screen.h"
+#include "commands/review_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "driver/review_command.h"
+#include "commands/review_command.h"
 
 #include "common/escaped_text.h"
-#include "driver/merge_plan.h"
 #include "ledger/ledger_files.h"
 #include "ledger/ledger_number.h"
 #include "ledger/ledger_prefix.h"
+#include "plan/merge_plan.h"
 
 namespace palverin {
 namespace {

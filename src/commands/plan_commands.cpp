@@ -1,8 +1,8 @@
-#include "driver/plan_commands.h"
+#include "commands/plan_commands.h"
 
 #include "common/escaped_text.h"
-#include "driver/merge_plan.h"
 #include "ledger/ledger_prefix.h"
+#include "plan/merge_plan.h"
 #include "suggest/index_entries.h"
 #include "suggest/plan_writer.h"
 #include "suggest/suggestions.h"

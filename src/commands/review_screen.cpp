@@ -1,4 +1,4 @@
-#include "driver/review_screen.h"
+#include "commands/review_screen.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "driver/plan_preview.h"
+#include "commands/plan_preview.h"
 
 #include <map>
 #include <optional>
 #include <string>
 
+#include "commands/plan_commands.h"
 #include "common/cp437.h"
-#include "driver/plan_commands.h"
 #include "files/dos_name.h"
 #include "ledger/ledger_files.h"
 #include "ledger/ledger_number.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/merge_plan.h"
+#include "plan/merge_plan.h"
 #include "driver/plan_keys.h"
 #include "support/scripted_keys.h"
 
