@@ -5,8 +5,19 @@
 cmake_minimum_required(VERSION 3.25)
 include(${SOURCE_DIR}/cmake/layers.cmake)
 
-file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+# The table itself has no circle: a row names only layers listed before its own.
 set(violations "")
+set(earlier "")
+foreach(layer ${palverin_layers})
+  foreach(used ${palverin_uses_${layer}})
+    if(NOT used IN_LIST earlier)
+      string(APPEND violations "\n  the row of ${layer} names ${used}, which is not listed before it")
+    endif()
+  endforeach()
+  list(APPEND earlier ${layer})
+endforeach()
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 foreach(source ${sources})
   string(REGEX REPLACE "/.*" "" layer ${source})
   if(NOT layer IN_LIST palverin_layers)

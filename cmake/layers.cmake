@@ -9,16 +9,15 @@
 # The stages (listing, merge, journal, suggest) do not include one another; a
 # row here is the only way to let one. platform implements the seams (it sees
 # the listing's printer device) and is wired in by the programs' main.cpp,
-# the only files outside platform that may include it.
+# the only files outside platform that may include it. A row names only
+# layers listed before its own, so no two layers include each other.
 set(palverin_layers common console files ledger plan listing merge journal suggest driver commands platform command)
 
 set(palverin_uses_common   "")
 set(palverin_uses_console  common)
 set(palverin_uses_files    common console)
 set(palverin_uses_ledger   common console files)
-# For now the plan still reads suggest's index entries, merge's numeric value
-# and the 19 of a pass, and console's keys; it narrows to common files ledger.
-set(palverin_uses_plan     common console files ledger merge suggest)
+set(palverin_uses_plan     common files ledger)
 set(palverin_uses_listing  common console files ledger)
 set(palverin_uses_merge    common console files ledger)
 set(palverin_uses_journal  common files ledger)

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "merge/numeric_value.h"
+#include "ledger/numeric_value.h"
 
 namespace palverin::fuzzing {
 namespace {

@@ -32,6 +32,9 @@ cases=(
   "merge/numeric_value.cpp|journal/checksum.h|src/merge/numeric_value.cpp (merge) includes \"journal/checksum.h\""
   "driver/run.cpp|platform/raw_mode.h|src/driver/run.cpp (driver) includes \"platform/raw_mode.h\""
   "common/failure.cpp|console/screen.h|src/common/failure.cpp (common) includes \"console/screen.h\""
+  "suggest/review.cpp|commands/review_screen.h|src/suggest/review.cpp (suggest) includes \"commands/review_screen.h\""
+  "plan/merge_plan.cpp|suggest/suggestions.h|src/plan/merge_plan.cpp (plan) includes \"suggest/suggestions.h\""
+  "driver/run.cpp|commands/plan_summary.h|src/driver/run.cpp (driver) includes \"commands/plan_summary.h\""
   "spare/extra.cpp|common/failure.h|src/spare/extra.cpp: a folder the layer table does not know (spare)"
 )
 for case in "${cases[@]}"; do
@@ -48,6 +51,18 @@ for case in "${cases[@]}"; do
     failures=$((failures + 1))
   fi
 done
+
+# A row that names a layer listed after it would let two layers include each
+# other: the table is refused before any include is looked at.
+fresh_copy
+sed -i 's/^set(palverin_uses_ledger .*)$/set(palverin_uses_ledger   common console files plan)/' "$scratch/tree/cmake/layers.cmake"
+if out=$(check); then
+  echo "FAIL: a row naming a later layer passed the check"
+  failures=$((failures + 1))
+elif [[ $out != *"the row of ledger names plan, which is not listed before it"* ]]; then
+  echo "FAIL: a row naming a later layer: the failure does not say so: $out"
+  failures=$((failures + 1))
+fi
 
 [ "$failures" -eq 0 ] && echo "include graph check: ${#cases[@]} planted includes refused"
 [ "$failures" -eq 0 ]

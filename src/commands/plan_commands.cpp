@@ -1,9 +1,10 @@
 #include "commands/plan_commands.h"
 
 #include "common/escaped_text.h"
+#include "driver/plan_keys.h"
+#include "ledger/index_entries.h"
 #include "ledger/ledger_prefix.h"
 #include "plan/merge_plan.h"
-#include "suggest/index_entries.h"
 #include "suggest/plan_writer.h"
 #include "suggest/suggestions.h"
 
@@ -11,9 +12,9 @@ namespace palverin {
 namespace {
 
 // The index of the directory LEDGER.DAT names, read without changing a file.
-Result<std::vector<suggest::IndexEntry>> readIndex(FileTable& files) {
+Result<std::vector<IndexEntry>> readIndex(FileTable& files) {
   PALVERIN_TRY_ASSIGN(const std::string prefix, readPrefixLeavingFiles(files));
-  return suggest::readIndexEntries(files, prefix);
+  return readIndexEntries(files, prefix);
 }
 
 std::string cannotRead(FailureKind kind) {
@@ -34,7 +35,7 @@ std::expected<CheckedPlan, CommandReport> checkPlanFile(FileTable& files, std::s
   Result<std::string> prefix = readPrefixLeavingFiles(files);
   if (!prefix) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(prefix.error())});
   plan.prefix = std::move(*prefix);
-  auto index = suggest::readIndexEntries(files, plan.prefix);
+  auto index = readIndexEntries(files, plan.prefix);
   if (!index) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(index.error())});
   plan.index = std::move(*index);
   plan.lines = parsePlan(planText);

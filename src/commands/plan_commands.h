@@ -10,8 +10,8 @@
 #include "common/command_report.h"
 #include "console/key.h"
 #include "files/file_table.h"
+#include "ledger/index_entries.h"
 #include "plan/merge_plan.h"
-#include "suggest/index_entries.h"
 
 namespace palverin {
 
@@ -24,7 +24,7 @@ inline constexpr int kExitBadPlan = 2;
 // A plan that passed every check, with the index it was checked against.
 struct CheckedPlan {
   std::string prefix;
-  std::vector<suggest::IndexEntry> index;
+  std::vector<IndexEntry> index;
   std::vector<PlanLine> lines;
 };
 

@@ -48,7 +48,7 @@ struct Totals {
 class Preview {
  public:
   Preview(FileTable& files, HostFiles& host, const CheckedPlan& plan) : files_(files), host_(host), plan_(plan) {
-    for (const suggest::IndexEntry& entry : plan.index) texts_.try_emplace(entry.number, entry.text);
+    for (const IndexEntry& entry : plan.index) texts_.try_emplace(entry.number, entry.text);
   }
 
   Result<std::string> lineText(const PlanLine& line) {

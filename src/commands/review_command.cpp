@@ -73,7 +73,7 @@ std::expected<ReviewInput, CommandReport> readReviewInput(FileTable& files) {
   Result<std::string> prefix = readPrefixLeavingFiles(files);
   if (!prefix) return std::unexpected(cannotRead(prefix.error()));
   input.prefix = std::move(*prefix);
-  Result<std::vector<suggest::IndexEntry>> index = suggest::readIndexEntries(files, input.prefix);
+  Result<std::vector<IndexEntry>> index = readIndexEntries(files, input.prefix);
   if (!index) return std::unexpected(cannotRead(index.error()));
   input.index = std::move(*index);
   input.groups = suggest::suggestGroups(input.index, plannableNumber);

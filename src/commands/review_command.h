@@ -21,7 +21,7 @@ namespace palverin {
 // What a review starts from: the index and its suggestions.
 struct ReviewInput {
   std::string prefix;
-  std::vector<suggest::IndexEntry> index;
+  std::vector<IndexEntry> index;
   std::vector<suggest::Group> groups;
 };
 [[nodiscard]] std::expected<ReviewInput, CommandReport> readReviewInput(FileTable& files);

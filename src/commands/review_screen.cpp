@@ -86,7 +86,7 @@ Layout layoutOf(std::size_t members, std::size_t cursor) {
 }
 
 int drawMember(Screen& screen, int row, const Review& review, const ReviewGroup& group, std::size_t member,
-               const suggest::IndexEntry& entry, const Result<std::optional<suggest::DataFileFacts>>& facts,
+               const IndexEntry& entry, const Result<std::optional<suggest::DataFileFacts>>& facts,
                std::size_t firstLines) {
   if (member == review.cursor()) screen.at(row, 1).code = kPointer;
   if (member < 9) screen.at(row, 2).code = static_cast<std::uint8_t>('1' + member);

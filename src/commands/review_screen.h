@@ -23,16 +23,16 @@ namespace palverin {
 // Each member's data file, read once when its group is first shown.
 class MemberFiles {
  public:
-  MemberFiles(FileTable& files, std::string prefix, const std::vector<suggest::IndexEntry>& entries)
+  MemberFiles(FileTable& files, std::string prefix, const std::vector<IndexEntry>& entries)
       : files_(files), prefix_(std::move(prefix)), entries_(entries) {}
   // Nothing when the file is not there; the failure when it cannot be read.
   [[nodiscard]] const Result<std::optional<suggest::DataFileFacts>>& of(std::size_t entry);
-  [[nodiscard]] const suggest::IndexEntry& entry(std::size_t at) const { return entries_[at]; }
+  [[nodiscard]] const IndexEntry& entry(std::size_t at) const { return entries_[at]; }
 
  private:
   FileTable& files_;
   std::string prefix_;
-  const std::vector<suggest::IndexEntry>& entries_;
+  const std::vector<IndexEntry>& entries_;
   std::map<std::size_t, Result<std::optional<suggest::DataFileFacts>>> read_;
 };
 

@@ -1,6 +1,34 @@
 #include "driver/plan_keys.h"
 
+#include <cstdint>
+#include <string_view>
+
+#include "ledger/pass_plan.h"
+
 namespace palverin {
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+
+}  // namespace
+
+std::vector<Key> planKeys(const std::vector<PlanLine>& lines) {
+  std::vector<Key> keys{Key::character(kEsc)};
+  auto type = [&](std::string_view text) {
+    for (char c : text) keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
+    keys.push_back(Key::character(kEnter));
+  };
+  for (const PlanLine& line : lines) {
+    type(line.base);
+    for (const std::string& duplicate : line.duplicates) type(duplicate);
+    if (line.duplicates.size() < kMaxDuplicates) type("");
+    keys.push_back(Key::character(kEsc));
+  }
+  type("");
+  keys.push_back(Key::character(kEsc));
+  return keys;
+}
 
 void PlanKeySource::lookAtKeyboard() {
   // A failure here (redirected input at its end) matters only once the plan

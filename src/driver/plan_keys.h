@@ -9,8 +9,18 @@
 #include <vector>
 
 #include "console/key_source.h"
+#include "plan/merge_plan.h"
 
 namespace palverin {
+
+// The keys an operator in a hurry would type for the plan: Esc at the
+// printer prompt (no listing, so no note follows), each line's numbers at the
+// base and duplicate prompts with the empty entry after them (none after a
+// 19th duplicate), Esc at "READY FOR NEXT CONCATENATION. HIT ANY KEY...";
+// then the empty base and Esc at the termination texts. Esc answers the key
+// waits because, should a failure bring the base prompt back early, it only
+// erases an empty entry there.
+[[nodiscard]] std::vector<Key> planKeys(const std::vector<PlanLine>& lines);
 
 class PlanKeySource final : public KeySource {
  public:

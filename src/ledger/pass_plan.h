@@ -17,6 +17,9 @@
 
 namespace palverin {
 
+// A merge pass takes at most this many duplicates.
+inline constexpr std::size_t kMaxDuplicates = 19;
+
 struct PlannedDuplicate {
   std::size_t position = 0;  // in the pass, from 1
   std::string number;        // normalised

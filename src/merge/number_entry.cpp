@@ -6,7 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "merge/numeric_value.h"
+#include "ledger/numeric_value.h"
+#include "ledger/pass_plan.h"
 
 namespace palverin {
 namespace {

@@ -15,10 +15,8 @@ namespace palverin {
 // One pass's numbers, each exactly as typed.
 struct MergeRequest {
   std::string base;                     // never empty
-  std::vector<std::string> duplicates;  // 0 to 19, in order of entry
+  std::vector<std::string> duplicates;  // 0 to kMaxDuplicates, in order of entry
 };
-
-inline constexpr std::size_t kMaxDuplicates = 19;
 
 // Clears the screen, shows the six instruction lines on rows 1 to 6 and makes
 // rows 7 to 23 the text window.

@@ -9,14 +9,11 @@
 #include "ledger/index_record.h"
 #include "ledger/ledger_files.h"
 #include "ledger/ledger_number.h"
-#include "merge/number_entry.h"
-#include "merge/numeric_value.h"
+#include "ledger/numeric_value.h"
+#include "ledger/pass_plan.h"
 
 namespace palverin {
 namespace {
-
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
 
 std::vector<std::string> wordsOf(std::string_view line) {
   std::vector<std::string> words;
@@ -86,9 +83,9 @@ std::vector<PlanLine> parsePlan(std::string_view text) {
 }
 
 std::vector<PlanProblem> checkPlan(const std::vector<PlanLine>& lines,
-                                   const std::vector<suggest::IndexEntry>& index) {
+                                   const std::vector<IndexEntry>& index) {
   std::unordered_set<std::string_view> numbers;
-  for (const suggest::IndexEntry& entry : index) numbers.insert(entry.number);
+  for (const IndexEntry& entry : index) numbers.insert(entry.number);
   std::map<std::string, int> baseLine;       // normalised base -> its first line
   std::map<std::string, int> duplicateLine;  // normalised duplicate -> its line
   for (const PlanLine& line : lines) baseLine.try_emplace(normaliseLedgerNumber(line.base), line.lineNumber);
@@ -119,23 +116,6 @@ std::vector<PlanProblem> checkPlan(const std::vector<PlanLine>& lines,
     }
   }
   return problems;
-}
-
-std::vector<Key> planKeys(const std::vector<PlanLine>& lines) {
-  std::vector<Key> keys{Key::character(kEsc)};
-  auto type = [&](std::string_view text) {
-    for (char c : text) keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
-    keys.push_back(Key::character(kEnter));
-  };
-  for (const PlanLine& line : lines) {
-    type(line.base);
-    for (const std::string& duplicate : line.duplicates) type(duplicate);
-    if (line.duplicates.size() < kMaxDuplicates) type("");
-    keys.push_back(Key::character(kEsc));
-  }
-  type("");
-  keys.push_back(Key::character(kEsc));
-  return keys;
 }
 
 }  // namespace palverin

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key.h"
-#include "suggest/index_entries.h"
+#include "ledger/index_entries.h"
 
 namespace palverin {
 
@@ -32,20 +31,11 @@ struct PlanProblem {
 // break the list; a duplicate in two lines, or that is another line's base,
 // or the line's own base; more duplicates than one pass takes.
 [[nodiscard]] std::vector<PlanProblem> checkPlan(const std::vector<PlanLine>& lines,
-                                                 const std::vector<suggest::IndexEntry>& index);
+                                                 const std::vector<IndexEntry>& index);
 
 // A number of the index that a plan can name in any place: no blank, no
 // character a file name cannot hold, and a numeric value that neither ends
 // nor breaks the list of duplicates.
 [[nodiscard]] bool plannableNumber(std::string_view number);
-
-// The keys an operator in a hurry would type for the plan: Esc at the
-// printer prompt (no listing, so no note follows), each line's numbers at the
-// base and duplicate prompts with the empty entry after them (none after a
-// 19th duplicate), Esc at "READY FOR NEXT CONCATENATION. HIT ANY KEY...";
-// then the empty base and Esc at the termination texts. Esc answers the key
-// waits because, should a failure bring the base prompt back early, it only
-// erases an empty entry there.
-[[nodiscard]] std::vector<Key> planKeys(const std::vector<PlanLine>& lines);
 
 }  // namespace palverin

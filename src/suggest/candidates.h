@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ledger/index_entries.h"
 #include "suggest/id_lists.h"
-#include "suggest/index_entries.h"
 #include "suggest/suggestions.h"
 #include "suggest/word_ids.h"
 

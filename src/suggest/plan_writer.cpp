@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "ledger/pass_plan.h"
 
 namespace palverin::suggest {
 namespace {
@@ -100,9 +101,9 @@ void writeGroups(std::string& out, const std::vector<IndexEntry>& entries, const
       first = false;
     }
     const std::span<const std::size_t> duplicates(group.members.begin() + 1, group.members.end());
-    for (std::size_t from = 0; from < duplicates.size(); from += kDuplicatesPerLine)
+    for (std::size_t from = 0; from < duplicates.size(); from += kMaxDuplicates)
       writeLine(out, entries, group.members[0],
-                duplicates.subspan(from, std::min(kDuplicatesPerLine, duplicates.size() - from)));
+                duplicates.subspan(from, std::min(kMaxDuplicates, duplicates.size() - from)));
   }
 }
 

@@ -4,14 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "suggest/index_entries.h"
+#include "ledger/index_entries.h"
 #include "suggest/suggestions.h"
 
 namespace palverin::suggest {
-
-// A merge pass takes at most this many duplicates; a larger group becomes
-// several lines with the same base.
-inline constexpr std::size_t kDuplicatesPerLine = 19;
 
 // The header comment (how the groups were found, from how many candidate
 // pairs, with which weights), then the groups of each tier under its title ("# Sure",

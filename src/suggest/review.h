@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "suggest/index_entries.h"
+#include "ledger/index_entries.h"
 #include "suggest/suggestions.h"
 
 namespace palverin::suggest {

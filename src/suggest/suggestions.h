@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suggest/index_entries.h"
+#include "ledger/index_entries.h"
 #include "suggest/match_weights.h"
 
 namespace palverin::suggest {

@@ -13,8 +13,6 @@
 namespace palverin {
 namespace {
 
-using suggest::IndexEntry;
-
 IndexEntry entry(std::string number, std::string text) {
   text.resize(kTextColumns, ' ');
   return {std::move(number), std::move(text)};

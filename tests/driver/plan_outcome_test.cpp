@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/plan_keys.h"
 #include "driver/run_fixture.h"
 #include "journal/pass_journal.h"
 

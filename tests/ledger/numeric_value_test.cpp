@@ -1,4 +1,4 @@
-#include "merge/numeric_value.h"
+#include "ledger/numeric_value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "suggest/index_entries.h"
+#include "ledger/index_entries.h"
 
 #include <algorithm>
 
 #include "ledger/ledger_files.h"
 
-namespace palverin::suggest {
+namespace palverin {
 namespace {
 
 // Cut from the line as read; a short line is padded with blanks. Each
@@ -39,4 +39,4 @@ bool isBlanked(const IndexEntry& entry) {
   return std::ranges::all_of(entry.text, [](char c) { return c == ' '; });
 }
 
-}  // namespace palverin::suggest
+}  // namespace palverin

@@ -2,7 +2,7 @@
 // decimal (or hexadecimal) text and converted once, so that no digit is lost
 // to rounding on the way and "1 2" reads as exactly 12.
 
-#include "merge/numeric_value.h"
+#include "ledger/numeric_value.h"
 
 #include <algorithm>
 #include <charconv>

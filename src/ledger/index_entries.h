@@ -10,7 +10,7 @@
 #include "files/file_table.h"
 #include "ledger/index_record.h"
 
-namespace palverin::suggest {
+namespace palverin {
 
 struct IndexEntry {
   std::string number;  // columns 1 to 5
@@ -24,4 +24,4 @@ struct IndexEntry {
 // A blanked entry: its number followed by blanks only.
 [[nodiscard]] bool isBlanked(const IndexEntry& entry);
 
-}  // namespace palverin::suggest
+}  // namespace palverin
