@@ -8,6 +8,7 @@
 #include "command/command_status.h"
 #include "command/interpreter.h"
 #include "platform/host_file_system.h"
+#include "platform/parent_watch.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ std::optional<std::string> commandTail(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace palverin;
+  // A run that has ended wants nothing more written in its directory; no
+  // one is left to read the status.
+  if (!endWithParent()) return 1;
   command::StandardInput in;
   command::StandardOutput out(false);
   command::StandardOutput err(true);

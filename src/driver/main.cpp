@@ -68,7 +68,8 @@ int report(const CommandReport& report) {
   return status;
 }
 
-int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin::Key>* planKeys,
+int startAndRun(HostFiles& host, const palverin::DirectoryLocks& locks, FailureNotes& notes,
+                const std::vector<palverin::Key>* planKeys,
                 std::vector<palverin::PassOutcome>* outcomes = nullptr) {
   using namespace palverin;
   auto opened = TerminalSession::open();
@@ -89,6 +90,7 @@ int startAndRun(HostFiles& host, FailureNotes& notes, const std::vector<palverin
   // A break key typed while a command runs ends the command.
   ProcessRunner runner([&keys = session.keys()] { keys.gatherTypeAhead(); });
   runner.setNotes(notes);
+  runner.handDown(locks);
   const auto port = configuredPrinter();
   port->setNotes(notes);
   PrinterStream printer(*port);
@@ -131,7 +133,8 @@ int suggest(HostFiles& host) {
 // The plan is checked whole, before the terminal is set up or any file
 // touched; a dry run only reads the files and reports. After a run, once the
 // screen is gone, what it did goes to standard error.
-int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, FailureNotes& notes) {
+int runPlan(const std::string& planFile, bool dryRun, HostFiles& host,
+            const palverin::DirectoryLocks& locks, FailureNotes& notes) {
   // The name as messages quote it: nothing of it reaches the terminal raw.
   const std::string planName = palverin::escapedBytes(planFile);
   const auto text = palverin::readPlanInput(planFile);
@@ -147,7 +150,7 @@ int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, FailureNo
   const auto before = palverin::journalPasses(host, plan->prefix);
   const std::vector<palverin::Key> keys = palverin::planKeys(plan->lines);
   std::vector<palverin::PassOutcome> outcomes;
-  const int status = startAndRun(host, notes, &keys, &outcomes);
+  const int status = startAndRun(host, locks, notes, &keys, &outcomes);
   toStandardError(palverin::passesNotDone(planName, plan->lines, outcomes));
   const auto after = palverin::journalPasses(host, plan->prefix);
   if (before && after) {
@@ -208,11 +211,12 @@ palverin::JournalRequest undoRequest(const palverin::Invocation& invocation) {
 }
 
 // One handler per action of the option table that works on the ledger directory.
-int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNotes& notes) {
+int perform(const palverin::Invocation& invocation, HostFiles& host,
+            const palverin::DirectoryLocks& locks, FailureNotes& notes) {
   using palverin::Action;
   switch (invocation.action) {
     case Action::run:
-      return startAndRun(host, notes, nullptr);
+      return startAndRun(host, locks, notes, nullptr);
     case Action::undo:
       return runJournal(undoRequest(invocation), host);
     case Action::history:
@@ -222,7 +226,7 @@ int perform(const palverin::Invocation& invocation, HostFiles& host, FailureNote
     case Action::suggest:
       return suggest(host);
     case Action::plan:
-      return runPlan(invocation.value.value_or(""), invocation.dryRun, host, notes);
+      return runPlan(invocation.value.value_or(""), invocation.dryRun, host, locks, notes);
     case Action::review:
       return review(invocation.value, host);
     case Action::help:
@@ -267,5 +271,5 @@ int main(int argc, char** argv) {
   }
   FailureNotes notes;
   palverin::NotingHostFiles host(*posixHost, notes);
-  return perform(*parsed, host, notes);
+  return perform(*parsed, host, posixHost->locks(), notes);
 }

@@ -19,7 +19,13 @@ class DirectoryLocks {
   // flock on the directory itself, so that no lock file appears beside the
   // ledger files. PermissionDenied while another process holds it; locking a
   // directory this object already holds again is no failure.
+  //
+  // A lock whose taker has ended is held only by the interpreters that run
+  // handed it to, which die with it: it is waited for (10 s at most).
   [[nodiscard]] Result<void> lock(const std::string& hostDirectory);
+
+  // The descriptors that hold the locks, for the interpreter to inherit.
+  [[nodiscard]] std::vector<int> descriptors() const;
 
  private:
   struct Held {

@@ -68,6 +68,9 @@ class PosixHostFiles final : public HostFiles {
     return tables_->readsOf(directory);
   }
 
+  // The directory locks this host has taken, for the interpreter to hold too.
+  [[nodiscard]] const DirectoryLocks& locks() const { return *locks_; }
+
   PosixHostFiles(PosixHostFiles&&) = default;
 
  private:

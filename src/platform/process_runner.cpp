@@ -14,10 +14,13 @@
 #include <cstring>
 #include <chrono>
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/break_signal.h"
 #include "platform/interpreter_path.h"
+#include "platform/parent_watch.h"
 
 namespace palverin {
 namespace {
@@ -51,11 +54,15 @@ class SpawnSetup {
   // whatever the program has set up for its own break handling, and leads a
   // process group of its own, so that ending it reaches whatever it started.
   // Its standard streams are no terminal, so being outside the terminal's
-  // foreground group never stops it.
-  int prepare(int outputPipe) {
+  // foreground group never stops it. The descriptors handed down stay open in
+  // it under their numbers (a dup2 onto itself clears close-on-exec).
+  int prepare(int outputPipe, std::span<const int> handedDown) {
     int error = ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions_, outputPipe, STDOUT_FILENO);
     if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions_, outputPipe, STDERR_FILENO);
+    for (const int descriptor : handedDown) {
+      if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions_, descriptor, descriptor);
+    }
     sigset_t none;
     sigset_t all;
     ::sigemptyset(&none);
@@ -75,6 +82,27 @@ class SpawnSetup {
  private:
   posix_spawn_file_actions_t actions_;
   posix_spawnattr_t attributes_;
+};
+
+// The program's environment with this process named as the interpreter's
+// parent (parent_watch.h), in place of any such line it held already.
+class ChildEnvironment {
+ public:
+  ChildEnvironment() {
+    const std::string prefix = std::string(kParentVariable) + "=";
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (!std::string_view(*entry).starts_with(prefix)) lines_.emplace_back(*entry);
+    }
+    lines_.push_back(prefix + std::to_string(::getpid()));
+    for (std::string& line : lines_) pointers_.push_back(line.data());
+    pointers_.push_back(nullptr);
+  }
+
+  [[nodiscard]] char* const* entries() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<char*> pointers_;
 };
 
 // Appends what the pipe holds now (its read end does not block); false once
@@ -181,14 +209,16 @@ Result<CommandOutcome> waitForEnd(ChildGroup& child, int& outputFd,
 }  // namespace
 
 Result<CommandOutcome> runInterpreter(const std::string& program, std::string_view commandLine,
-                                      const std::function<void()>& lookAtKeys) {
+                                      const std::function<void()>& lookAtKeys,
+                                      std::span<const int> handedDown) {
   if (breakRequested()) return fail(FailureKind::BreakRequested);
   std::array<int, 2> pipeEnds{};
   if (::pipe2(pipeEnds.data(), O_CLOEXEC) != 0) return fail(startFailure(errno));
   ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);  // the read end only: the child writes as usual
 
   SpawnSetup setup;
-  int error = setup.prepare(pipeEnds[1]);
+  int error = setup.prepare(pipeEnds[1], handedDown);
+  ChildEnvironment environment;
   std::string argument0 = program;
   std::string argument1 = "/C";
   std::string argument2(commandLine);
@@ -196,7 +226,7 @@ Result<CommandOutcome> runInterpreter(const std::string& program, std::string_vi
   pid_t leader = -1;
   if (error == 0)
     error = ::posix_spawn(&leader, program.c_str(), setup.actions(), setup.attributes(),
-                          arguments.data(), environ);
+                          arguments.data(), environment.entries());
   ::close(pipeEnds[1]);
   if (error != 0) {
     ::close(pipeEnds[0]);
@@ -219,7 +249,8 @@ Result<CommandOutcome> ProcessRunner::run(std::string_view commandLine) {
     return fail(program.error());
   }
   errno = 0;
-  Result<CommandOutcome> outcome = runInterpreter(*program, commandLine, lookAtKeys_);
+  const std::vector<int> held = locks_ != nullptr ? locks_->descriptors() : std::vector<int>{};
+  Result<CommandOutcome> outcome = runInterpreter(*program, commandLine, lookAtKeys_, held);
   if (!outcome && outcome.error() != FailureKind::BreakRequested && notes_ != nullptr) {
     notes_->note(outcome.error(), setting,
                  errno != 0 ? std::string(std::strerror(errno)) + " (" + *program + ")" : *program);

@@ -3,12 +3,14 @@
 // directly (never through a shell) with exactly "/C" and the text.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "common/failure_note.h"
 #include "files/command_runner.h"
+#include "platform/directory_lock.h"
 
 namespace palverin {
 
@@ -20,9 +22,16 @@ namespace palverin {
 // A break request (SIGINT, SIGTERM, SIGHUP, or a break key that `lookAtKeys`,
 // called every 50 ms of the wait, reads) ends the wait with BreakRequested:
 // the group gets SIGTERM, then SIGKILL 2 s later, and the interpreter is reaped.
+//
+// The interpreter is told this process's id (parent_watch.h) and ends with
+// it; the descriptors `handedDown` stay open in it, so that the directory
+// locks among them are held until the interpreter too has ended. Start it
+// from the thread that lives as long as the program: the parent's end that
+// kills it is the end of that thread.
 [[nodiscard]] Result<CommandOutcome> runInterpreter(const std::string& program,
                                                     std::string_view commandLine,
-                                                    const std::function<void()>& lookAtKeys = {});
+                                                    const std::function<void()>& lookAtKeys = {},
+                                                    std::span<const int> handedDown = {});
 
 // The interpreter is looked up at every command line: COMSPEC, else the
 // bundled one (interpreter_path.h).
@@ -36,9 +45,14 @@ class ProcessRunner final : public CommandRunner {
   // Where an interpreter that cannot be started is told, with the setting that named it.
   void setNotes(FailureNotes& notes) { notes_ = &notes; }
 
+  // The run's directory locks, held by each interpreter as long as it lives:
+  // no other run starts in the directory while one does.
+  void handDown(const DirectoryLocks& locks) { locks_ = &locks; }
+
  private:
   std::function<void()> lookAtKeys_;
   FailureNotes* notes_ = nullptr;
+  const DirectoryLocks* locks_ = nullptr;
 };
 
 }  // namespace palverin

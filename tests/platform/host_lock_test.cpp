@@ -1,8 +1,11 @@
 // The lock on the ledger directory keeps a second process out.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "files/dos_name.h"
 #include "platform/host_file_system.h"
@@ -57,6 +60,29 @@ TEST(DirectoryLock, TheLockEndsWithItsHolder) {
     EXPECT_EQ(lockInAnotherProcess(dir, "LEDGER.NDX"), 70);
   }
   EXPECT_EQ(lockInAnotherProcess(dir, "LEDGER.NDX"), 0);
+}
+
+// A run that has ended leaves its lock to the interpreter it handed it to,
+// which ends with it: a new run waits for that, and is let in once it has.
+TEST(DirectoryLock, ALockLeftToADeadRunsChildIsWaitedFor) {
+  LedgerDir dir;
+  const std::string ended = dir.path("ENDED").string();
+  const int taker = inChild([&] {
+    DriveMap drives;
+    drives.map('C', dir.root().string());
+    PosixHostFiles run(dir.root().string(), drives);
+    if (!run.lockDirectoryOf(*canonicalName("LEDGER.NDX"))) return 1;
+    // The child keeps the lock's descriptor, as the interpreter does.
+    if (::fork() == 0) {
+      ::usleep(300'000);
+      ::close(::open(ended.c_str(), O_CREAT | O_WRONLY, 0600));
+      ::_exit(0);
+    }
+    ::_exit(0);  // without closing: the child's copy stays
+  });
+  ASSERT_EQ(taker, 0);
+  ASSERT_TRUE(dir.host().lockDirectoryOf(*canonicalName("LEDGER.NDX")));
+  EXPECT_TRUE(std::filesystem::exists(ended)) << "let in while the dead run's child still held the lock";
 }
 
 TEST(DirectoryLock, AMissingDirectoryIsPathNotFound) {

@@ -1,5 +1,6 @@
 #include "platform/process_runner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,8 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/break_signal.h"
+#include "platform/directory_lock.h"
 #include "platform/interpreter_path.h"
 
 namespace palverin {
@@ -199,6 +202,53 @@ TEST(ProcessRunnerTest, TheBundledInterpreterRunsHostileLinesAsNamesOnly) {
   ASSERT_TRUE(sorted);
   EXPECT_EQ(sorted->exitStatus, 0) << sorted->output;
   EXPECT_EQ(dir.read("SORTED.TXT"), "a\r\nb\r\n");
+}
+
+// The run's lock goes with the interpreter (and only there): what it still
+// writes after the run has gone is covered by it.
+TEST(ProcessRunnerTest, TheInterpreterHoldsTheLocksHandedDownAndNoOtherDescriptor) {
+  TempDir dir;
+  dir.write("fds.sh", "#!/bin/sh\nfor f in /proc/$$/fd/*; do readlink \"$f\"; done\n", true);
+  const fs::path ledgers = dir.path() / "LEDGERS";
+  fs::create_directories(ledgers);
+  DirectoryLocks locks;
+  ASSERT_TRUE(locks.lock(ledgers.string()));
+  const std::string script = (dir.path() / "fds.sh").string();
+  for (const bool handed : {false, true}) {
+    const std::vector<int> descriptors = handed ? locks.descriptors() : std::vector<int>{};
+    auto outcome = runInterpreter(script, "SORT", {}, descriptors);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->output.find(ledgers.string() + "\n") != std::string::npos, handed) << outcome->output;
+  }
+}
+
+// The bundled interpreter runs only for the parent PALVERIN_PARENT_PID names:
+// a run that ended before it was started gets nothing written.
+TEST(ProcessRunnerTest, TheBundledInterpreterDoesNothingWhenItsParentIsNotTheNamedOne) {
+  TempDir dir;
+  dir.write("A.TXT", "a\r\n");
+  struct Case {
+    const char* named;  // nullptr: this process's id
+    bool copies;
+  };
+  for (const Case& c : {Case{nullptr, true}, Case{"1", false}, Case{"12x", false}}) {
+    fs::remove(dir.path() / "B.TXT");
+    const std::string parent = c.named != nullptr ? c.named : std::to_string(::getpid());
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::chdir(dir.path().c_str()) != 0) ::_exit(100);
+      ::setenv("PALVERIN_PARENT_PID", parent.c_str(), 1);
+      ::dup2(::open("/dev/null", O_WRONLY), 1);
+      const std::string program = bundled();
+      ::execl(program.c_str(), program.c_str(), "/C", "COPY A.TXT B.TXT", nullptr);
+      ::_exit(101);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << parent;
+    EXPECT_EQ(WEXITSTATUS(status) == 0, c.copies) << parent;
+    EXPECT_EQ(fs::exists(dir.path() / "B.TXT"), c.copies) << parent;
+  }
 }
 
 // A process that has gone: no such process any more, or a zombie that only

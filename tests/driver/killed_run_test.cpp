@@ -1,0 +1,97 @@
+// A run killed outright (SIGKILL: no break handling, nothing cleaned up)
+// takes its interpreter with it: nothing of the run writes in the directory
+// after it.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/ledger_dir.h"
+
+namespace palverin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The processes whose parent is `parent`.
+std::vector<pid_t> childrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    // After the name: the state, then the parent's id.
+    if (std::stol(text.substr(close + 4)) == parent) children.push_back(std::stoi(name));
+  }
+  return children;
+}
+
+// Starts the program headless in `dir`, the bundled interpreter its own.
+pid_t startRun(const LedgerDir& dir) {
+  const pid_t run = ::fork();
+  if (run == 0) {
+    ::setsid();
+    if (::chdir(dir.root().c_str()) != 0) ::_exit(100);
+    ::dup2(::open(dir.path("KEYS").c_str(), O_RDONLY), 0);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::unsetenv("COMSPEC");
+    const std::string program = std::string(PALVERIN_BINARY_DIR) + "/palverin";
+    ::execl(program.c_str(), program.c_str(), nullptr);
+    ::_exit(101);
+  }
+  return run;
+}
+
+// Kills the run once its interpreter is working, and says how that
+// interpreter ended. Run where orphans come back to this process, so that
+// the interpreter can be waited for.
+std::string killTheRunAndSeeItsInterpreterEnd(const LedgerDir& dir) {
+  const pid_t run = startRun(dir);
+  std::vector<pid_t> interpreters;
+  int status = 0;
+  while (interpreters.empty() && ::waitpid(run, &status, WNOHANG) == 0) {
+    interpreters = childrenOf(run);
+    if (interpreters.empty()) std::this_thread::sleep_for(1ms);
+  }
+  if (interpreters.size() != 1) return "not one interpreter at work but " + std::to_string(interpreters.size());
+  ::kill(run, SIGKILL);
+  ::waitpid(run, &status, 0);
+  if (::waitpid(interpreters.front(), &status, 0) != interpreters.front()) return "the interpreter was not ours";
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL ? "killed" : "signal " + std::to_string(WTERMSIG(status));
+  return "went on to exit with " + std::to_string(WEXITSTATUS(status));
+}
+
+TEST(KilledRun, ASigkillDuringIndexPreparationKillsTheInterpreterAtOnce) {
+  LedgerDir dir;
+  // Enough records that the sort and the copies take a while.
+  std::string index;
+  for (int n = 0; n < 200'000; ++n) index += std::to_string(10000 + n % 90000) + "SMITH AND SONS\r\n";
+  dir.write("LEDGER.NDX", index);
+  dir.write("KEYS", "\x1b\r");
+  const std::string ended = inChildProcess([&] {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    return killTheRunAndSeeItsInterpreterEnd(dir);
+  });
+  EXPECT_EQ(ended, "killed");
+}
+
+}  // namespace
+}  // namespace palverin::testing
