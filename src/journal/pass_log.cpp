@@ -1,6 +1,8 @@
 #include "journal/pass_log.h"
 
 #include <charconv>
+#include <unordered_map>
+#include <utility>
 
 #include "journal/checksum.h"
 #include "journal/journal_names.h"
@@ -71,14 +73,6 @@ class Fields {
   bool ok_ = true;
 };
 
-PassEntry* passNumbered(std::vector<PassEntry>& passes, const JournalRecord& record) {
-  std::uint32_t number = 0;
-  if (record.fields.empty() || !numberOf(record.fields[0], number)) return nullptr;
-  for (PassEntry& pass : passes)
-    if (pass.number == number) return &pass;
-  return nullptr;
-}
-
 // A kept file's record must name the folder file the pass itself would have
 // made for that duplicate: anything else could take a file from elsewhere
 // into the ledger set, or put one elsewhere.
@@ -88,34 +82,60 @@ bool keptAsThePassKeepsIt(const PassEntry& pass, const Move& move) {
          isFolderFileFor(move.folderFile, pass.number, move.position);
 }
 
-bool readInto(PassHistory& history, const JournalRecord& record) {
-  std::vector<PassEntry>& passes = history.passes;
+// Reads the records in order, each pass found by its number through an index
+// built as the PASS records come: one look-up a record, whatever the number
+// of passes before it.
+class HistoryReader {
+ public:
+  [[nodiscard]] bool read(const JournalRecord& record);
+  [[nodiscard]] PassHistory taken() { return std::move(history_); }
+
+ private:
+  [[nodiscard]] PassEntry* passNumbered(const JournalRecord& record);
+  [[nodiscard]] bool readPass(const JournalRecord& record);
+
+  PassHistory history_;
+  std::unordered_map<std::uint32_t, std::size_t> places_;  // a pass's number: its place in `passes`
+};
+
+PassEntry* HistoryReader::passNumbered(const JournalRecord& record) {
+  std::uint32_t number = 0;
+  if (record.fields.empty() || !numberOf(record.fields[0], number)) return nullptr;
+  const auto found = places_.find(number);
+  return found == places_.end() ? nullptr : &history_.passes[found->second];
+}
+
+bool HistoryReader::readPass(const JournalRecord& record) {
+  PassEntry pass;
+  if (!Fields(record)
+           .number(pass.number)
+           .text(pass.date)
+           .hex(pass.base)
+           .flag(pass.baseExisted)
+           .number(pass.baseLength)
+           .number(pass.start)
+           .hex(pass.tail)
+           .flag(pass.indexExisted)
+           .number(pass.indexLength)
+           .rest(pass.duplicates))
+    return false;
+  if (pass.number <= history_.lastNumber) return false;
+  history_.lastNumber = pass.number;
+  places_.emplace(pass.number, history_.passes.size());
+  history_.passes.push_back(std::move(pass));
+  return true;
+}
+
+bool HistoryReader::read(const JournalRecord& record) {
   if (record.kind == "FORGET") {
     if (!record.fields.empty()) return false;
-    passes.clear();
-    history.forgetCutShort = true;
+    history_.passes.clear();
+    places_.clear();
+    history_.forgetCutShort = true;
     return true;
   }
-  if (record.kind == "PASS") {
-    PassEntry pass;
-    if (!Fields(record)
-             .number(pass.number)
-             .text(pass.date)
-             .hex(pass.base)
-             .flag(pass.baseExisted)
-             .number(pass.baseLength)
-             .number(pass.start)
-             .hex(pass.tail)
-             .flag(pass.indexExisted)
-             .number(pass.indexLength)
-             .rest(pass.duplicates))
-      return false;
-    if (pass.number <= history.lastNumber) return false;
-    history.lastNumber = pass.number;
-    passes.push_back(std::move(pass));
-    return true;
-  }
-  PassEntry* pass = passNumbered(passes, record);
+  if (record.kind == "PASS") return readPass(record);
+  PassEntry* pass = passNumbered(record);
   if (pass == nullptr) return false;
   std::uint32_t number = 0;
   if (record.kind == "BLANK") {
@@ -197,10 +217,10 @@ JournalRecord markRecord(std::string_view kind, std::uint32_t pass) {
 JournalRecord forgetRecord() { return {"FORGET", {}}; }
 
 std::optional<PassHistory> passesOf(const std::vector<JournalRecord>& records) {
-  PassHistory history;
+  HistoryReader reader;
   for (const JournalRecord& record : records)
-    if (!readInto(history, record)) return std::nullopt;
-  return history;
+    if (!reader.read(record)) return std::nullopt;
+  return reader.taken();
 }
 
 }  // namespace palverin
