@@ -26,9 +26,10 @@ struct ReviewInput {
 };
 [[nodiscard]] std::expected<ReviewInput, CommandReport> readReviewInput(FileTable& files);
 
-// The lines of an earlier plan that a review reads back: its merge lines and
-// its "# rejected" comments.
-[[nodiscard]] std::vector<suggest::EarlierLine> earlierLines(std::string_view planText);
+// An earlier plan as a review reads it back: its header, the lines that may
+// decide a group (merge lines, "# rejected" and "# not decided" comments)
+// and every other line the person wrote, each as it stood.
+[[nodiscard]] suggest::EarlierPlan earlierPlan(std::string_view planText);
 
 // LEDGER.PLN in the ledger directory, through the host's DOS names; written
 // through LEDGER.PL$ and a rename, so that a crash never leaves half a plan.

@@ -181,7 +181,7 @@ int review(const std::optional<std::string>& file, HostFiles& host) {
   }
   const auto earlier = reader();
   if (!earlier) return report({1, "", failureLine(escapedBytes(target.shownName), earlier.error())});
-  if (*earlier) review.resume(earlierLines(**earlier));
+  if (*earlier) review.resume(earlierPlan(**earlier));
 
   auto opened = TerminalSession::open();
   if (!opened) {

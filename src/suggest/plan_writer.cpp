@@ -95,19 +95,27 @@ void writeGroups(std::string& out, const std::vector<IndexEntry>& entries, const
   for (const Group& group : groups) {
     if (first || group.tier != section) {
       out += '\n';
-      out += kTierTitles[static_cast<std::size_t>(group.tier)];
+      out += tierTitle(group.tier);
       out += '\n';
       section = group.tier;
       first = false;
     }
-    const std::span<const std::size_t> duplicates(group.members.begin() + 1, group.members.end());
-    for (std::size_t from = 0; from < duplicates.size(); from += kMaxDuplicates)
-      writeLine(out, entries, group.members[0],
-                duplicates.subspan(from, std::min(kMaxDuplicates, duplicates.size() - from)));
+    writeGroupLines(out, entries, group);
   }
 }
 
 }  // namespace
+
+std::string_view planHeader() { return kHeader; }
+
+std::string_view tierTitle(Tier tier) { return kTierTitles[static_cast<std::size_t>(tier)]; }
+
+void writeGroupLines(std::string& out, const std::vector<IndexEntry>& entries, const Group& group) {
+  const std::span<const std::size_t> duplicates(group.members.begin() + 1, group.members.end());
+  for (std::size_t from = 0; from < duplicates.size(); from += kMaxDuplicates)
+    writeLine(out, entries, group.members[0],
+              duplicates.subspan(from, std::min(kMaxDuplicates, duplicates.size() - from)));
+}
 
 std::string writePlan(const std::vector<IndexEntry>& entries, const Suggestions& found) {
   std::string out(kHeader);

@@ -2,6 +2,7 @@
 // The merge plan a person reads and edits: one group a line, the base first.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ledger/index_entries.h"
@@ -15,5 +16,11 @@ namespace palverin::suggest {
 [[nodiscard]] std::string writePlan(const std::vector<IndexEntry>& entries, const Suggestions& found);
 // The same for groups chosen elsewhere (a review): no weights to tell of.
 [[nodiscard]] std::string writePlan(const std::vector<IndexEntry>& entries, const std::vector<Group>& groups);
+
+// The pieces a review puts together itself: the header alone, a tier's
+// title line ("# Sure"), and one group's lines.
+[[nodiscard]] std::string_view planHeader();
+[[nodiscard]] std::string_view tierTitle(Tier tier);
+void writeGroupLines(std::string& out, const std::vector<IndexEntry>& entries, const Group& group);
 
 }  // namespace palverin::suggest

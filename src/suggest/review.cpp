@@ -1,6 +1,7 @@
 #include "suggest/review.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "suggest/plan_writer.h"
 
@@ -9,10 +10,8 @@ namespace {
 
 constexpr std::string_view kKeptTitle = "# Kept from the plan as it stood before this review:";
 constexpr std::string_view kRejectedTitle = "# Rejected in the review (a review started again reads these):";
-
-std::size_t includedCount(const ReviewGroup& group) {
-  return static_cast<std::size_t>(std::ranges::count(group.included, true));
-}
+constexpr std::string_view kNotDecidedTitle =
+    "# Changed in the review, not decided yet (a review started again reads these):";
 
 }  // namespace
 
@@ -29,38 +28,69 @@ const std::string& Review::numberOf(const ReviewGroup& group, std::size_t member
   return entries_[group.suggested.members[member]].number;
 }
 
-void Review::resume(const std::vector<EarlierLine>& lines) {
-  for (const EarlierLine& line : lines) {
-    if (line.numbers.empty()) continue;
-    ReviewGroup* fits = nullptr;
-    std::vector<ReviewGroup*> touched;
-    for (ReviewGroup& group : groups_) {
-      std::size_t found = 0;
-      for (std::size_t m = 0; m < group.suggested.members.size(); ++m)
-        found += static_cast<std::size_t>(std::ranges::count(line.numbers, numberOf(group, m)));
-      if (found == 0) continue;
-      touched.push_back(&group);
-      if (found == line.numbers.size()) fits = &group;
-    }
-    if (fits == nullptr || touched.size() > 1) {
-      if (!line.rejected) keptLines_.push_back(line.text);
-      for (ReviewGroup* group : touched) group->decision = Decision::rejected;
-      continue;
-    }
-    ReviewGroup& group = *fits;
-    if (line.rejected) {
+ReviewGroup* Review::groupOf(const EarlierLine& line, const GroupsByNumber& byNumber) {
+  if (line.kind == LineKind::other || line.numbers.empty()) return nullptr;
+  const auto first = byNumber.find(line.numbers.front());
+  if (first == byNumber.end()) return nullptr;
+  ReviewGroup& group = groups_[first->second];
+  std::vector<bool> named(group.suggested.members.size(), false);
+  for (const std::string& number : line.numbers) {
+    const auto at = std::ranges::find_if(group.suggested.members,
+                                         [&](std::size_t entry) { return entries_[entry].number == number; });
+    if (at == group.suggested.members.end()) return nullptr;
+    named[static_cast<std::size_t>(at - group.suggested.members.begin())] = true;
+  }
+  // A merge line of one number merges nothing; it stays the person's.
+  if (line.kind == LineKind::merge && std::ranges::count(named, true) < 2) return nullptr;
+  return &group;
+}
+
+void Review::take(const EarlierLine& line, ReviewGroup& group) {
+  auto memberNamed = [&](std::size_t m) { return std::ranges::count(line.numbers, numberOf(group, m)) > 0; };
+  const std::size_t members = group.suggested.members.size();
+  switch (line.kind) {
+    case LineKind::merge:
+      // A group split over several lines (more than 19 duplicates) comes
+      // back whole: each line adds its members.
+      if (group.decision != Decision::accepted) {
+        group.included.assign(members, false);
+        group.asWritten.clear();
+      }
+      group.decision = Decision::accepted;
+      for (std::size_t m = 0; m < members; ++m) {
+        if (!memberNamed(m)) continue;
+        group.included[m] = true;
+        if (numberOf(group, m) == line.numbers.front()) group.base = m;
+      }
+      group.asWritten.push_back(line.text);
+      return;
+    case LineKind::rejected:
       group.decision = Decision::rejected;
-      continue;
-    }
-    // A group split over several lines (more than 19 duplicates) comes back
-    // whole: each line adds its members.
-    if (group.decision != Decision::accepted) group.included.assign(group.included.size(), false);
-    group.decision = Decision::accepted;
-    for (std::size_t m = 0; m < group.suggested.members.size(); ++m) {
-      if (std::ranges::count(line.numbers, numberOf(group, m)) == 0) continue;
-      group.included[m] = true;
-      if (numberOf(group, m) == line.numbers.front()) group.base = m;
-    }
+      group.included.assign(members, true);
+      group.base = 0;
+      break;
+    case LineKind::notDecided:
+      group.decision = Decision::open;
+      for (std::size_t m = 0; m < members; ++m) {
+        group.included[m] = memberNamed(m);
+        if (numberOf(group, m) == line.numbers.front()) group.base = m;
+      }
+      break;
+    case LineKind::other:
+      return;
+  }
+  group.asWritten = {line.text};
+}
+
+void Review::resume(const EarlierPlan& plan) {
+  byteOrderMark_ = plan.byteOrderMark;
+  header_ = plan.header;
+  GroupsByNumber byNumber;
+  for (std::size_t g = 0; g < groups_.size(); ++g)
+    for (const std::size_t entry : groups_[g].suggested.members) byNumber.emplace(entries_[entry].number, g);
+  for (const EarlierLine& line : plan.lines) {
+    if (ReviewGroup* group = groupOf(line, byNumber)) take(line, *group);
+    else keptLines_.push_back(line.text);
   }
   const auto open = std::ranges::find(groups_, Decision::open, &ReviewGroup::decision);
   goTo(open == groups_.end() ? 0 : static_cast<std::size_t>(open - groups_.begin()));
@@ -86,39 +116,43 @@ void Review::advance() {
   }
 }
 
-bool Review::accept() {
-  if (groups_.empty() || includedCount(groups_[current_]) < 2) return false;
-  groups_[current_].decision = Decision::accepted;
+ReviewGroup& Review::changeCurrent() {
+  ReviewGroup& group = groups_[current_];
+  group.asWritten.clear();
   changed_ = true;
+  return group;
+}
+
+bool Review::accept() {
+  if (groups_.empty() || membersIn(groups_[current_]) < 2) return false;
+  if (groups_[current_].decision != Decision::accepted) changeCurrent().decision = Decision::accepted;
   advance();
   return true;
 }
 
 bool Review::reject() {
   if (groups_.empty()) return false;
-  groups_[current_].decision = Decision::rejected;
-  changed_ = true;
+  if (groups_[current_].decision != Decision::rejected) changeCurrent().decision = Decision::rejected;
   advance();
   return true;
 }
 
 bool Review::toggle(std::size_t member) {
   if (groups_.empty()) return false;
-  ReviewGroup& group = groups_[current_];
-  if (member >= group.included.size() || member == group.base) return false;
+  if (member >= groups_[current_].included.size() || member == groups_[current_].base) return false;
+  ReviewGroup& group = changeCurrent();
   group.included[member] = !group.included[member];
+  if (group.decision == Decision::accepted && membersIn(group) < 2) group.decision = Decision::open;
   cursor_ = member;
-  changed_ = true;
   return true;
 }
 
 bool Review::makeBase(std::size_t member) {
   if (groups_.empty()) return false;
-  ReviewGroup& group = groups_[current_];
-  if (member >= group.included.size() || !group.included[member] || member == group.base) return false;
-  group.base = member;
+  const ReviewGroup& shown = groups_[current_];
+  if (member >= shown.included.size() || !shown.included[member] || member == shown.base) return false;
+  changeCurrent().base = member;
   cursor_ = member;
-  changed_ = true;
   return true;
 }
 
@@ -143,36 +177,65 @@ bool Review::next() {
   return true;
 }
 
-std::string Review::planText() const {
-  std::vector<Group> accepted;
+// The numbers of a comment line: every member for a rejected group, the
+// base and the members still in it for one not decided.
+void Review::writeComment(std::string& text, const ReviewGroup& group) const {
+  const bool rejected = group.decision == Decision::rejected;
+  text += rejected ? kRejectedMark : kNotDecidedMark;
+  text += rejected ? numberOf(group, 0) : numberOf(group, group.base);
+  for (std::size_t m = 0; m < group.included.size(); ++m)
+    if (m != (rejected ? 0 : group.base) && (rejected || group.included[m])) (text += ' ') += numberOf(group, m);
+  text += '\n';
+}
+
+void Review::writeGroups(std::string& text, std::string_view title,
+                         const std::function<bool(const ReviewGroup&)>& belongs) const {
+  bool titled = false;
   for (const ReviewGroup& group : groups_) {
-    // A group trimmed to its base after it was accepted merges nothing.
-    if (group.decision != Decision::accepted || includedCount(group) < 2) continue;
-    Group& written = accepted.emplace_back(group.suggested);
+    if (!belongs(group)) continue;
+    if (!titled) ((text += '\n') += title) += '\n';
+    titled = true;
+    for (const std::string& line : group.asWritten) (text += line) += '\n';
+    if (!group.asWritten.empty()) continue;
+    if (group.decision != Decision::accepted) {
+      writeComment(text, group);
+      continue;
+    }
+    Group written = group.suggested;
     written.members = {group.suggested.members[group.base]};
     for (std::size_t m = 0; m < group.included.size(); ++m)
       if (group.included[m] && m != group.base) written.members.push_back(group.suggested.members[m]);
+    writeGroupLines(text, entries_, written);
   }
+}
+
+std::string Review::planText() const {
+  std::string text = byteOrderMark_ + (header_.empty() ? std::string(planHeader()) : header_);
   // Under the titles of their tiers as --suggest writes them: each title once.
-  std::ranges::stable_sort(accepted, {}, &Group::tier);
-  std::string text = writePlan(entries_, accepted);
+  for (const Tier tier : {Tier::sure, Tier::check})
+    writeGroups(text, tierTitle(tier), [tier](const ReviewGroup& group) {
+      return group.decision == Decision::accepted && group.suggested.tier == tier;
+    });
   if (!keptLines_.empty()) {
-    text += '\n';
-    text += kKeptTitle;
-    text += '\n';
-    for (const std::string& line : keptLines_) text += line + '\n';
+    ((text += '\n') += kKeptTitle) += '\n';
+    for (const std::string& line : keptLines_) (text += line) += '\n';
   }
-  bool titled = false;
-  for (const ReviewGroup& group : groups_) {
-    if (group.decision != Decision::rejected) continue;
-    if (!titled) text += "\n" + std::string(kRejectedTitle) + "\n";
-    titled = true;
-    text += kRejectedMark;
-    for (std::size_t m = 0; m < group.suggested.members.size(); ++m)
-      text += (m == 0 ? "" : " ") + numberOf(group, m);
-    text += '\n';
-  }
+  writeGroups(text, kRejectedTitle, [](const ReviewGroup& group) { return group.decision == Decision::rejected; });
+  writeGroups(text, kNotDecidedTitle, [](const ReviewGroup& group) {
+    return group.decision == Decision::open &&
+           (!group.asWritten.empty() || group.base != 0 || std::ranges::count(group.included, false) > 0);
+  });
   return text;
+}
+
+bool isReviewTitle(std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line == tierTitle(Tier::sure) || line == tierTitle(Tier::check) || line == kKeptTitle ||
+         line == kRejectedTitle || line == kNotDecidedTitle;
+}
+
+std::size_t membersIn(const ReviewGroup& group) {
+  return static_cast<std::size_t>(std::ranges::count(group.included, true));
 }
 
 }  // namespace palverin::suggest

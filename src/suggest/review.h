@@ -4,7 +4,10 @@
 // plan that is written from it.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ledger/index_entries.h"
@@ -19,14 +22,32 @@ struct ReviewGroup {
   std::vector<bool> included;   // one a member: still in the group
   std::size_t base = 0;         // the member that is the base
   Decision decision = Decision::open;
+  // The earlier plan's lines that decided it, written again as they stood
+  // until the group is changed in this review.
+  std::vector<std::string> asWritten;
 };
 
-// A line of an earlier review's plan: its ledger numbers (normalised, the
-// base first) and the line as it stood.
+// What a line of an earlier plan says of a group.
+enum class LineKind : unsigned char {
+  merge,       // base and duplicates: the group accepted with these members
+  rejected,    // a "# rejected" comment
+  notDecided,  // a "# not decided" comment: a group changed but not decided
+  other,       // anything else a person wrote: kept as it stands
+};
+
+// A line of an earlier plan: its ledger numbers (normalised, the base
+// first) and the line as it stood, a CR at its end included.
 struct EarlierLine {
   std::vector<std::string> numbers;
   std::string text;
-  bool rejected = false;  // a "# rejected" comment line
+  LineKind kind = LineKind::other;
+};
+
+// An earlier plan as the review reads it back.
+struct EarlierPlan {
+  std::string byteOrderMark;       // kept in front of the plan when it had one
+  std::string header;              // its leading comment lines, each with its line end
+  std::vector<EarlierLine> lines;  // the rest; blank lines and the review's own titles left out
 };
 
 class Review {
@@ -34,10 +55,10 @@ class Review {
   Review(const std::vector<IndexEntry>& entries, std::vector<Group> groups);
 
   // Takes back the decisions of an earlier review: a group all of whose
-  // numbers in a line are its members comes up decided as that line has it.
-  // A line that fits no group is kept as it stands and written again; the
-  // groups it shares numbers with come up rejected, as the line decides them.
-  void resume(const std::vector<EarlierLine>& lines);
+  // numbers in a line are its members comes up decided as that line has it
+  // (a merge line needs two of them). Any other line is kept as it stands
+  // and decides nothing; its header is kept too.
+  void resume(const EarlierPlan& plan);
 
   [[nodiscard]] std::size_t groupCount() const { return groups_.size(); }
   [[nodiscard]] std::size_t current() const { return current_; }
@@ -46,38 +67,61 @@ class Review {
   [[nodiscard]] std::size_t cursor() const { return cursor_; }  // a member of the current group
   [[nodiscard]] std::size_t count(Decision decision) const;
   [[nodiscard]] bool changed() const { return changed_; }
+  [[nodiscard]] std::size_t keptLines() const { return keptLines_.size(); }
 
   // Each false when the key does nothing here: the screen beeps.
   // Accepting needs a base and one other member; both decide and move on to
   // the next group not decided (or stay, when there is none).
   bool accept();
   bool reject();
-  bool toggle(std::size_t member);  // out of the group, or back in; never the base
+  // Out of the group, or back in; never the base. An accepted group left
+  // with its base alone merges nothing: it is not decided any more.
+  bool toggle(std::size_t member);
   bool makeBase(std::size_t member);  // an included member
   bool moveCursor(int by);
   bool previous();
   bool next();
 
-  // The plan: the accepted groups in the --suggest format (under the title
-  // of the tier they were suggested in, base first, the kept members after
-  // it), the lines kept from the earlier plan, and the
-  // rejected groups as comments that a later review reads back.
+  // The plan: the earlier plan's header (or the --suggest one), the
+  // accepted groups in the --suggest format (under the title of the tier
+  // they were suggested in, base first, the kept members after it), the
+  // lines kept from the earlier plan, and the rejected groups and those
+  // changed but not decided as comments that a later review reads back.
+  // Read back by resume(), it gives the same decisions and the same text.
   [[nodiscard]] std::string planText() const;
 
  private:
   void goTo(std::size_t group);
   void advance();
+  void take(const EarlierLine& line, ReviewGroup& group);
+  ReviewGroup& changeCurrent();  // the current group, about to change: its lines as written no longer hold
+  void writeComment(std::string& text, const ReviewGroup& group) const;
+  void writeGroups(std::string& text, std::string_view title,
+                   const std::function<bool(const ReviewGroup&)>& belongs) const;
+  using GroupsByNumber = std::unordered_map<std::string_view, std::size_t>;
+  [[nodiscard]] ReviewGroup* groupOf(const EarlierLine& line, const GroupsByNumber& byNumber);
   [[nodiscard]] const std::string& numberOf(const ReviewGroup& group, std::size_t member) const;
 
   const std::vector<IndexEntry>& entries_;
   std::vector<ReviewGroup> groups_;
+  std::string byteOrderMark_;
+  std::string header_;
   std::vector<std::string> keptLines_;
   std::size_t current_ = 0;
   std::size_t cursor_ = 0;
   bool changed_ = false;
 };
 
-// The start of a comment line that names a group the review rejected.
+// The starts of the comment lines that name a group the review rejected, or
+// changed and left not decided (its base first, then the members still in it).
 inline constexpr std::string_view kRejectedMark = "# rejected ";
+inline constexpr std::string_view kNotDecidedMark = "# not decided ";
+
+// The members still in the group, the base among them.
+[[nodiscard]] std::size_t membersIn(const ReviewGroup& group);
+
+// A title line the review writes (a tier's, or a section's): read back as
+// layout, not as a line of the person's.
+[[nodiscard]] bool isReviewTitle(std::string_view line);
 
 }  // namespace palverin::suggest

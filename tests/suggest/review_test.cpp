@@ -28,18 +28,18 @@ std::vector<std::string> planLines(const std::string& plan) {
   return lines;
 }
 
-// What the driver reads back from a plan: numbers and the line itself.
-std::vector<EarlierLine> readBack(const std::string& plan) {
-  std::vector<EarlierLine> lines;
+// What the driver reads back from a plan, in short: numbers and the line.
+EarlierPlan readBack(const std::string& plan) {
+  EarlierPlan read;
   for (const std::string& line : planLines(plan)) {
     const bool rejected = line.starts_with(kRejectedMark);
     std::istringstream words(rejected ? line.substr(kRejectedMark.size()) : line);
-    EarlierLine& earlier = lines.emplace_back();
+    EarlierLine& earlier = read.lines.emplace_back();
     for (std::string word; words >> word;) earlier.numbers.push_back(word);
     earlier.text = line;
-    earlier.rejected = rejected;
+    earlier.kind = rejected ? LineKind::rejected : LineKind::merge;
   }
-  return lines;
+  return read;
 }
 
 struct ReviewRig {
@@ -151,14 +151,13 @@ TEST(Review, AGroupOfMoreThanTwentyComesBackWholeFromItsLines) {
   EXPECT_EQ(planLines(again.planText()), lines);
 }
 
-TEST(Review, ALineThatSpansTwoGroupsIsKeptAndDecidesThemBoth) {
+TEST(Review, ALineThatSpansTwoGroupsIsKeptAndDecidesNeither) {
   ReviewRig rig;
   Review review(rig.index, rig.groups);
   review.resume(readBack("00101 00201\n"));
-  EXPECT_EQ(review.groupAt(0).decision, Decision::rejected);
-  EXPECT_EQ(review.groupAt(1).decision, Decision::rejected);
-  EXPECT_EQ(planLines(review.planText()),
-            (std::vector<std::string>{"00101 00201", "# rejected 00101 00102 00103", "# rejected 00201 00202"}));
+  EXPECT_EQ(review.groupAt(0).decision, Decision::open);
+  EXPECT_EQ(review.groupAt(1).decision, Decision::open);
+  EXPECT_EQ(planLines(review.planText()), (std::vector<std::string>{"00101 00201"}));
 }
 
 }  // namespace
