@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "files/dos_name.h"
 
 namespace palverin {
 
@@ -21,6 +22,12 @@ Result<std::string> ledgerDataFileName(std::string_view prefix, std::string_view
   if (ledgerNumber.find_first_of(".\\/:") != std::string_view::npos)
     return fail(FailureKind::BadFileName);
   return concat(prefix, "LED", ledgerNumber, ".DAT");
+}
+
+DataFile::DataFile(std::string_view prefix, std::string_view number) : name(ledgerDataFileName(prefix, number)) {
+  // Refused here, once, so that the planning of a pass passes over such a
+  // duplicate as its opening and its deletion do.
+  if (name && !canonicalName(*name)) name = fail(FailureKind::BadFileName);
 }
 
 }  // namespace palverin

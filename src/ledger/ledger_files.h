@@ -40,12 +40,12 @@ inline constexpr std::string_view kReviewPlanFile = "LEDGER.PLN";  // what --rev
                                                      std::string_view ledgerNumber);
 
 // A ledger number's data file, its name built once from the normalised number:
-// a number that can name no data file carries the refusal (BadFileName) to
-// every step that would use the file.
+// a number that can name no data file, or makes a name the name rules refuse
+// (six characters, a wildcard, a character no name holds), carries the refusal
+// (BadFileName) to every step that would use the file.
 struct DataFile {
   DataFile() = default;
-  DataFile(std::string_view prefix, std::string_view number)
-      : name(ledgerDataFileName(prefix, number)) {}
+  DataFile(std::string_view prefix, std::string_view number);
   Result<std::string> name;
 };
 

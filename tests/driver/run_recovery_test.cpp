@@ -3,10 +3,14 @@
 
 #include <functional>
 #include <ostream>
+#include <cctype>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "driver/fatal_report.h"
 #include "driver/run_fixture.h"
 
@@ -195,6 +199,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, PassRecovery, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PassCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// A duplicate whose data file name the name rules refuse is no file: nothing
+// is appended for it, nothing is deleted, the pass goes on and nothing is said.
+// A host file spelled exactly as the refused name stays untouched.
+struct RefusedName {
+  const char* typed;
+  const char* hostFile;  // the name built from it, as a host file may spell it
+};
+
+const RefusedName kRefusedNames[] = {
+    {"000002", "LED000002.DAT"}, {"2*", "LED0002*.DAT"}, {"2?", "LED0002?.DAT"}, {"2<", "LED0002<.DAT"}};
+
+struct RefusedPlacement {
+  const char* name;
+  const char* before;  // duplicates typed before the refused one
+  const char* after;
+  std::string base;    // LED00123.DAT after the pass
+};
+
+const RefusedPlacement kRefusedPlacements[] = {
+    {"Alone", "", "", "B1\r\n"},
+    {"BetweenTwoGoodDuplicates", "456\r", "789\r", "B1\r\nD1\r\nD2\r\nE1\r\n"},
+};
+
+void PrintTo(const RefusedName& c, std::ostream* os) { *os << c.typed; }
+void PrintTo(const RefusedPlacement& c, std::ostream* os) { *os << c.name; }
+
+class RefusedDuplicateName
+    : public ::testing::TestWithParam<std::tuple<RefusedName, RefusedPlacement>> {};
+
+TEST_P(RefusedDuplicateName, IsPassedOverSilently) {
+  const auto& [refused, placement] = GetParam();
+  RunRig rig;
+  withDataFiles(rig);
+  rig.write(refused.hostFile, "X1\r\n");
+  rig.script().type(kSkipListing).type(std::string("123\r") + placement.before + refused.typed + "\r" +
+                                      placement.after + "\rk\rk");
+  EXPECT_EQ(rig.run(), kExitSuccess);
+  const std::string screen = rig.screen();
+  EXPECT_EQ(screen.find("Bad file name"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(kTermination), std::string::npos) << screen;
+  EXPECT_EQ(rig.script().waiting(), 0u);
+  EXPECT_EQ(rig.read("LED00123.DAT"), placement.base);
+  EXPECT_EQ(rig.read(refused.hostFile), "X1\r\n");
+  const bool merged = *placement.before != '\0';
+  EXPECT_EQ(rig.exists("LED00456.DAT"), !merged);
+  EXPECT_EQ(rig.exists("LED00789.DAT"), !merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RefusedDuplicateName, ::testing::Combine(::testing::ValuesIn(kRefusedNames),
+                                                    ::testing::ValuesIn(kRefusedPlacements)),
+    [](const ::testing::TestParamInfo<std::tuple<RefusedName, RefusedPlacement>>& param) {
+      std::string form;
+      for (const char c : std::string_view(std::get<0>(param.param).typed))
+        form += std::isalnum(static_cast<unsigned char>(c)) != 0 ? std::string(1, c) : concat("x", static_cast<int>(c));
+      return concat(std::get<1>(param.param).name, "_", form);
+    });
 
 TEST(PassEnd, ReadyTextThenTheNextPassInAClearedWindow) {
   RunRig rig;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "plan/merge_plan.h"
 
 namespace palverin {
@@ -38,6 +39,16 @@ TEST(MergePlan, ChecksNumbersAsTheRunWouldTypeThem) {
   EXPECT_FALSE(plannableNumber("A0101"));  // reads as 0: it would end the list of duplicates
   EXPECT_FALSE(plannableNumber("001 1"));
   EXPECT_FALSE(plannableNumber("00+01"));
+}
+
+TEST(MergePlan, RefusesADuplicateThatMakesARefusedName) {
+  // The run passes such a duplicate over; a plan never gets as far as typing it.
+  const std::vector<IndexEntry> index = {{"00101", ""}, {"0002*", ""}, {"0002?", ""}, {"0002<", ""}};
+  for (const char* typed : {"000002", "2*", "2?", "2<"}) {
+    const auto problems = checkPlan(parsePlan(concat("101 ", typed, "\n")), index);
+    ASSERT_EQ(problems.size(), 1u) << typed;
+    EXPECT_EQ(problems[0].lineNumber, 1) << typed;
+  }
 }
 
 }  // namespace
