@@ -2,7 +2,6 @@
 
 #include "common/escaped_text.h"
 #include "ledger/ledger_files.h"
-#include "ledger/ledger_number.h"
 #include "ledger/ledger_prefix.h"
 #include "plan/merge_plan.h"
 
@@ -10,14 +9,6 @@ namespace palverin {
 namespace {
 
 constexpr std::string_view kTemporaryPlanFile = "LEDGER.PL$";
-// Editors that save UTF-8 may put one first.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::vector<std::string> numbersOf(const PlanLine& line) {
-  std::vector<std::string> numbers{normaliseLedgerNumber(line.base)};
-  for (const std::string& duplicate : line.duplicates) numbers.push_back(normaliseLedgerNumber(duplicate));
-  return numbers;
-}
 
 // Reads to the end, or until it holds more than `limit` bytes.
 Result<std::string> readWhole(HostFiles& host, int handle, std::uint64_t limit) {
@@ -82,48 +73,7 @@ std::expected<ReviewInput, CommandReport> readReviewInput(FileTable& files) {
   return input;
 }
 
-suggest::EarlierPlan earlierPlan(std::string_view planText) {
-  suggest::EarlierPlan plan;
-  if (planText.starts_with(kByteOrderMark)) {
-    plan.byteOrderMark = kByteOrderMark;
-    planText.remove_prefix(kByteOrderMark.size());
-  }
-  bool inHeader = true;
-  while (!planText.empty()) {
-    const std::size_t end = std::min(planText.find('\n'), planText.size());
-    const std::string_view text = planText.substr(0, end);
-    planText.remove_prefix(std::min(end + 1, planText.size()));
-    suggest::EarlierLine line{{}, std::string(text), suggest::LineKind::other};
-    std::string_view numbers = text;
-    if (text.starts_with(suggest::kRejectedMark)) {
-      line.kind = suggest::LineKind::rejected;
-      numbers.remove_prefix(suggest::kRejectedMark.size());
-    } else if (text.starts_with(suggest::kNotDecidedMark)) {
-      line.kind = suggest::LineKind::notDecided;
-      numbers.remove_prefix(suggest::kNotDecidedMark.size());
-    }
-    const std::vector<PlanLine> parsed = parsePlan(numbers);
-    if (parsed.empty()) {
-      line.kind = suggest::LineKind::other;
-    } else {
-      if (line.kind == suggest::LineKind::other) line.kind = suggest::LineKind::merge;
-      line.numbers = numbersOf(parsed.front());
-    }
-    // The header: the comment lines it starts with.
-    inHeader = inHeader && text.starts_with('#') && line.kind == suggest::LineKind::other &&
-               !suggest::isReviewTitle(text);
-    if (inHeader) {
-      (plan.header += text) += '\n';
-      continue;
-    }
-    // Blank lines and the review's own titles are its layout, written afresh.
-    if (line.kind == suggest::LineKind::other &&
-        (text.find_first_not_of(" \t\r") == std::string_view::npos || suggest::isReviewTitle(text)))
-      continue;
-    plan.lines.push_back(std::move(line));
-  }
-  return plan;
-}
+EarlierPlan earlierPlan(std::string_view planText) { return readEarlierPlan(planText, suggest::isReviewTitle); }
 
 PlanTarget ledgerPlanTarget(HostFiles& host, std::string_view prefix) {
   const std::string name = fileNameFor(prefix, kReviewPlanFile);

@@ -29,7 +29,7 @@ struct ReviewInput {
 // An earlier plan as a review reads it back: its header, the lines that may
 // decide a group (merge lines, "# rejected" and "# not decided" comments)
 // and every other line the person wrote, each as it stood.
-[[nodiscard]] suggest::EarlierPlan earlierPlan(std::string_view planText);
+[[nodiscard]] EarlierPlan earlierPlan(std::string_view planText);
 
 // LEDGER.PLN in the ledger directory, through the host's DOS names; written
 // through LEDGER.PL$ and a rename, so that a crash never leaves half a plan.

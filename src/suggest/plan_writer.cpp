@@ -1,13 +1,10 @@
 #include "suggest/plan_writer.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <span>
 #include <string_view>
 
-#include "common/cp437.h"
-#include "ledger/pass_plan.h"
+#include "plan/plan_text.h"
 
 namespace palverin::suggest {
 namespace {
@@ -73,30 +70,12 @@ void writeWeights(std::string& out, const Suggestions& found) {
 // By tier: the titles a review of the plan looks for.
 constexpr std::string_view kTierTitles[] = {"# Sure", "# Check these"};
 
-std::string_view trimmedRight(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-void writeLine(std::string& out, const std::vector<IndexEntry>& entries, std::size_t base,
-               std::span<const std::size_t> duplicates) {
-  out += entries[base].number;
-  for (std::size_t d : duplicates) (out += ' ') += entries[d].number;
-  // The comment is for a person reading the plan in an editor: UTF-8.
-  out += "  # ";
-  out += utf8Text(trimmedRight(entries[base].text));
-  for (std::size_t d : duplicates) (out += " | ") += utf8Text(trimmedRight(entries[d].text));
-  out += '\n';
-}
-
 void writeGroups(std::string& out, const std::vector<IndexEntry>& entries, const std::vector<Group>& groups) {
   bool first = true;
   Tier section{};
   for (const Group& group : groups) {
     if (first || group.tier != section) {
-      out += '\n';
-      out += tierTitle(group.tier);
-      out += '\n';
+      writeTitle(out, tierTitle(group.tier));
       section = group.tier;
       first = false;
     }
@@ -111,10 +90,12 @@ std::string_view planHeader() { return kHeader; }
 std::string_view tierTitle(Tier tier) { return kTierTitles[static_cast<std::size_t>(tier)]; }
 
 void writeGroupLines(std::string& out, const std::vector<IndexEntry>& entries, const Group& group) {
-  const std::span<const std::size_t> duplicates(group.members.begin() + 1, group.members.end());
-  for (std::size_t from = 0; from < duplicates.size(); from += kMaxDuplicates)
-    writeLine(out, entries, group.members[0],
-              duplicates.subspan(from, std::min(kMaxDuplicates, duplicates.size() - from)));
+  PlanGroup written;
+  for (const std::size_t member : group.members) {
+    written.numbers.push_back(entries[member].number);
+    written.texts.push_back(entries[member].text);
+  }
+  writePasses(out, written);
 }
 
 std::string writePlan(const std::vector<IndexEntry>& entries, const Suggestions& found) {

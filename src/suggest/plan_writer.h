@@ -1,5 +1,6 @@
 #pragma once
-// The merge plan a person reads and edits: one group a line, the base first.
+// The plan --suggest writes: how the groups were found, then the groups of
+// each tier under its title, in the plan text that plan/plan_text.h writes.
 
 #include <string>
 #include <string_view>

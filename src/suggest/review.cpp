@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "plan/plan_text.h"
 #include "suggest/plan_writer.h"
 
 namespace palverin::suggest {
@@ -181,11 +182,10 @@ bool Review::next() {
 // base and the members still in it for one not decided.
 void Review::writeComment(std::string& text, const ReviewGroup& group) const {
   const bool rejected = group.decision == Decision::rejected;
-  text += rejected ? kRejectedMark : kNotDecidedMark;
-  text += rejected ? numberOf(group, 0) : numberOf(group, group.base);
+  std::vector<std::string> numbers{rejected ? numberOf(group, 0) : numberOf(group, group.base)};
   for (std::size_t m = 0; m < group.included.size(); ++m)
-    if (m != (rejected ? 0 : group.base) && (rejected || group.included[m])) (text += ' ') += numberOf(group, m);
-  text += '\n';
+    if (m != (rejected ? 0 : group.base) && (rejected || group.included[m])) numbers.push_back(numberOf(group, m));
+  writeMarked(text, rejected ? kRejectedMark : kNotDecidedMark, numbers);
 }
 
 void Review::writeGroups(std::string& text, std::string_view title,
@@ -193,9 +193,9 @@ void Review::writeGroups(std::string& text, std::string_view title,
   bool titled = false;
   for (const ReviewGroup& group : groups_) {
     if (!belongs(group)) continue;
-    if (!titled) ((text += '\n') += title) += '\n';
+    if (!titled) writeTitle(text, title);
     titled = true;
-    for (const std::string& line : group.asWritten) (text += line) += '\n';
+    for (const std::string& line : group.asWritten) writeAsWritten(text, line);
     if (!group.asWritten.empty()) continue;
     if (group.decision != Decision::accepted) {
       writeComment(text, group);
@@ -216,10 +216,8 @@ std::string Review::planText() const {
     writeGroups(text, tierTitle(tier), [tier](const ReviewGroup& group) {
       return group.decision == Decision::accepted && group.suggested.tier == tier;
     });
-  if (!keptLines_.empty()) {
-    ((text += '\n') += kKeptTitle) += '\n';
-    for (const std::string& line : keptLines_) (text += line) += '\n';
-  }
+  if (!keptLines_.empty()) writeTitle(text, kKeptTitle);
+  for (const std::string& line : keptLines_) writeAsWritten(text, line);
   writeGroups(text, kRejectedTitle, [](const ReviewGroup& group) { return group.decision == Decision::rejected; });
   writeGroups(text, kNotDecidedTitle, [](const ReviewGroup& group) {
     return group.decision == Decision::open &&

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ledger/index_entries.h"
+#include "plan/plan_text.h"
 #include "suggest/suggestions.h"
 
 namespace palverin::suggest {
@@ -25,29 +26,6 @@ struct ReviewGroup {
   // The earlier plan's lines that decided it, written again as they stood
   // until the group is changed in this review.
   std::vector<std::string> asWritten;
-};
-
-// What a line of an earlier plan says of a group.
-enum class LineKind : unsigned char {
-  merge,       // base and duplicates: the group accepted with these members
-  rejected,    // a "# rejected" comment
-  notDecided,  // a "# not decided" comment: a group changed but not decided
-  other,       // anything else a person wrote: kept as it stands
-};
-
-// A line of an earlier plan: its ledger numbers (normalised, the base
-// first) and the line as it stood, a CR at its end included.
-struct EarlierLine {
-  std::vector<std::string> numbers;
-  std::string text;
-  LineKind kind = LineKind::other;
-};
-
-// An earlier plan as the review reads it back.
-struct EarlierPlan {
-  std::string byteOrderMark;       // kept in front of the plan when it had one
-  std::string header;              // its leading comment lines, each with its line end
-  std::vector<EarlierLine> lines;  // the rest; blank lines and the review's own titles left out
 };
 
 class Review {
@@ -111,11 +89,6 @@ class Review {
   std::size_t cursor_ = 0;
   bool changed_ = false;
 };
-
-// The starts of the comment lines that name a group the review rejected, or
-// changed and left not decided (its base first, then the members still in it).
-inline constexpr std::string_view kRejectedMark = "# rejected ";
-inline constexpr std::string_view kNotDecidedMark = "# not decided ";
 
 // The members still in the group, the base among them.
 [[nodiscard]] std::size_t membersIn(const ReviewGroup& group);
