@@ -17,10 +17,12 @@
 #include "commands/plan_commands.h"
 #include "commands/plan_preview.h"
 #include "commands/plan_summary.h"
+#include "commands/redo_command.h"
 #include "commands/review_command.h"
 #include "commands/review_screen.h"
 #include "common/escaped_text.h"
 #include "common/failure_note.h"
+#include "common/text.h"
 #include "console/console.h"
 #include "driver/fatal_report.h"
 #include "driver/options.h"
@@ -39,6 +41,7 @@
 #include "platform/posix_standard_streams.h"
 #include "platform/printer_target.h"
 #include "platform/process_runner.h"
+#include "platform/terminal_question.h"
 #include "platform/terminal_session.h"
 
 namespace {
@@ -133,17 +136,13 @@ int suggest(HostFiles& host) {
 // The plan is checked whole, before the terminal is set up or any file
 // touched; a dry run only reads the files and reports. After a run, once the
 // screen is gone, what it did goes to standard error.
-int runPlan(const std::string& planFile, bool dryRun, HostFiles& host,
-            const palverin::DirectoryLocks& locks, FailureNotes& notes) {
-  // The name as messages quote it: nothing of it reaches the terminal raw.
-  const std::string planName = palverin::escapedBytes(planFile);
-  const auto text = palverin::readPlanInput(planFile);
-  if (!text) return report({palverin::kExitBadPlan, "", palverin::failureLine(planName, text.error())});
+int runPlanText(const std::string& planName, const std::string& text, bool dryRun, HostFiles& host,
+                const palverin::DirectoryLocks& locks, FailureNotes& notes) {
   std::optional<palverin::CheckedPlan> plan;
   {
     palverin::FileTable files(host);
-    if (dryRun) return report(palverin::previewPlan(files, host, planName, *text));
-    auto checked = palverin::checkPlanFile(files, planName, *text);
+    if (dryRun) return report(palverin::previewPlan(files, host, planName, text));
+    auto checked = palverin::checkPlanFile(files, planName, text);
     if (!checked) return report(checked.error());
     plan = std::move(*checked);
   }
@@ -159,6 +158,23 @@ int runPlan(const std::string& planFile, bool dryRun, HostFiles& host,
     toStandardError(palverin::planRunSummary(planName, plan->lines, outcomes, added, status));
   }
   return palverin::planRunStatus(status, outcomes);
+}
+
+int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, const palverin::DirectoryLocks& locks,
+            FailureNotes& notes) {
+  // The name as messages quote it: nothing of it reaches the terminal raw.
+  const std::string planName = palverin::escapedBytes(planFile);
+  const auto text = palverin::readPlanInput(planFile);
+  if (!text) return report({palverin::kExitBadPlan, "", palverin::failureLine(planName, text.error())});
+  return runPlanText(planName, *text, dryRun, host, locks, notes);
+}
+
+// --redo N: the undone pass N as a plan of one line, its base and duplicates
+// as the journal recorded them, checked and run as any plan line is.
+int redo(std::uint32_t number, HostFiles& host, const palverin::DirectoryLocks& locks, FailureNotes& notes) {
+  const auto line = palverin::redoLine(host, number);
+  if (!line) return report(line.error());
+  return runPlanText(line->name, line->text, false, host, locks, notes);
 }
 
 // The review needs a terminal: its screen is the only way to work it.
@@ -207,6 +223,20 @@ palverin::JournalRequest undoRequest(const palverin::Invocation& invocation) {
   palverin::JournalRequest request{.command = palverin::JournalCommand::Undo};
   if (invocation.value) request.pass = palverin::passNumberOf("--undo", *invocation.value).value_or(0);
   if (invocation.to) request.after = palverin::passNumberOf("--to", *invocation.to).value_or(0);
+  request.dryRun = invocation.dryRun;
+  return request;
+}
+
+// --forget asks at a terminal; without one only --yes lets it go on.
+palverin::JournalRequest forgetRequest(const palverin::Invocation& invocation) {
+  palverin::JournalRequest request{.command = palverin::JournalCommand::Forget};
+  if (invocation.yes) return request;
+  request.consent = [](std::string_view whatGoes) {
+    const auto answer = palverin::askAtTerminal(
+        palverin::concat("palverin --forget removes ", whatGoes, ".\nNothing can be undone after it. Remove? [y/N] "));
+    if (!answer) return palverin::Consent::cannotAsk;
+    return *answer ? palverin::Consent::given : palverin::Consent::refused;
+  };
   return request;
 }
 
@@ -222,7 +252,9 @@ int perform(const palverin::Invocation& invocation, HostFiles& host,
     case Action::history:
       return runJournal({.command = palverin::JournalCommand::History, .json = invocation.json}, host);
     case Action::forget:
-      return runJournal({.command = palverin::JournalCommand::Forget}, host);
+      return runJournal(forgetRequest(invocation), host);
+    case Action::redo:
+      return redo(palverin::passNumberOf("--redo", invocation.value.value_or("")).value_or(0), host, locks, notes);
     case Action::suggest:
       return suggest(host);
     case Action::plan:
@@ -247,8 +279,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", parsed.error().message.c_str());
     return palverin::kExitUsage;
   }
-  for (const auto& [option, number] : {std::pair{"--undo", parsed->value}, std::pair{"--to", parsed->to}}) {
-    if (parsed->action != palverin::Action::undo || !number) continue;
+  for (const auto& [option, number] : {std::pair{"--undo", parsed->value}, std::pair{"--to", parsed->to},
+                                       std::pair{"--redo", parsed->value}}) {
+    const auto takes = std::string_view(option) == "--redo" ? palverin::Action::redo : palverin::Action::undo;
+    if (parsed->action != takes || !number) continue;
     if (const auto checked = palverin::passNumberOf(option, *number); !checked) {
       std::fprintf(stderr, "%s\n", checked.error().message.c_str());
       return palverin::kExitUsage;

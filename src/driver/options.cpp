@@ -30,12 +30,15 @@ constexpr std::array kOptions{
     OptionRow{"json", '\0', "", Action::history, "with --history: one JSON object a pass", false,
               Modifier::json},
     OptionRow{"forget", '\0', "", Action::forget, "remove the journal and the files kept for undo"},
+    OptionRow{"yes", '\0', "", Action::forget, "with --forget: remove without asking", false, Modifier::yes},
+    OptionRow{"redo", '\0', "N", Action::redo, "run the undone merge pass N again, as it was recorded"},
     OptionRow{"suggest", '\0', "", Action::suggest,
               "print a merge plan of likely duplicates (changes no file)"},
     OptionRow{"plan", '\0', "FILE", Action::plan,
               "check the merge plan FILE whole, then run it"},
     OptionRow{"dry-run", '\0', "", Action::plan,
-              "with --plan: show what each line would do, change nothing", false, Modifier::dryRun},
+              "with --plan or --undo: what it would do; changes nothing", false, Modifier::dryRun,
+              Action::undo},
     OptionRow{"review", '\0', "FILE", Action::review,
               "review the suggestions on the screen, write a plan", true},
 };
@@ -67,8 +70,9 @@ constexpr std::string_view kAbout =
     "       palverin --plan FILE [--dry-run]\n"
     "       palverin --review [FILE]\n"
     "       palverin --history [--json]\n"
-    "       palverin --undo [N | --to N]\n"
-    "       palverin --forget\n"
+    "       palverin --undo [N | --to N] [--dry-run]\n"
+    "       palverin --redo N\n"
+    "       palverin --forget [--yes]\n"
     "\n"
     "Repairs a ledger index in which one account has come to be filed under\n"
     "several ledger numbers: pads and sorts the index, prints a sorted listing,\n"
@@ -142,7 +146,7 @@ std::expected<Found, UsageError> readOption(std::span<const OptionRow> table,
   }
   if (at + 1 == arguments.size())
     return std::unexpected(
-        usageError({"option ", quoted(spelled), " needs a ", row->valueName}));
+        usageError({"option ", quoted(spelled), " needs a ", row->valueName == "N" ? "pass number" : row->valueName}));
   return Found{row, std::string(arguments[++at])};
 }
 
@@ -179,6 +183,9 @@ void modify(Invocation& invocation, Modifier modifier, std::optional<std::string
     case Modifier::to:
       invocation.to = std::move(value);
       break;
+    case Modifier::yes:
+      invocation.yes = true;
+      break;
     case Modifier::none:
       break;
   }
@@ -189,6 +196,18 @@ const OptionRow* ownerOf(std::span<const OptionRow> table, Action action) {
   const auto row = std::ranges::find_if(
       table, [&](const OptionRow& r) { return r.action == action && r.modifier == Modifier::none; });
   return row == table.end() ? &table.front() : &*row;
+}
+
+bool goesWith(const OptionRow& modifier, Action action) {
+  return modifier.action == action || (modifier.alsoWith != Action::run && modifier.alsoWith == action);
+}
+
+// "'--plan'", or "'--plan' or '--undo'".
+std::string ownersOf(std::span<const OptionRow> table, const OptionRow& modifier) {
+  std::string owners = quoted(optionName(*ownerOf(table, modifier.action)));
+  if (modifier.alsoWith != Action::run)
+    appendText(owners, concat(" or ", quoted(optionName(*ownerOf(table, modifier.alsoWith)))));
+  return owners;
 }
 
 }  // namespace
@@ -232,9 +251,9 @@ ParsedCommandLine parseCommandLine(std::span<const OptionRow> table,
     invocation.value = std::move(found->value);
   }
   for (const OptionRow* modifier : modifiers) {
-    if (chosen == nullptr || chosen->action != modifier->action)
+    if (chosen == nullptr || !goesWith(*modifier, chosen->action))
       return std::unexpected(usageError({"option ", quoted(optionName(*modifier)), " goes only with ",
-                                         quoted(optionName(*ownerOf(table, modifier->action)))}));
+                                         ownersOf(table, *modifier)}));
   }
   if (invocation.to && invocation.value)
     return std::unexpected(usageError({"options '--undo N' and '--to' cannot be used together"}));

@@ -21,13 +21,14 @@ enum class Action {
   undo,     // the journal's commands: no terminal, the ledger directory's lock
   history,
   forget,
+  redo,     // an undone pass run again as the journal recorded it
   suggest,  // the merge plan of suggested duplicates on standard output
   plan,     // a merge plan checked, then run
   review,   // the suggestions reviewed on the screen, written as a plan
 };
 
 // An option that only changes how another one works (--dry-run of --plan).
-enum class Modifier : unsigned char { none, dryRun, to, json };
+enum class Modifier : unsigned char { none, dryRun, to, json, yes };
 
 struct OptionRow {
   std::string_view longName;   // without the leading "--"
@@ -40,6 +41,8 @@ struct OptionRow {
   bool valueOptional = false;
   // Set for a row that modifies `action` instead of choosing it.
   Modifier modifier = Modifier::none;
+  // A second action the modifier goes with; `run` for none.
+  Action alsoWith = Action::run;
 };
 
 // The option table, in the order --help lists it.
@@ -48,8 +51,9 @@ struct OptionRow {
 struct Invocation {
   Action action = Action::run;
   std::optional<std::string> value;  // the option's value, for an option that takes one
-  bool dryRun = false;               // --plan FILE --dry-run
+  bool dryRun = false;               // --plan FILE --dry-run, --undo --dry-run
   bool json = false;                 // --history --json
+  bool yes = false;                  // --forget --yes
   std::optional<std::string> to;     // --undo --to N
 };
 
@@ -68,7 +72,7 @@ using ParsedCommandLine = std::expected<Invocation, UsageError>;
 [[nodiscard]] ParsedCommandLine parseCommandLine(std::span<const OptionRow> table,
                                                  std::span<const std::string_view> arguments);
 
-// A pass number as --undo N and --to N take it: decimal digits only.
+// A pass number as --undo N, --to N and --redo N take it: decimal digits only.
 [[nodiscard]] std::expected<std::uint32_t, UsageError> passNumberOf(std::string_view option,
                                                                    std::string_view text);
 

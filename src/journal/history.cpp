@@ -184,9 +184,34 @@ CommandReport removeFolderFiles(HostFiles& host, std::string_view prefix, const 
   return {};
 }
 
+// What --forget removes, for the operator to agree to.
+std::string whatGoes(const std::string& journal, const JournalContents& contents, bool journalThere,
+                     std::string_view prefix, const FolderContents& folder) {
+  std::string text;
+  if (journalThere) {
+    const auto history = passesOf(contents.records);
+    const std::size_t passes =
+        history ? static_cast<std::size_t>(std::ranges::count_if(
+                      history->passes, [](const PassEntry& pass) { return !changedNothing(pass); }))
+                : 0;
+    text = concat(journal, " (", passes, passes == 1 ? " pass, " : " passes, ", contents.readLength, " bytes)");
+  }
+  if (folder.files > 0)
+    text += concat(text.empty() ? "" : " and ", "the ", folder.files, folder.files == 1 ? " file" : " files",
+                   " kept in ", folderName(prefix), " (", folder.bytes, " bytes)");
+  return text;
+}
+
+CommandReport notForgotten(Consent consent, const std::string& what) {
+  if (consent == Consent::refused) return {1, "", "palverin: nothing was forgotten\n"};
+  return {1, "",
+          concat("palverin: --forget would remove ", what,
+                 "; there is no terminal to ask at, so nothing was changed: run palverin --forget --yes\n")};
+}
+
 }  // namespace
 
-CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
+CommandReport forgetJournal(HostFiles& host, std::string_view prefix, const ForgetConsent& consent) {
   const std::string journal = journalFileName(prefix);
   Result<DosName> name = nameOf(journal);
   if (!name) return failed(journal, name.error());
@@ -204,6 +229,10 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix) {
     return {1, "", concat("palverin: ", folderName(prefix), ": not a folder of palverin's own (a link or a file); nothing was changed\n")};
   }
   if (!journalThere && folder->files == 0) return {0, "Nothing to forget: there is no journal.\n", ""};
+  if (consent) {
+    const std::string what = whatGoes(journal, *contents, journalThere, prefix, *folder);
+    if (const Consent answer = consent(what); answer != Consent::given) return notForgotten(answer, what);
+  }
 
   if (journalThere) {
     if (Result<void> marked = markForgotten(host, *name, *contents); !marked) return failed(journal, marked.error());
@@ -234,11 +263,12 @@ CommandReport runJournalCommand(const JournalRequest& request, HostFiles& host) 
   }
   switch (request.command) {
     case JournalCommand::Undo:
+      if (request.dryRun) return undoDryRun(host, prefix, request.pass, request.after);
       return request.after ? undoPassesAfter(host, prefix, *request.after) : undoPass(host, prefix, request.pass);
     case JournalCommand::History:
       return showHistory(host, prefix, request.json);
     case JournalCommand::Forget:
-      return forgetJournal(host, prefix);
+      return forgetJournal(host, prefix, request.consent);
   }
   return {1, "", ""};
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/cp437.h"
 #include "common/text.h"
 #include "journal/checksum.h"
 #include "journal/file_probe.h"
@@ -29,6 +30,7 @@ struct UndoPlan {
   bool cutIndex = false;
   bool removeIndex = false;
   BaseAction base = BaseAction::None;
+  std::uint64_t baseLengthNow = 0;
   std::vector<std::string> problems;
 };
 
@@ -167,6 +169,7 @@ Result<void> checkBase(HostFiles& host, const Names& names, const PassEntry& pas
     return {};
   }
   const std::uint64_t now = *length;
+  plan.baseLengthNow = now;
   if (pass.baseExisted && now >= pass.baseLength) {
     // Its old bytes from the mark on are back (the mark is never among the
     // bytes a merge writes): only the cut may still be missing.
@@ -263,24 +266,47 @@ Result<void> restoreBase(HostFiles& host, const Names& names, const PassEntry& p
   });
 }
 
-std::string summaryOf(const Names& names, const PassEntry& pass, const UndoPlan& plan) {
-  std::string text = concat("Undid pass ", pass.number, " of ", pass.date, ": base ", pass.base, "\n");
+// The summary's words for an undo done, and for one a dry run shows.
+struct UndoWords {
+  std::string_view undid, cutBack, removed, already, givenBack, backFrom;
+};
+constexpr UndoWords kDoneWords{"Undid", "cut back", "removed", "was already", "given back", "back from"};
+constexpr UndoWords kDryRunWords{"Would undo",       "would be cut back",   "would be removed",
+                                 "is already",       "would be given back", "would come back from"};
+
+// "00456 BAKER": an entry as the index held it, without its line end.
+std::string entryText(const Blanking& blanking) {
+  std::string_view bytes(blanking.bytes);
+  bytes = bytes.substr(0, std::min(bytes.size(), kFieldColumns));
+  while (bytes.size() > kNumberColumns && bytes.back() == ' ') bytes.remove_suffix(1);
+  return utf8Text(bytes.substr(0, kNumberColumns)) + " " + utf8Text(bytes.substr(std::min(bytes.size(), kNumberColumns)));
+}
+
+std::string summaryOf(const Names& names, const PassEntry& pass, const UndoPlan& plan, const UndoWords& words) {
+  std::string text = concat(words.undid, " pass ", pass.number, " of ", pass.date, ": base ", pass.base, "\n");
   switch (plan.base) {
-    case BaseAction::Restore:
-      text += concat("  ", names.base, " cut back to its ", pass.baseLength, " bytes from before the pass\n");
+    case BaseAction::Restore: {
+      text += concat("  ", names.base, " ", words.cutBack, " to its ", pass.baseLength, " bytes from before the pass");
+      const std::uint64_t cut = plan.baseLengthNow - pass.baseLength;
+      const std::uint64_t lines = figuresOf(pass).lines;
+      if (cut > 0)
+        text += concat(": ", lines, lines == 1 ? " line, " : " lines, ", cut, cut == 1 ? " byte" : " bytes", " taken out");
+      text += '\n';
       break;
+    }
     case BaseAction::Remove:
-      text += concat("  ", names.base, " removed: the pass had created it\n");
+      text += concat("  ", names.base, " ", words.removed, ": the pass had created it\n");
       break;
     case BaseAction::None:
-      text += concat("  ", names.base, " was already as before the pass\n");
+      text += concat("  ", names.base, " ", words.already, " as before the pass\n");
       break;
   }
   text += concat("  ", indexFileName(names.prefix), ": ", plan.entriesBack.size(), " blanked entr",
-                 plan.entriesBack.size() == 1 ? "y" : "ies", " given back ",
+                 plan.entriesBack.size() == 1 ? "y " : "ies ", words.givenBack, " ",
                  plan.entriesBack.size() == 1 ? "its" : "their", " text\n");
+  for (const Blanking* entry : plan.entriesBack) text += concat("    ", entryText(*entry), "\n");
   if (!plan.movesBack.empty()) {
-    text += "  back from " + folderName(names.prefix) + ":";
+    text += concat("  ", words.backFrom, " ", folderName(names.prefix), ":");
     for (const Move* move : plan.movesBack) text += " LED" + move->number + ".DAT";
     text += '\n';
   }
@@ -291,7 +317,8 @@ CommandReport refused(std::string message) { return {1, "", "palverin: " + std::
 
 }  // namespace
 
-CommandReport undoPass(HostFiles& host, std::string_view prefix, std::optional<std::uint32_t> number) {
+CommandReport undoPass(HostFiles& host, std::string_view prefix, std::optional<std::uint32_t> number,
+                       UndoMode mode) {
   const std::string journalText = journalFileName(prefix);
   Result<DosName> journalName = nameOf(journalText);
   Result<DosName> indexName = nameOf(indexFileName(prefix));
@@ -354,7 +381,7 @@ CommandReport undoPass(HostFiles& host, std::string_view prefix, std::optional<s
                           " (sync) failed: ", failureText(synced.error()),
                           "; run palverin --undo again to finish it"));
   }
-  return {0, summaryOf(names, *pass, plan), ""};
+  return {0, summaryOf(names, *pass, plan, mode == UndoMode::dryRun ? kDryRunWords : kDoneWords), ""};
 }
 
 }  // namespace palverin

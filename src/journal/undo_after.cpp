@@ -1,5 +1,6 @@
 // palverin --undo --to N: every pass after N, newest first, each as --undo
 // takes one back, so each keeps its checks and can be finished when cut short.
+// And the dry run of either, over an overlay of the files.
 
 #include <algorithm>
 
@@ -7,6 +8,7 @@
 #include "journal/file_probe.h"
 #include "journal/journal_commands.h"
 #include "journal/journal_file.h"
+#include "journal/overlay_host.h"
 #include "journal/pass_log.h"
 #include "ledger/ledger_files.h"
 
@@ -28,7 +30,7 @@ Result<std::uint32_t> newestAfter(HostFiles& host, std::string_view prefix, std:
 
 }  // namespace
 
-CommandReport undoPassesAfter(HostFiles& host, std::string_view prefix, std::uint32_t after) {
+CommandReport undoPassesAfter(HostFiles& host, std::string_view prefix, std::uint32_t after, UndoMode mode) {
   CommandReport report;
   std::uint32_t last = 0;
   for (int undone = 0;; ++undone) {
@@ -50,7 +52,7 @@ CommandReport undoPassesAfter(HostFiles& host, std::string_view prefix, std::uin
       return report;
     }
     last = *next;
-    CommandReport one = undoPass(host, prefix, *next);
+    CommandReport one = undoPass(host, prefix, *next, mode);
     report.out += one.out;
     report.err += one.err;
     if (one.status != 0) {
@@ -58,6 +60,15 @@ CommandReport undoPassesAfter(HostFiles& host, std::string_view prefix, std::uin
       return report;
     }
   }
+}
+
+CommandReport undoDryRun(HostFiles& host, std::string_view prefix, std::optional<std::uint32_t> number,
+                         std::optional<std::uint32_t> after) {
+  OverlayHost overlay(host);
+  CommandReport report = after ? undoPassesAfter(overlay, prefix, *after, UndoMode::dryRun)
+                               : undoPass(overlay, prefix, number, UndoMode::dryRun);
+  report.out += "A dry run: nothing was changed.\n";
+  return report;
 }
 
 }  // namespace palverin

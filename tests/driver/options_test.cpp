@@ -103,7 +103,11 @@ TEST(CommandLine, AModifierGoesOnlyWithItsOwnOption) {
       {{"--dry-run", "--plan=P"}, true, false, ""},
       {{"--history", "--json"}, false, true, ""},
       {{"--history"}, false, false, ""},
-      {{"--dry-run"}, false, false, "option '--dry-run' goes only with '--plan'"},
+      {{"--undo", "3", "--dry-run"}, true, false, ""},
+      {{"--undo", "--to", "1", "--dry-run"}, true, false, ""},
+      {{"--dry-run"}, false, false, "option '--dry-run' goes only with '--plan' or '--undo'"},
+      {{"--history", "--dry-run"}, false, false, "option '--dry-run' goes only with '--plan' or '--undo'"},
+      {{"--yes", "--undo"}, false, false, "option '--yes' goes only with '--forget'"},
       {{"--json", "--suggest"}, false, false, "option '--json' goes only with '--history'"},
       {{"--plan", "P", "--dry-run", "--dry-run"}, false, false, "option '--dry-run' is given twice"},
       {{"--dry-run=yes", "--plan", "P"}, false, false, "option '--dry-run' takes no value"},
@@ -131,6 +135,8 @@ TEST(CommandLine, UndoTakesAPassNumberAfterItOrAfterTo) {
       {{"--undo", "--to", "3"}, Action::undo, {}, ""},
       {{"--review"}, Action::review, {}, ""},
       {{"--review", "my.pln"}, Action::review, "my.pln", ""},
+      {{"--redo", "3"}, Action::redo, "3", ""},
+      {{"--redo"}, Action::run, {}, "option '--redo' needs a pass number"},
       {{"--undo", "3", "4"}, Action::run, {}, "unexpected argument '4'"},
   };
   expectCases(optionTable(), cases);
@@ -171,7 +177,7 @@ TEST(CommandLine, UsageLinesSayWhatEachOptionTakes) {
   const std::string usage = text.substr(0, text.find("\n\n") + 1);
   ASSERT_TRUE(usage.starts_with("Usage: palverin\n")) << usage;
   EXPECT_NE(usage.find("palverin --plan FILE [--dry-run]\n"), std::string::npos) << usage;
-  EXPECT_NE(usage.find("palverin --undo [N | --to N]\n"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("palverin --undo [N | --to N] [--dry-run]\n"), std::string::npos) << usage;
   auto lineWith = [&](const std::string& option) {
     std::istringstream lines(usage);
     std::vector<std::string> found;
@@ -185,20 +191,32 @@ TEST(CommandLine, UsageLinesSayWhatEachOptionTakes) {
   for (const OptionRow& row : optionTable()) {
     const std::string name = "--" + std::string(row.longName);
     const std::vector<std::string> lines = lineWith(name);
-    ASSERT_EQ(lines.size(), 1U) << name << " on one usage line:\n" << usage;
+    ASSERT_FALSE(lines.empty()) << name << " on no usage line:\n" << usage;
     const std::string& line = lines.front();
     if (!row.valueName.empty()) {
       const std::string value = std::string(row.valueName);
       EXPECT_NE(line.find(row.valueOptional ? name + " [" + value : name + " " + value), std::string::npos)
           << line;
     }
-    if (row.modifier != Modifier::none) {
-      EXPECT_LT(line.find('['), line.find(name)) << line;
+    if (row.modifier == Modifier::none) {
+      ASSERT_EQ(lines.size(), 1U) << name << " on one usage line:\n" << usage;
+      continue;
+    }
+    // A modifier stands on the line of each option it goes with, in brackets.
+    std::vector<Action> owners{row.action};
+    if (row.alsoWith != Action::run) owners.push_back(row.alsoWith);
+    ASSERT_EQ(lines.size(), owners.size()) << name << " on the line of each owner:\n" << usage;
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+      EXPECT_LT(lines[i].find('['), lines[i].find(name)) << lines[i];
       const auto owner = std::ranges::find_if(optionTable(), [&](const OptionRow& r) {
-        return r.action == row.action && r.modifier == Modifier::none;
+        return r.action == owners[i] && r.modifier == Modifier::none;
       });
       ASSERT_NE(owner, optionTable().end());
-      EXPECT_NE(line.find("palverin --" + std::string(owner->longName)), std::string::npos) << line;
+      EXPECT_NE(std::ranges::count_if(lines, [&](const std::string& l) {
+                  return l.find("palverin --" + std::string(owner->longName)) != std::string::npos;
+                }),
+                0)
+          << name;
     }
   }
 }

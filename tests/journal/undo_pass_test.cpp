@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "files/dos_name.h"
 #include "journal/journal_rig.h"
+#include "journal/overlay_host.h"
 
 namespace palverin {
 namespace {
@@ -141,6 +147,95 @@ TEST(UndoPass, TheAdviceOfARefusalFollowedTakesBackTheChainAndKeepsEveryOtherPas
   expected.erase("LED00106.DAT");
   expected["LEDGER.NDX"] = withRecords(before.at("LEDGER.NDX"), after.at("LEDGER.NDX"), 5, 6);
   EXPECT_EQ(rig.ledgerFiles(), expected);
+}
+
+// Every file of the directory and of the folder, by name (the folder's as
+// "LEDGER.UND\\NAME"), with its bytes.
+std::map<std::string, std::string> everyFile(const JournalRig& rig) {
+  std::map<std::string, std::string> found;
+  for (const std::string& name : rig.dir.entries())
+    if (name != "LEDGER.UND") found[name] = rig.dir.read(name);
+  if (std::filesystem::is_directory(rig.dir.path("LEDGER.UND")))
+    for (const std::string& name : rig.dir.entries("LEDGER.UND"))
+      found["LEDGER.UND\\" + name] = rig.dir.read("LEDGER.UND/" + name);
+  return found;
+}
+
+// The dry run's words for what the real undo says it did.
+std::string asDone(std::string text) {
+  const std::pair<std::string_view, std::string_view> words[] = {
+      {"Would undo", "Undid"},
+      {"would be cut back", "cut back"},
+      {"would be removed", "removed"},
+      {"is already", "was already"},
+      {"would be given back", "given back"},
+      {"would come back from", "back from"},
+      {"A dry run: nothing was changed.\n", ""},
+  };
+  for (const auto& [would, did] : words)
+    for (std::size_t at = text.find(would); at != std::string::npos; at = text.find(would, at + did.size()))
+      text.replace(at, would.size(), did);
+  return text;
+}
+
+// The dry run changes no file, says what the real undo then says, refuses
+// as it refuses, and leaves in its overlay the very bytes the undo leaves.
+TEST(UndoPass, ADryRunIsTheRealUndoWithNothingChanged) {
+  JournalRig rig(sixAccounts());
+  writeSixDataFiles(rig);
+  rig.prepare();
+  // Pass 3 shares pass 1's base, pass 4 pass 2's; pass 4 also creates the
+  // data file of its base, whose own file was moved by pass 2.
+  ASSERT_EQ(rig.runPasses({"101 102", "103 104", "101 105", "104 106"}), 0);
+
+  struct Case {
+    std::optional<std::uint32_t> pass;
+    std::optional<std::uint32_t> after;
+    int status;
+  };
+  const Case cases[] = {
+      {2, std::nullopt, 1},             // pass 4 depends on it
+      {3, std::nullopt, 0},             // alone
+      {std::nullopt, 0, 0},             // the three left, newest first
+      {std::nullopt, 0, 1},             // nothing left after pass 0
+  };
+  for (const Case& c : cases) {
+    const std::string label = c.after ? "--to " + std::to_string(*c.after) : std::to_string(*c.pass);
+    const auto before = everyFile(rig);
+    auto undo = [&](HostFiles& host, UndoMode mode) {
+      return c.after ? undoPassesAfter(host, "", *c.after, mode) : undoPass(host, "", c.pass, mode);
+    };
+    OverlayHost overlay(rig.dir.host());
+    const CommandReport dry = undo(overlay, UndoMode::dryRun);
+    EXPECT_EQ(everyFile(rig), before) << label;
+    EXPECT_EQ(undoDryRun(rig.dir.host(), "", c.pass, c.after).out, dry.out + "A dry run: nothing was changed.\n");
+
+    // What the overlay holds under each name the directory had or will have
+    // (read now: it reads through to the real files the undo will move).
+    std::map<std::string, std::optional<std::string>> overlaid;
+    for (const std::string_view name : {"LED00101.DAT", "LED00102.DAT", "LED00103.DAT", "LED00104.DAT", "LED00105.DAT",
+                                    "LED00106.DAT", "LEDGER.NDX", "LEDGER.JNL"})
+      overlaid[std::string(name)] = std::nullopt;
+    for (const auto& [name, bytes] : before) overlaid[name] = std::nullopt;
+    for (auto& [name, bytes] : overlaid) {
+      const Result<DosName> dosName = canonicalName(name);
+      ASSERT_TRUE(dosName.has_value()) << name;
+      auto inOverlay = overlay.contentsOf(*dosName);
+      ASSERT_TRUE(inOverlay.has_value()) << label << ": " << name;
+      bytes = std::move(*inOverlay);
+    }
+
+    const CommandReport real = undo(rig.dir.host(), UndoMode::real);
+    EXPECT_EQ(real.status, c.status) << label << ": " << real.err;
+    EXPECT_EQ(dry.status, real.status) << label;
+    EXPECT_EQ(dry.err, real.err) << label;
+    EXPECT_EQ(asDone(dry.out), real.out) << label;
+    std::map<std::string, std::optional<std::string>> left;
+    for (const auto& [name, bytes] : everyFile(rig)) left[name] = bytes;
+    for (const auto& [name, bytes] : overlaid)
+      if (!left.contains(name)) left[name] = std::nullopt;
+    EXPECT_EQ(overlaid, left) << label;
+  }
 }
 
 }  // namespace
