@@ -152,11 +152,11 @@ Result<void> FileTable::deleteFile(std::string_view name) {
   return host_.remove(canonical);
 }
 
-Result<void> FileTable::moveFile(std::string_view name, std::string_view to) {
+Result<void> FileTable::moveFile(std::string_view name, std::string_view to, std::optional<FileIdentity> only) {
   PALVERIN_TRY_ASSIGN(auto canonical, canonicalName(name));
   PALVERIN_TRY_ASSIGN(auto target, canonicalName(to));
   PALVERIN_TRY(refuseIfOpen(canonical));
-  return host_.moveFile(canonical, target);
+  return host_.moveFile(canonical, target, only);
 }
 
 Result<bool> FileTable::fileExists(std::string_view name) {

@@ -142,7 +142,9 @@ class FileTable {
   [[nodiscard]] Result<void> deleteFile(std::string_view name);
   // Moves exactly one file by name to `to` (a name that must be free), with the
   // deletion's refusals: the duplicates' files are kept aside, not unlinked.
-  [[nodiscard]] Result<void> moveFile(std::string_view name, std::string_view to);
+  // With `only`, the host file of that identity alone (see HostFiles::moveFile).
+  [[nodiscard]] Result<void> moveFile(std::string_view name, std::string_view to,
+                                      std::optional<FileIdentity> only = std::nullopt);
   // Whether the named file exists; BadFileName for a refused name.
   [[nodiscard]] Result<bool> fileExists(std::string_view name);
   // Whether two names denote the same file (same canonical name, or same host file).

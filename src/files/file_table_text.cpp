@@ -281,7 +281,9 @@ void FileTable::watchWrites(TextFile handle, WriteWatcher* watcher) {
 
 void FileTable::watchReads(TextFile handle, ReadWatcher* watcher) {
   OpenFile* open = slotOf(handle.slot, handle.generation);
-  if (open != nullptr && open->mode == OpenMode::Reading) open->ahead.watch(watcher);
+  if (open == nullptr || open->mode != OpenMode::Reading) return;
+  open->ahead.watch(watcher);
+  if (watcher != nullptr) watcher->watching(open->identity);
 }
 
 Result<void> FileTable::syncFile(TextFile handle) {

@@ -31,7 +31,9 @@ class ForwardingHostFiles : public HostFiles {
   Result<EntryKind> kindOf(const DosName& n) override { return inner_.kindOf(n); }
   Result<void> remove(const DosName& n) override { return inner_.remove(n); }
   Result<void> rename(const DosName& f, const DosName& t) override { return inner_.rename(f, t); }
-  Result<void> moveFile(const DosName& f, const DosName& t) override { return inner_.moveFile(f, t); }
+  Result<void> moveFile(const DosName& f, const DosName& t, std::optional<FileIdentity> only) override {
+    return inner_.moveFile(f, t, only);
+  }
   Result<void> syncDirectoryOf(const DosName& n) override { return inner_.syncDirectoryOf(n); }
   Result<void> makeDirectory(const DosName& n) override { return inner_.makeDirectory(n); }
   Result<std::vector<DirectoryEntry>> listDirectory(const DosName& n) override { return inner_.listDirectory(n); }

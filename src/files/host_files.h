@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,7 +92,10 @@ class HostFiles {
   // the two lies in a folder of the other's directory (the undo folder): that
   // folder must be a real directory, never a link (PathFileAccessError), and the
   // rename is made relative to the two directories as they were opened.
-  [[nodiscard]] virtual Result<void> moveFile(const DosName& from, const DosName& to) = 0;
+  // With `only`, nothing but that host file moves: another file or a link put
+  // under `from` is refused (PathFileAccessError) and left where it is.
+  [[nodiscard]] virtual Result<void> moveFile(const DosName& from, const DosName& to,
+                                              std::optional<FileIdentity> only) = 0;
   // Puts the directory that holds `name` on the disk (its new and removed entries).
   [[nodiscard]] virtual Result<void> syncDirectoryOf(const DosName& name) = 0;
   // Makes the directory `name`; nothing happens when a real directory of that

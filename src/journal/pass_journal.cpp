@@ -294,7 +294,12 @@ Result<void> PassJournal::takeOut(FileTable& files, const PlannedDuplicate& dupl
   if (move == pass_.moves.end() || unsyncedMove_ == duplicate.number ||
       std::ranges::find(moved_, duplicate.number) != moved_.end())
     return fail(FailureKind::FileNotFound);
-  PALVERIN_TRY(files.moveFile(name, inFolder(prefix_, move->folderFile)));
+  // The file whose bytes the MOVE record sums, and no other: a file or link put
+  // under its name since the append read it stays where it is.
+  const std::optional<FileIdentity> read =
+      duplicateReads_.number() == duplicate.number ? duplicateReads_.file() : std::nullopt;
+  if (!read) return fail(FailureKind::PathFileAccessError);
+  PALVERIN_TRY(files.moveFile(name, inFolder(prefix_, move->folderFile), read));
   moved_.emplace_back(duplicate.number);
   return {};
 }

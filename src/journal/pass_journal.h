@@ -91,6 +91,9 @@ class KeptBytes final : public ReadWatcher {
   // Sums from the first byte of the data file of `number` on.
   void restart(std::string_view number);
   [[nodiscard]] const std::string& number() const { return number_; }
+  // The host file the append read: the one file its move may take.
+  [[nodiscard]] std::optional<FileIdentity> file() const { return file_; }
+  void watching(FileIdentity file) override { file_ = file; }
   void read(std::uint64_t offset, std::span<const char> bytes, bool endOfFile) override;
   // The whole file's length and checksum: what the append read, and the rest
   // (past an end-of-file mark) read now when the reads stopped short of the
@@ -100,6 +103,7 @@ class KeptBytes final : public ReadWatcher {
 
  private:
   std::string number_;
+  std::optional<FileIdentity> file_;
   std::uint64_t end_ = 0;  // the bytes read in order reach this far
   bool inOrder_ = true;
   bool toTheEnd_ = false;  // and that was where the file ended
@@ -124,7 +128,9 @@ class PassJournal final : public MergeJournal {
   // written.
   [[nodiscard]] Result<void> appended(const PlannedDuplicate& duplicate) override;
   // Moves the file into LEDGER.UND in place of deleting it; FileNotFound for a
-  // file without its MOVE record (not planned, not appended, or moved already).
+  // file without its MOVE record (not planned, not appended, or moved already),
+  // PathFileAccessError when the file under its name is not the one the
+  // append read (or that cannot be told): that one stays where it is.
   [[nodiscard]] Result<void> takeOut(FileTable& files, const PlannedDuplicate& duplicate) override;
   [[nodiscard]] Result<void> endPass() override;
   [[nodiscard]] Result<void> passRefused() override;

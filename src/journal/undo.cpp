@@ -69,6 +69,11 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
     Result<DosName> originalName = nameOf(original);
     Result<DosName> keptName = nameOf(kept);
     if (!originalName || !keptName) return fail(FailureKind::BadFileName);
+    PALVERIN_TRY_ASSIGN(const EntryKind standing, host.kindOf(*originalName));
+    if (standing == EntryKind::Other || standing == EntryKind::Directory) {
+      plan.problems.push_back(original + ": a link, a directory or a device stands under this name");
+      continue;
+    }
     PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> there, lengthOf(host, *originalName));
     PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> inFolderNow, lengthOf(host, *keptName));
     if (!inFolderNow) {
@@ -217,7 +222,7 @@ Result<void> moveBack(HostFiles& host, const Names& names, const UndoPlan& plan,
     Result<DosName> to = nameOf(original);
     if (!from || !to) return fail(FailureKind::BadFileName);
     at = {kept, "rename"};
-    PALVERIN_TRY(host.moveFile(*from, *to));
+    PALVERIN_TRY(host.moveFile(*from, *to, std::nullopt));
   }
   if (plan.movesBack.empty()) return {};
   PALVERIN_TRY_ASSIGN(DosName folder, nameOf(someFileInFolder(names.prefix)));

@@ -26,6 +26,13 @@ DirectoryHandle::~DirectoryHandle() {
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 
+bool DirectoryHandle::holds(const std::string& entry, FileIdentity file) const {
+  struct stat status {};
+  if (::fstatat(descriptor_, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  return S_ISREG(status.st_mode) && static_cast<std::uint64_t>(status.st_dev) == file.device &&
+         static_cast<std::uint64_t>(status.st_ino) == file.inode;
+}
+
 EntryKind entryKindAt(const std::string& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT ? EntryKind::Missing : EntryKind::Other;

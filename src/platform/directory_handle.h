@@ -22,6 +22,8 @@ class DirectoryHandle {
   ~DirectoryHandle();
 
   [[nodiscard]] int descriptor() const { return descriptor_; }
+  // Whether the entry itself (not what a link names) is the regular file `file`.
+  [[nodiscard]] bool holds(const std::string& entry, FileIdentity file) const;
 
  private:
   explicit DirectoryHandle(int descriptor) : descriptor_(descriptor) {}

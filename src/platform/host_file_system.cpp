@@ -336,7 +336,7 @@ void PosixHostFiles::endMove(const Move& move) {
   if (move.target) tables_->endChange(*move.target);
 }
 
-Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
+Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to, std::optional<FileIdentity> only) {
   PALVERIN_TRY_ASSIGN(const HostPath source, hostPathOf(from));
   if (!source.exists) return fail(FailureKind::FileNotFound);
   // Taken out of the ledger set as a deletion would take it, with its refusals.
@@ -352,13 +352,25 @@ Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to) {
   PALVERIN_TRY_ASSIGN(const DirectoryHandle targetDirectory, DirectoryHandle::open(target.directory, intoFolder));
   const std::string sourceEntry = entryNameOf(source.path);
   const std::string targetEntry = entryNameOf(target.path);
+  const auto renamed = [](const DirectoryHandle& fromDirectory, const std::string& fromEntry,
+                          const DirectoryHandle& toDirectory, const std::string& toEntry) {
+    // Never over a file that appeared in the meantime.
+    return retried([&] {
+             return ::renameat2(fromDirectory.descriptor(), fromEntry.c_str(), toDirectory.descriptor(),
+                                toEntry.c_str(), RENAME_NOREPLACE);
+           }) == 0;
+  };
+  // Only the file the caller knows moves: a link or another file put under
+  // its name since is not taken, before the rename or (put there in between)
+  // after it, when it is given its name back.
+  if (only && !sourceDirectory.holds(sourceEntry, *only)) return fail(FailureKind::PathFileAccessError);
   Move move = beginMove(source, target);
-  // Never over a file that appeared in the meantime.
-  if (retried([&] {
-        return ::renameat2(sourceDirectory.descriptor(), sourceEntry.c_str(), targetDirectory.descriptor(),
-                           targetEntry.c_str(), RENAME_NOREPLACE);
-      }) != 0)
+  if (!renamed(sourceDirectory, sourceEntry, targetDirectory, targetEntry))
     return fail(failureForErrno(HostOperation::Rename, errno));
+  if (only && !targetDirectory.holds(targetEntry, *only)) {
+    (void)renamed(targetDirectory, targetEntry, sourceDirectory, sourceEntry);
+    return fail(FailureKind::PathFileAccessError);
+  }
   endMove(move);
   return {};
 }

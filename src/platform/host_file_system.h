@@ -40,7 +40,7 @@ class PosixHostFiles final : public HostFiles {
   Result<EntryKind> kindOf(const DosName& name) override;
   Result<void> remove(const DosName& name) override;
   Result<void> rename(const DosName& from, const DosName& to) override;
-  Result<void> moveFile(const DosName& from, const DosName& to) override;
+  Result<void> moveFile(const DosName& from, const DosName& to, std::optional<FileIdentity> only) override;
   Result<void> syncDirectoryOf(const DosName& name) override;
   Result<void> makeDirectory(const DosName& name) override;
   Result<std::vector<DirectoryEntry>> listDirectory(const DosName& name) override;

@@ -110,8 +110,9 @@ Result<void> NotingHostFiles::rename(const DosName& from, const DosName& to) {
   return noting<void>(from, [&] { return host_.rename(from, to); });
 }
 
-Result<void> NotingHostFiles::moveFile(const DosName& from, const DosName& to) {
-  return noting<void>(from, [&] { return host_.moveFile(from, to); });
+Result<void> NotingHostFiles::moveFile(const DosName& from, const DosName& to,
+                                       std::optional<FileIdentity> only) {
+  return noting<void>(from, [&] { return host_.moveFile(from, to, only); });
 }
 
 Result<void> NotingHostFiles::syncDirectoryOf(const DosName& name) {

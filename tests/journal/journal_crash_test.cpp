@@ -125,9 +125,9 @@ class CrashingHost final : public HostFiles {
     changed("rename", f.file);
     return done;
   }
-  Result<void> moveFile(const DosName& f, const DosName& t) override {
+  Result<void> moveFile(const DosName& f, const DosName& t, std::optional<FileIdentity> only) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
-    Result<void> done = inner_.moveFile(f, t);
+    Result<void> done = inner_.moveFile(f, t, only);
     changed("move", f.file);
     return done;
   }

@@ -212,6 +212,55 @@ TEST(JournalFaults, AFolderSwappedForALinkBeforeTheMoveSendsNothingOutside) {
   EXPECT_EQ(rig.read("LED00789.DAT"), "SEVEN\r\n");
 }
 
+// Another process puts something else under a duplicate's name after its lines
+// were appended, just before its move: that is not the file the MOVE record
+// sums, so it stays where it is, and the folder gets nothing for it.
+struct Swap {
+  const char* name;
+  bool link;  // a link to a copy elsewhere, else a copy in its place
+};
+
+TEST(JournalFaults, ADuplicateSwappedBeforeItsMoveIsNotTakenIntoTheFolder) {
+  for (const Swap swap : {Swap{"a link", true}, Swap{"a copy", false}}) {
+    JournalRig rig;
+    rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+    rig.prepare();
+    const auto before = rig.ledgerFiles();
+    rig.write("ELSEWHERE.DAT", "FOUR\r\n");
+    rig.host.before(HostCall::MoveFile, 1, [&] {
+      std::filesystem::rename(rig.dir.path("LED00456.DAT"), rig.dir.path("AWAY.DAT"));
+      if (swap.link)
+        std::filesystem::create_symlink(rig.dir.path("ELSEWHERE.DAT"), rig.dir.path("LED00456.DAT"));
+      else
+        std::filesystem::copy_file(rig.dir.path("ELSEWHERE.DAT"), rig.dir.path("LED00456.DAT"));
+    });
+    EXPECT_EQ(rig.runPasses({"123 456 789"}), 0) << swap.name;
+    EXPECT_EQ(rig.dir.entries("LEDGER.UND"), (std::vector<std::string>{"00001-02.DAT"})) << swap.name;
+    EXPECT_EQ(std::filesystem::is_symlink(rig.dir.path("LED00456.DAT")), swap.link) << swap.name;
+    EXPECT_EQ(rig.read("AWAY.DAT"), "FOUR\r\n") << swap.name;
+    EXPECT_EQ(rig.read("LED00123.DAT"), "BASE\r\nFOUR\r\nSEVEN\r\n") << swap.name;
+
+    if (swap.link) {
+      const auto merged = rig.ledgerFiles();
+      const CommandReport refused = rig.undo();
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_EQ(refused.err,
+                "palverin: cannot undo pass 1: LED00456.DAT: a link, a directory or a device stands under this "
+                "name\npalverin: nothing was changed\n");
+      EXPECT_EQ(rig.ledgerFiles(), merged);
+      // The operator puts the file back by hand.
+      std::filesystem::remove(rig.dir.path("LED00456.DAT"));
+      std::filesystem::rename(rig.dir.path("AWAY.DAT"), rig.dir.path("LED00456.DAT"));
+    }
+    // The journal says the file never left: the undo leaves whatever stands there.
+    const CommandReport undone = rig.undo();
+    EXPECT_EQ(undone.status, 0) << swap.name << ": " << undone.err;
+    auto expected = before;
+    if (!swap.link) expected["LED00456.DAT"] = "FOUR\r\n";  // the copy, which stays
+    EXPECT_EQ(rig.ledgerFiles(), expected) << swap.name;
+  }
+}
+
 TEST(JournalFaults, AKeptNameTakenAlreadyIsPassedOverAndTheDuplicateStillMoves) {
   JournalRig rig;
   rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");

@@ -97,7 +97,7 @@ TEST_F(DirectoryTableTest, TheHostsOwnChangesKeepTheTableCurrent) {
   ASSERT_TRUE(host.rename(named("LEDGER.NDX"), named("LEDGER.OLD")));
   EXPECT_EQ(entryOf(host, "LEDGER.NDX"), "-");
   ASSERT_TRUE(host.makeDirectory(named("LEDGER.UND")));
-  ASSERT_TRUE(host.moveFile(named("LED00002.DAT"), named("LEDGER.UND\\00002.DAT")));
+  ASSERT_TRUE(host.moveFile(named("LED00002.DAT"), named("LEDGER.UND\\00002.DAT"), std::nullopt));
   EXPECT_EQ(entryOf(host, "LED00002.DAT"), "-");
   ASSERT_TRUE(host.remove(named("LEDGER.OLD")));
   EXPECT_EQ(entryOf(host, "LEDGER.OLD"), "-");

@@ -172,9 +172,9 @@ class FailingHostFiles final : public HostFiles {
     if (auto rule = check(HostCall::Rename, from.text())) return fail(rule->kind);
     return inner_.rename(from, to);
   }
-  Result<void> moveFile(const DosName& from, const DosName& to) override {
+  Result<void> moveFile(const DosName& from, const DosName& to, std::optional<FileIdentity> only) override {
     if (auto rule = check(HostCall::MoveFile, from.text())) return fail(rule->kind);
-    return inner_.moveFile(from, to);
+    return inner_.moveFile(from, to, only);
   }
   Result<void> syncDirectoryOf(const DosName& name) override {
     if (auto rule = check(HostCall::SyncDirectoryOf, name.text())) return fail(rule->kind);

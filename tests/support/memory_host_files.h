@@ -186,10 +186,11 @@ class MemoryHostFiles final : public HostFiles {
     return {};
   }
 
-  Result<void> moveFile(const DosName& from, const DosName& to) override {
+  Result<void> moveFile(const DosName& from, const DosName& to, std::optional<FileIdentity> only) override {
     auto found = existing(from);
     if (!found) return fail(found.error());
     if ((*found)->second->readOnly) return fail(FailureKind::PathFileAccessError);
+    if (only && *only != FileIdentity{1, (*found)->second->inode}) return fail(FailureKind::PathFileAccessError);
     auto target = place(to);
     if (!target) return fail(target.error());
     if (files_.contains(*target)) return fail(FailureKind::FileAlreadyExists);
