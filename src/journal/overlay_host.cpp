@@ -186,9 +186,13 @@ Result<void> OverlayHost::rename(const DosName& from, const DosName& to) {
   return {};
 }
 
-Result<void> OverlayHost::moveFile(const DosName& from, const DosName& to) {
+Result<void> OverlayHost::moveFile(const DosName& from, const DosName& to, std::optional<FileIdentity> only) {
   PALVERIN_TRY_ASSIGN(const EntryKind there, kindNow(to));
   if (there != EntryKind::Missing) return fail(FailureKind::FileAlreadyExists);
+  if (only) {
+    PALVERIN_TRY_ASSIGN(const FileIdentity standing, identityOf(from));
+    if (standing != *only) return fail(FailureKind::PathFileAccessError);
+  }
   return rename(from, to);
 }
 

@@ -39,7 +39,8 @@ class OverlayHost final : public HostFiles {
   [[nodiscard]] Result<EntryKind> kindOf(const DosName& name) override;
   [[nodiscard]] Result<void> remove(const DosName& name) override;
   [[nodiscard]] Result<void> rename(const DosName& from, const DosName& to) override;
-  [[nodiscard]] Result<void> moveFile(const DosName& from, const DosName& to) override;
+  [[nodiscard]] Result<void> moveFile(const DosName& from, const DosName& to,
+                                      std::optional<FileIdentity> only) override;
   [[nodiscard]] Result<void> syncDirectoryOf(const DosName& name) override;
   [[nodiscard]] Result<void> makeDirectory(const DosName& name) override;
   // The real directory's files: the commands run over this one list none.
