@@ -55,9 +55,18 @@ bool loadCairo(void* library, CairoCalls& cairo) {
          foundSymbol(library, "cairo_set_source_rgb", cairo.setColour) &&
          foundSymbol(library, "cairo_move_to", cairo.moveTo) &&
          foundSymbol(library, "cairo_show_text", cairo.showText) &&
+         foundSymbol(library, "cairo_get_scaled_font", cairo.scaledFont) &&
+         foundSymbol(library, "cairo_scaled_font_text_to_glyphs", cairo.textToGlyphs) &&
+         foundSymbol(library, "cairo_glyph_free", cairo.freeGlyphs) &&
+         foundSymbol(library, "cairo_show_glyphs", cairo.showGlyphs) &&
          foundSymbol(library, "cairo_show_page", cairo.showPage) &&
          foundSymbol(library, "cairo_status_to_string", cairo.statusText);
 }
+
+// Where a move to `at` puts the drawing library's current point (a fixed
+// point number of 1/256 of a point): each glyph stands exactly where it
+// stood when every glyph was drawn from a move of its own.
+double onPointGrid(double at) { return std::nearbyint(at * 256.0) / 256.0; }
 
 bool onlyPaperMovement(std::uint8_t byte) { return byte == '\f' || byte == '\r' || byte == '\n'; }
 
@@ -129,6 +138,8 @@ Result<void> PdfPrinter::begin() {
   cairo_.selectFont(context_, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_.setFontSize(context_, kFontSize);
   cairo_.setColour(context_, 0, 0, 0);
+  glyphs_.fill(std::nullopt);
+  lineGlyphs_.clear();
   page_ = 1;
   startPage();
   return checked();
@@ -160,23 +171,53 @@ Result<void> PdfPrinter::draw(std::uint8_t byte) {
     default:
       break;
   }
-  const double left = (paper_.width - kColumns * kAdvance) / 2;
-  const std::string glyph(cp437Glyph(byte));
-  if (glyph != " ") {
-    cairo_.moveTo(context_, left + column_ * kAdvance, kTopMargin + line_ * kLineHeight + kAscent);
-    cairo_.showText(context_, glyph.c_str());
-    pageHasInk_ = true;
+  PALVERIN_TRY_ASSIGN(const std::vector<cairo_glyph_t>* glyphs, glyphsOf(byte));
+  const double x = onPointGrid((paper_.width - kColumns * kAdvance) / 2 + column_ * kAdvance);
+  const double y = onPointGrid(kTopMargin + line_ * kLineHeight + kAscent);
+  for (cairo_glyph_t glyph : *glyphs) {
+    glyph.x += x;
+    glyph.y += y;
+    lineGlyphs_.push_back(glyph);
   }
+  if (!glyphs->empty()) pageHasInk_ = true;
   ++column_;
-  return checked();
+  return {};
+}
+
+Result<const std::vector<cairo_glyph_t>*> PdfPrinter::glyphsOf(std::uint8_t byte) {
+  std::optional<std::vector<cairo_glyph_t>>& known = glyphs_[byte];
+  if (known) return &*known;
+  const std::string text(cp437Glyph(byte));
+  known.emplace();
+  if (text == " ") return &*known;
+  cairo_glyph_t* found = nullptr;
+  int count = 0;
+  const cairo_status_t status = cairo_.textToGlyphs(cairo_.scaledFont(context_), 0, 0, text.data(),
+                                                     static_cast<int>(text.size()), &found, &count,
+                                                     nullptr, nullptr, nullptr);
+  if (status == CAIRO_STATUS_SUCCESS) known->assign(found, found + count);
+  cairo_.freeGlyphs(found);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    known.reset();
+    return givenUp(cairo_.statusText(status));
+  }
+  return &*known;
+}
+
+void PdfPrinter::drawLine() {
+  if (lineGlyphs_.empty()) return;
+  cairo_.showGlyphs(context_, lineGlyphs_.data(), static_cast<int>(lineGlyphs_.size()));
+  lineGlyphs_.clear();
 }
 
 void PdfPrinter::newLine() {
+  drawLine();
   ++line_;
   if (line_ >= linesPerPage(paper_)) newPage();
 }
 
 void PdfPrinter::newPage() {
+  drawLine();
   const std::string foot = "Page " + std::to_string(page_);
   const double width = static_cast<double>(foot.size()) * kAdvance;
   cairo_.moveTo(context_, (paper_.width - width) / 2, paper_.height - kFootFromBottom);
@@ -188,10 +229,13 @@ void PdfPrinter::newPage() {
 
 Result<void> PdfPrinter::checked() {
   if (cairo_.status(context_) == CAIRO_STATUS_SUCCESS) return {};
-  const std::string why = writeError_ != 0 ? std::strerror(writeError_) : cairo_.statusText(cairo_.status(context_));
+  return givenUp(writeError_ != 0 ? std::strerror(writeError_) : cairo_.statusText(cairo_.status(context_)));
+}
+
+std::unexpected<FailureKind> PdfPrinter::givenUp(std::string why) {
   discard();
   open_ = false;
-  return noted(FailureKind::DeviceIoError, name(), why);
+  return noted(FailureKind::DeviceIoError, name(), std::move(why));
 }
 
 Result<void> PdfPrinter::close() {

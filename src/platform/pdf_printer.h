@@ -13,10 +13,12 @@
 #include <cairo/cairo-pdf.h>
 #include <cairo/cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/failure.h"
 #include "listing/printer_device.h"
@@ -52,6 +54,10 @@ struct CairoCalls {
   decltype(&cairo_set_source_rgb) setColour = nullptr;
   decltype(&cairo_move_to) moveTo = nullptr;
   decltype(&cairo_show_text) showText = nullptr;
+  decltype(&cairo_get_scaled_font) scaledFont = nullptr;
+  decltype(&cairo_scaled_font_text_to_glyphs) textToGlyphs = nullptr;
+  decltype(&cairo_glyph_free) freeGlyphs = nullptr;
+  decltype(&cairo_show_glyphs) showGlyphs = nullptr;
   decltype(&cairo_show_page) showPage = nullptr;
   decltype(&cairo_status_to_string) statusText = nullptr;
 };
@@ -72,10 +78,16 @@ class PdfPrinter final : public PrinterDevice {
   [[nodiscard]] Result<void> loaded();
   [[nodiscard]] Result<void> begin();
   [[nodiscard]] Result<void> draw(std::uint8_t byte);
+  // The font's glyphs for a byte, placed from its origin; none for a blank.
+  [[nodiscard]] Result<const std::vector<cairo_glyph_t>*> glyphsOf(std::uint8_t byte);
+  // The line's glyphs drawn, in one call.
+  void drawLine();
   void newLine();
   void newPage();
   void startPage();
   [[nodiscard]] Result<void> checked();
+  // The document dropped after a failure of the drawing library, which is told.
+  [[nodiscard]] std::unexpected<FailureKind> givenUp(std::string why);
   // Drops the document being written, and its temporary file.
   void discard();
   static cairo_status_t writeOut(void* printer, const unsigned char* data, unsigned int length);
@@ -92,6 +104,9 @@ class PdfPrinter final : public PrinterDevice {
   int writeError_ = 0;  // errno of a failed write of the document
   cairo_surface_t* surface_ = nullptr;
   cairo_t* context_ = nullptr;
+  // Looked up once a document; a line's glyphs wait for its end.
+  std::array<std::optional<std::vector<cairo_glyph_t>>, 256> glyphs_;
+  std::vector<cairo_glyph_t> lineGlyphs_;
   int line_ = 0;    // on the page, from 0
   int column_ = 0;
   int page_ = 0;    // from 1, once begun

@@ -1,0 +1,116 @@
+// The PDF printer draws a line at a time; every glyph must stand where it
+// stood when each was drawn on its own (a move to its column, then the
+// glyph), down to the rendered pixel.
+
+#include "platform/pdf_printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/cp437.h"
+#include "platform/library_symbol.h"
+
+namespace palverin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The page as it was drawn before: one move and one glyph at a time.
+struct GlyphAtATime {
+  decltype(&cairo_pdf_surface_create) createSurface = nullptr;
+  decltype(&cairo_surface_destroy) destroySurface = nullptr;
+  decltype(&cairo_create) create = nullptr;
+  decltype(&cairo_destroy) destroy = nullptr;
+  decltype(&cairo_select_font_face) selectFont = nullptr;
+  decltype(&cairo_set_font_size) setFontSize = nullptr;
+  decltype(&cairo_move_to) moveTo = nullptr;
+  decltype(&cairo_show_text) showText = nullptr;
+  decltype(&cairo_show_page) showPage = nullptr;
+
+  bool load() {
+    void* library = dlopen(kCairoLibrary, RTLD_NOW | RTLD_LOCAL);
+    return library != nullptr && foundSymbol(library, "cairo_pdf_surface_create", createSurface) &&
+           foundSymbol(library, "cairo_surface_destroy", destroySurface) &&
+           foundSymbol(library, "cairo_create", create) && foundSymbol(library, "cairo_destroy", destroy) &&
+           foundSymbol(library, "cairo_select_font_face", selectFont) &&
+           foundSymbol(library, "cairo_set_font_size", setFontSize) &&
+           foundSymbol(library, "cairo_move_to", moveTo) && foundSymbol(library, "cairo_show_text", showText) &&
+           foundSymbol(library, "cairo_show_page", showPage);
+  }
+
+  struct Placed {
+    int line;
+    int column;
+    std::uint8_t byte;
+  };
+
+  // A4, 80 columns of 10-point DejaVu Sans Mono centred, lines 12 points
+  // apart from 48 down, the page number in the foot.
+  void draw(const std::string& path, const std::vector<Placed>& glyphs) const {
+    constexpr double kWidth = 595.28;
+    constexpr double kHeight = 841.89;
+    constexpr double kAdvance = 10.0 * 1233.0 / 2048.0;
+    cairo_surface_t* surface = createSurface(path.c_str(), kWidth, kHeight);
+    cairo_t* context = create(surface);
+    selectFont(context, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    setFontSize(context, 10.0);
+    for (const Placed& glyph : glyphs) {
+      moveTo(context, (kWidth - 80 * kAdvance) / 2 + glyph.column * kAdvance, 48.0 + glyph.line * 12.0 + 8.0);
+      showText(context, std::string(cp437Glyph(glyph.byte)).c_str());
+    }
+    moveTo(context, (kWidth - 6 * kAdvance) / 2, kHeight - 30.0);
+    showText(context, "Page 1");
+    showPage(context);
+    destroy(context);
+    destroySurface(surface);
+  }
+};
+
+std::string rendered(const fs::path& pdf) {
+  const fs::path image = pdf.string() + ".pgm";
+  const std::string command = "pdftoppm -r 150 -gray -singlefile " + pdf.string() + " " + pdf.string() + " 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return "pdftoppm failed on " + pdf.string();
+  std::ifstream in(image, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PdfPrinter, EachGlyphStandsWhereItsOwnMoveWouldPutIt) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is missing";
+  GlyphAtATime before;
+  if (!before.load()) GTEST_SKIP() << kCairoLibrary << " cannot be loaded";
+  const fs::path dir = fs::temp_directory_path() / ("palverin-pdf-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+
+  // Blanks, CP437 glyphs, a tab, an overstrike, a return and a line of 80.
+  const std::string first = "00123BAKER \x82\xc4\xb3\x01 (1,5)";
+  const std::string bytes = first + "\r\nAB\tC\b_\r\n" + std::string(80, 'W') + "\r\nEND\rX";
+  std::vector<GlyphAtATime::Placed> glyphs;
+  for (std::size_t column = 0; column < first.size(); ++column)
+    if (first[column] != ' ') glyphs.push_back({0, static_cast<int>(column), static_cast<std::uint8_t>(first[column])});
+  for (const auto& glyph : std::vector<GlyphAtATime::Placed>{{1, 0, 'A'}, {1, 1, 'B'}, {1, 8, 'C'}, {1, 8, '_'}})
+    glyphs.push_back(glyph);
+  for (int column = 0; column < 80; ++column) glyphs.push_back({2, column, 'W'});
+  for (const auto& glyph : std::vector<GlyphAtATime::Placed>{{3, 0, 'E'}, {3, 1, 'N'}, {3, 2, 'D'}, {3, 0, 'X'}})
+    glyphs.push_back(glyph);
+  before.draw((dir / "before.pdf").string(), glyphs);
+
+  PdfPrinter printer((dir / "now.pdf").string(), "a4");
+  ASSERT_TRUE(printer.open());
+  for (const char byte : bytes) ASSERT_TRUE(printer.send(static_cast<std::uint8_t>(byte)));
+  ASSERT_TRUE(printer.close());
+
+  const std::string expected = rendered(dir / "before.pdf");
+  ASSERT_GT(expected.size(), 1000u) << expected;
+  EXPECT_TRUE(rendered(dir / "now.pdf") == expected) << "the page renders otherwise than glyph by glyph";
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace palverin
