@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/text.h"
 #include "ledger/ledger_files.h"
 
 namespace palverin {
@@ -113,6 +114,7 @@ Result<void> printListing(std::string_view prefix, Console& console, FileTable& 
 
   PALVERIN_TRY(steps.enter(Step::ListingHeading));
   const std::string name = fileNameFor(prefix, kSortedIndexFile);
+  printer.setTitle(concat("palverin listing of ", name, " on ", console.dateText()));
   PALVERIN_TRY(printHeading(name, console, printer));
 
   PALVERIN_TRY(steps.enter(Step::Listing160));

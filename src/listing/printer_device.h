@@ -30,6 +30,9 @@ class PrinterDevice {
   void setLookHook(std::function<void()> hook) { lookHook_ = std::move(hook); }
   // Where the device tells what each failure concerned and why.
   void setNotes(FailureNotes& notes) { notes_ = &notes; }
+  // What is printed, in code page 437 bytes: a device that keeps documents
+  // (a PDF, a spooler's job) names them so.
+  void setTitle(std::string title) { title_ = std::move(title); }
 
  protected:
   void beforeWait() const {
@@ -38,6 +41,7 @@ class PrinterDevice {
   void lookAtKeys() const {
     if (lookHook_) lookHook_();
   }
+  [[nodiscard]] const std::string& title() const { return title_; }
   // The failure, noted against the printer's name.
   [[nodiscard]] std::unexpected<FailureKind> noted(FailureKind kind, const std::string& what,
                                                    std::string why) const {
@@ -49,6 +53,7 @@ class PrinterDevice {
   std::function<void()> waitHook_;
   std::function<void()> lookHook_;
   FailureNotes* notes_ = nullptr;
+  std::string title_;
 };
 
 }  // namespace palverin

@@ -2,7 +2,9 @@
 // The printer stream: column keeping, CR -> CR LF, the wrap at 80 and the fit rule.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/failure.h"
 #include "files/file_table.h"
@@ -16,6 +18,8 @@ class PrinterStream final : public EndableStream {
 
   [[nodiscard]] Result<void> printText(std::string_view text);
   [[nodiscard]] Result<void> printLine(std::string_view text);
+  // The title of what is printed from now on (PrinterDevice::setTitle).
+  void setTitle(std::string title) { device_.setTitle(std::move(title)); }
   // Ends the stream (closeAllFiles calls it): the device is closed, nothing more sent.
   [[nodiscard]] Result<void> end() override;
 

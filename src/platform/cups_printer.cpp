@@ -238,17 +238,18 @@ Result<void> CupsPrinter::close() {
 }
 
 Result<void> CupsPrinter::startJob() {
+  const std::string jobTitle = title().empty() ? std::string(kJobTitle) : utf8Text(title());
   const auto job = call<int>(
-      [link = connection_, queue = queue_] {
-        return link->cups.createJob(link->http, queue.c_str(), kJobTitle, 0, nullptr);
+      [link = connection_, queue = queue_, jobTitle] {
+        return link->cups.createJob(link->http, queue.c_str(), jobTitle.c_str(), 0, nullptr);
       },
       limit_);
   if (!job || *job == 0) return requestFailed(FailureKind::DeviceUnavailable, "the queue did not take the job");
   job_ = *job;
   const char* format = format_ == QueueFormat::Text ? kTextFormat : CUPS_FORMAT_RAW;
   const auto started = call<http_status_t>(
-      [link = connection_, queue = queue_, job = job_, format] {
-        return link->cups.startDocument(link->http, queue.c_str(), job, kJobTitle, format, 1);
+      [link = connection_, queue = queue_, job = job_, format, jobTitle] {
+        return link->cups.startDocument(link->http, queue.c_str(), job, jobTitle.c_str(), format, 1);
       },
       limit_);
   if (!started || *started != HTTP_STATUS_CONTINUE) {

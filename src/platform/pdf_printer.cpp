@@ -43,6 +43,8 @@ bool sameLetters(std::string_view a, std::string_view b) {
 }
 
 bool loadCairo(void* library, CairoCalls& cairo) {
+  // Optional: without it the document has no title.
+  (void)foundSymbol(library, "cairo_pdf_surface_set_metadata", cairo.setMetadata);
   return foundSymbol(library, "cairo_pdf_surface_create_for_stream", cairo.createSurface) &&
          foundSymbol(library, "cairo_surface_finish", cairo.finishSurface) &&
          foundSymbol(library, "cairo_surface_destroy", cairo.destroySurface) &&
@@ -134,6 +136,8 @@ Result<void> PdfPrinter::begin() {
   ::fchmod(fd_, 0644);
   writeError_ = 0;
   surface_ = cairo_.createSurface(writeOut, this, paper_.width, paper_.height);
+  if (cairo_.setMetadata != nullptr && !title().empty())
+    cairo_.setMetadata(surface_, CAIRO_PDF_METADATA_TITLE, utf8Text(title()).c_str());
   context_ = cairo_.create(surface_);
   cairo_.selectFont(context_, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_.setFontSize(context_, kFontSize);

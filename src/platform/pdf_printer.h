@@ -60,6 +60,8 @@ struct CairoCalls {
   decltype(&cairo_show_glyphs) showGlyphs = nullptr;
   decltype(&cairo_show_page) showPage = nullptr;
   decltype(&cairo_status_to_string) statusText = nullptr;
+  // Since cairo 1.16: none in an older library.
+  decltype(&cairo_pdf_surface_set_metadata) setMetadata = nullptr;
 };
 
 class PdfPrinter final : public PrinterDevice {

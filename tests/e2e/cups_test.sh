@@ -64,6 +64,7 @@ cat >"$scratch/bin/backend/capture" <<'BACKEND'
 #!/bin/sh
 [ $# -eq 0 ] && { echo 'direct capture "Unknown" "Capture"'; exit 0; }
 out=${DEVICE_URI#capture:}
+printf '%s\n' "$3" >>"$out.titles"
 if [ $# -ge 6 ]; then cat "$6" >>"$out"; else cat >>"$out"; fi
 BACKEND
 chmod 700 "$scratch/bin/backend/capture"
@@ -157,6 +158,10 @@ fi
 jobs=$(grep -c 'TEST' "$scratch/log/page_log" 2>/dev/null || true)
 completed=$(lpstat -W completed -o TEST 2>/dev/null | wc -l)
 [ "$completed" = 1 ] || fail "$completed jobs completed, not 1 (page log: $jobs)"
+# The job is named after the listing and its date, as the heading names them.
+printed_on=$(head -n 1 "$capture" | tr -d '\r' | sed 's/^This listing is for LEDGER.SRT on //')
+[ "$(cat "$capture.titles")" = "palverin listing of LEDGER.SRT on $printed_on" ] ||
+  fail "the job's title: $(cat "$capture.titles"), the heading's date: $printed_on"
 
 # --- a queue with a driver: the listing as text, laid out by its filters ------
 status=$(run_palverin driver cups:DRV)

@@ -41,6 +41,7 @@ class FakePrinterDevice final : public PrinterDevice {
   }
 
   [[nodiscard]] const std::string& sent() const { return sent_; }
+  using PrinterDevice::title;
   [[nodiscard]] bool isOpen() const { return isOpen_; }
   [[nodiscard]] int opens() const { return opens_; }
   [[nodiscard]] int closes() const { return closes_; }

@@ -146,6 +146,8 @@ TEST_F(Listing, NamesTheSortedCopyWithThePrefix) {
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.device.sent(),
             "This listing is for " + rig.prefix() + "LEDGER.SRT on 03-07-1994\r\n\r\nQ\r\n\f");
+  // What a PDF or a spooler's job is called.
+  EXPECT_EQ(rig.device.title(), "palverin listing of " + rig.prefix() + "LEDGER.SRT on 03-07-1994");
 }
 
 // Failures stop the listing in the step that failed; its line number is what

@@ -112,5 +112,25 @@ TEST(PdfPrinter, EachGlyphStandsWhereItsOwnMoveWouldPutIt) {
   fs::remove_all(dir);
 }
 
+TEST(PdfPrinter, TheDocumentIsTitledAsThePrinterWasTold) {
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is missing";
+  const fs::path dir = fs::temp_directory_path() / ("palverin-pdf-title-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  PdfPrinter printer((dir / "titled.pdf").string(), "");
+  // Code page 437 as the ledger directory's name may hold it: 0x90 is an E acute.
+  printer.setTitle("palverin listing of C:\\CAF\x90\\LEDGER.SRT on 01-04-2027");
+  ASSERT_TRUE(printer.open());
+  for (const char byte : std::string("X\r\n")) ASSERT_TRUE(printer.send(static_cast<std::uint8_t>(byte)));
+  ASSERT_TRUE(printer.close());
+  const std::string command = "pdfinfo " + (dir / "titled.pdf").string() + " > " + (dir / "info").string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(dir / "info");
+  const std::string info{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(info.find("Title:           palverin listing of C:\\CAF\xc3\x89\\LEDGER.SRT on 01-04-2027\n"),
+            std::string::npos)
+      << info;
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace palverin
