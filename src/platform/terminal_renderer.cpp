@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/cp437.h"
+#include "common/text.h"
 
 namespace palverin {
 namespace {
@@ -89,9 +90,15 @@ void TerminalRenderer::repaint() {
   draw(latest);
 }
 
-void TerminalRenderer::resized(bool screenFits) {
+void TerminalRenderer::resized(bool screenFits, std::string_view tooSmallNote) {
   screenFits_ = screenFits;
-  if (!screenFits_) return;
+  if (!screenFits_) {
+    // What the terminal showed is cut or wrapped now: say why nothing more
+    // comes instead, wrapped by the terminal at whatever width it has.
+    if (!tooSmallNote.empty())
+      output_.write(concat(kResetAttributes, kAutowrapOn, kClearTerminal, tooSmallNote));
+    return;
+  }
   // A terminal may wrap, cut or scroll its lines on a resize: draw it all.
   if (drawnBefore_)
     repaint();

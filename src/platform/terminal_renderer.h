@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/renderer.h"
 #include "platform/terminal_capabilities.h"
@@ -45,9 +46,10 @@ class TerminalRenderer final : public Renderer {
   // text written past the renderer stands there, which a redraw would wipe.
   void repaint();
   // The terminal has changed size. While it is smaller than the screen no
-  // frame is drawn (the latest screen is kept); once it holds the screen
+  // frame is drawn (the latest screen is kept) and the terminal shows
+  // `tooSmallNote` alone, which says what it needs; once it holds the screen
   // again, that is drawn whole, as after `repaint`.
-  void resized(bool screenFits);
+  void resized(bool screenFits, std::string_view tooSmallNote = {});
   // Called before each frame is considered: where a change of the terminal's
   // size is looked at while the program writes and reads no key.
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }

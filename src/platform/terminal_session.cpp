@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/text.h"
 #include "platform/break_signal.h"
 #include "platform/posix_standard_streams.h"
 #include "platform/raw_mode.h"
@@ -32,6 +33,13 @@ bool tooSmall(TerminalSize size) {
   return size.columns < TerminalSession::kNeeded.columns || size.rows < TerminalSession::kNeeded.rows;
 }
 
+// Short lines, so that even a small window shows them whole.
+std::string tooSmallNote(TerminalSize found) {
+  const TerminalSize needed = TerminalSession::kNeeded;
+  return concat("palverin needs ", needed.columns, " x ", needed.rows, "\r\n(columns x rows);\r\nthis window is ",
+                found.columns, " x ", found.rows, ".\r\nMake it larger to go on.");
+}
+
 // What the terminal has been through since the last look: a stop (the shell
 // had it meanwhile) or a change of size. The screen is drawn again, whole,
 // once it fits.
@@ -39,7 +47,8 @@ void catchUp(TerminalRenderer& renderer, int fd) {
   const bool resumed = takeResumed();
   if (takeResized()) {
     const std::optional<TerminalSize> size = sizeOf(fd);
-    renderer.resized(!size || !tooSmall(*size));
+    const bool fits = !size || !tooSmall(*size);
+    renderer.resized(fits, fits ? std::string() : tooSmallNote(*size));
   } else if (resumed) {
     renderer.repaint();
   }

@@ -69,10 +69,15 @@ e2e_keys Escape
 e2e_wait_for "$base_prompt"
 e2e_screen >"$E2E_SCRATCH/before-resize"
 e2e_tmux resize-window -t e2e -x 60 -y 20
-sleep 0.3
+# The window says what it needs, and only that.
+e2e_wait_for "Make it larger to go on." 5
+printf '%s\n' "palverin needs 80 x 25" "(columns x rows);" "this window is 60 x 20." "Make it larger to go on." |
+  e2e_expect_screen - "the note of a window too small"
 # Typed while too small: nothing is drawn; the entry still takes the keys.
 e2e_type "12"
 sleep 0.3
+e2e_tmux resize-window -t e2e -x 70 -y 25
+e2e_wait_for "this window is 70 x 25." 5
 e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_for "$base_prompt""12"
 sed "7s/\$/ 12/" "$E2E_SCRATCH/before-resize" | e2e_expect_screen - "the whole screen again after the resize"

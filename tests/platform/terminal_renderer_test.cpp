@@ -220,6 +220,23 @@ TEST_F(RendererTest, WhileTheTerminalIsTooSmallNothingIsDrawnThenTheLatestScreen
   EXPECT_NE(sink.frames[0].find("\x1b[2J"), std::string::npos);
 }
 
+TEST_F(RendererTest, ATerminalTooSmallShowsItsNoteAloneUntilTheScreenFitsAgain) {
+  put(2, 1, "BEFORE");
+  settle();
+  renderer.resized(false, "NEEDS 80 x 25");
+  ASSERT_EQ(sink.frames.size(), 1u);
+  // Plain video, autowrap on (the window may be narrower than the note), the
+  // window cleared, then the note.
+  EXPECT_EQ(sink.frames[0], "\x1b[0m\x1b[?7h\x1b[H\x1b[2JNEEDS 80 x 25");
+  put(2, 1, "DURING");
+  renderer.present(screen);
+  EXPECT_EQ(sink.frames.size(), 1u);
+  renderer.resized(true);
+  ASSERT_EQ(sink.frames.size(), 2u);
+  EXPECT_NE(sink.frames[1].find("\x1b[H\x1b[2J"), std::string::npos);
+  EXPECT_NE(sink.frames[1].find("DURING"), std::string::npos);
+}
+
 TEST_F(RendererTest, ATerminalTooSmallBeforeTheFirstFrameGetsTheFirstFrameOnceLargeEnough) {
   renderer.resized(false);
   put(1, 1, "FIRST");
