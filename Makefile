@@ -44,7 +44,9 @@ lint:
 
 # Only the program and its interpreter, not the tests: the demo's own words alone.
 demo: setup
-	@CMAKE_FLAGS="-DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS) palverin palverin-command
+	@echo "Building palverin and its command interpreter in $(BUILD)/ (the first time takes a while)..."
+	@PALVERIN_BUILD_PROGRESS=1 CMAKE_FLAGS="-DPALVERIN_WERROR=$(WERROR) $(CMAKE_FLAGS)" scripts/build.sh $(BUILD) $(JOBS) palverin palverin-command
+	@echo "Built."
 	@scripts/demo.sh $(BUILD)
 
 install: build

@@ -14,5 +14,12 @@ targets=()
 # No colour in the progress lines: its escapes would keep the filter below
 # from knowing them when the output is a terminal.
 cmake -S . -B "$build" -DCMAKE_COLOR_MAKEFILE=OFF ${CMAKE_FLAGS:-} >/dev/null
+# With PALVERIN_BUILD_PROGRESS=1 each file compiled or linked gets a short
+# line instead, so that a first build shows it is working.
+progress=''
+if [ "${PALVERIN_BUILD_PROGRESS:-0}" = 1 ]; then
+  progress='s,^\[ *([0-9]+%)\] Building [A-Z]+ object .*/src/(.*)\.o$,  \1 compiling \2,; s,^\[ *([0-9]+%)\] Linking [A-Z]+ executable (.*)$,  \1 linking \2,'
+fi
 cmake --build "$build" -j "$jobs" "${targets[@]}" -- --no-print-directory 2>&1 |
-  { grep -vE '^\[ *[0-9]+%\] (Built target|Building|Linking|Generating|Automatic)|^(Scanning dependencies|Consolidate compiler)' || true; }
+  sed -u -E "$progress" |
+  { grep --line-buffered -vE '^\[ *[0-9]+%\] (Built target|Building|Linking|Generating|Automatic)|^(Scanning dependencies|Consolidate compiler)' || true; }
