@@ -154,6 +154,17 @@ Result<void> checkAppended(HostFiles& host, const Names& names, const PassEntry&
     from = appended.length;
   }
   if (!pass.ended) return {};  // cut short: what lies beyond was being written
+  if (now > from) {
+    // Added after the pass by something else (an editor, another program):
+    // the undo would cut them off, so it says how to keep them.
+    plan.problems.push_back(names.base +
+                            concat(": ", now, " bytes long, the pass left it ", from, ": ", now - from,
+                                   " bytes were added to it since. To keep them and undo the pass, save the bytes "
+                                   "from offset ", from, " on (tail -c +", from + 1,
+                                   "), cut the file back to ", from, " bytes (truncate -s ", from,
+                                   "), run palverin --undo ", pass.number, " again, then append the saved bytes"));
+    return {};
+  }
   if (now != from) {
     plan.problems.push_back(names.base + concat(": ", now, " bytes long, the pass left it ", from));
     return {};

@@ -119,6 +119,35 @@ TEST(Undo, GivesBackAFragmentOf24BytesAndTheIndexLength) {
   EXPECT_EQ(rig.ledgerFiles(), before);
 }
 
+// Bytes added to the base by hand after the pass: the refusal says how to
+// keep them, and followed, the undo goes through and keeps them.
+TEST(Undo, ABaseAppendedToByHandIsRefusedWithAdviceThatWorks) {
+  JournalRig rig;
+  rig.writeDataFiles("BASE\r\n", "FOUR FIVE SIX\r\n", "SEVEN EIGHT NINE\r\n");
+  rig.prepare();
+  const auto before = rig.ledgerFiles();
+  ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
+  const std::string merged = rig.read("LED00123.DAT");
+  rig.write("LED00123.DAT", merged + "BY HAND\r\n");
+
+  const CommandReport refused = rig.undo();
+  ASSERT_EQ(refused.status, 1);
+  ASSERT_EQ(merged.size(), 39U);  // BASE, then the two duplicates' lines
+  EXPECT_EQ(refused.err, "palverin: cannot undo pass 1: LED00123.DAT: 48 bytes long, the pass left it 39: 9 bytes "
+                         "were added to it since. To keep them and undo the pass, save the bytes from offset 39 on "
+                         "(tail -c +40), cut the file back to 39 bytes (truncate -s 39), run palverin --undo 1 again, "
+                         "then append the saved bytes\npalverin: nothing was changed\n");
+
+  // What tail -c +40 and truncate -s 39 do.
+  const std::string saved = rig.read("LED00123.DAT").substr(39);
+  rig.write("LED00123.DAT", rig.read("LED00123.DAT").substr(0, 39));
+  ASSERT_EQ(undoPass(rig.dir.host(), "", 1).status, 0);
+  rig.write("LED00123.DAT", rig.read("LED00123.DAT") + saved);
+  auto expected = before;
+  expected["LED00123.DAT"] += "BY HAND\r\n";
+  EXPECT_EQ(rig.ledgerFiles(), expected);
+}
+
 struct Tampering {
   const char* name;
   std::function<void(JournalRig&)> change;
