@@ -24,7 +24,7 @@ set(palverin_uses_journal  common files ledger)
 set(palverin_uses_suggest  common files ledger plan)
 set(palverin_uses_driver   common console files ledger plan listing merge journal suggest)
 set(palverin_uses_commands common console files ledger plan listing merge journal suggest driver)
-set(palverin_uses_platform common console files listing)
+set(palverin_uses_platform common console files plan listing)
 set(palverin_uses_command  common files)
 
 # What a program's entry point (src/<layer>/main.cpp) may include besides:

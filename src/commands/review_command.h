@@ -14,6 +14,7 @@
 #include "common/command_report.h"
 #include "files/file_table.h"
 #include "files/host_files.h"
+#include "plan/plan_store.h"
 #include "suggest/review.h"
 
 namespace palverin {
@@ -31,17 +32,8 @@ struct ReviewInput {
 // and every other line the person wrote, each as it stood.
 [[nodiscard]] EarlierPlan earlierPlan(std::string_view planText);
 
-// LEDGER.PLN in the ledger directory, through the host's DOS names; written
-// through LEDGER.PL$ and a rename, so that a crash never leaves half a plan.
-[[nodiscard]] PlanTarget ledgerPlanTarget(HostFiles& host, std::string_view prefix);
-
-// The plan's text as it stands at `target`, if there is one, or why it
-// cannot be had (for "palverin: FILE: reason").
-using PlanRead = std::expected<std::optional<std::string>, std::string>;
-using PlanReader = std::function<PlanRead()>;
-// LEDGER.PLN read as --plan reads a plan: a regular file of at most
-// `sizeLimit` bytes (a FIFO there could feed the review without end).
-[[nodiscard]] PlanReader ledgerPlanReader(HostFiles& host, std::string_view prefix, std::uint64_t sizeLimit);
+// Where the review writes its plan: in the place of `place`'s plan.
+[[nodiscard]] PlanTarget planTarget(PlanPlace& place);
 
 // How a review ended, for standard error once the screen is gone, and its status.
 [[nodiscard]] CommandReport reviewEndReport(ReviewEnding ending, const suggest::Review& review,

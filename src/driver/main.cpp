@@ -33,11 +33,11 @@
 #include "journal/journal_commands.h"
 #include "journal/pass_journal.h"
 #include "listing/printer_stream.h"
+#include "plan/plan_store.h"
 #include "platform/host_file_system.h"
 #include "platform/noting_host_files.h"
 #include "platform/output_check.h"
 #include "platform/plan_file.h"
-#include "platform/plan_input.h"
 #include "platform/posix_standard_streams.h"
 #include "platform/printer_target.h"
 #include "platform/process_runner.h"
@@ -164,9 +164,9 @@ int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, const pal
             FailureNotes& notes) {
   // The name as messages quote it: nothing of it reaches the terminal raw.
   const std::string planName = palverin::escapedBytes(planFile);
-  const auto text = palverin::readPlanInput(planFile);
-  if (!text) return report({palverin::kExitBadPlan, "", palverin::failureLine(planName, text.error())});
-  return runPlanText(planName, *text, dryRun, host, locks, notes);
+  const auto read = palverin::readPlanText(*palverin::hostPlanPlace(planFile, palverin::PlanUse::run));
+  if (!read) return report({palverin::kExitBadPlan, "", palverin::failureLine(planName, read.error())});
+  return runPlanText(planName, read->value_or(""), dryRun, host, locks, notes);
 }
 
 // --redo N: the undone pass N as a plan of one line, its base and duplicates
@@ -184,18 +184,10 @@ int review(const std::optional<std::string>& file, HostFiles& host) {
   auto input = readReviewInput(files);
   if (!input) return report(input.error());
   suggest::Review review(input->index, std::move(input->groups));
-  PlanTarget target;
-  PlanReader reader;
-  if (file) {
-    target = {.shownName = *file,
-              .exists = [path = *file] { return planFileExists(path); },
-              .write = [path = *file](std::string_view text) { return replacePlanFile(path, text); }};
-    reader = [path = *file] { return readPlanFile(path); };
-  } else {
-    target = ledgerPlanTarget(host, input->prefix);
-    reader = ledgerPlanReader(host, input->prefix, kPlanSizeLimit);
-  }
-  const auto earlier = reader();
+  const std::unique_ptr<PlanPlace> place =
+      file ? hostPlanPlace(*file, PlanUse::review) : ledgerPlanPlace(host, input->prefix);
+  const PlanTarget target = planTarget(*place);
+  const auto earlier = readPlanText(*place);
   if (!earlier) return report({1, "", failureLine(escapedBytes(target.shownName), earlier.error())});
   if (*earlier) review.resume(earlierPlan(**earlier));
 

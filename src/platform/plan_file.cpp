@@ -5,57 +5,123 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "platform/host_errors.h"
 #include "platform/interrupted_calls.h"
-#include "platform/plan_input.h"
 
 namespace palverin {
 namespace {
 
+constexpr mode_t kPlanMode = 0644;
+
+std::unexpected<std::string> hostReason(int error) { return std::unexpected(std::string(std::strerror(error))); }
 FailureKind failed(HostOperation operation) { return failureForErrno(operation, errno); }
 
-Result<void> writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return fail(failed(HostOperation::Write));
-    text.remove_prefix(static_cast<std::size_t>(written));
+class HostPlanPlace final : public PlanPlace {
+ public:
+  HostPlanPlace(std::string path, PlanUse use) : shownName_(path), path_(std::move(path)), use_(use) {
+    if (use_ == PlanUse::review && path_ == "-") path_ = "./-";
   }
-  return {};
-}
+  HostPlanPlace(const HostPlanPlace&) = delete;
+  HostPlanPlace& operator=(const HostPlanPlace&) = delete;
+  ~HostPlanPlace() override {
+    if (reading_ > STDIN_FILENO) ::close(reading_);
+    dropTemporary();
+  }
+
+  const std::string& shownName() const override { return shownName_; }
+
+  PlanReading<std::optional<PlanOpened>> openPlan() override {
+    if (use_ == PlanUse::run && path_ == "-") {
+      reading_ = STDIN_FILENO;
+      return PlanOpened{};
+    }
+    // Not blocked on a FIFO nobody writes: it is refused once it is seen.
+    reading_ = retried([&] { return ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+    if (reading_ < 0 && errno == ENOENT && use_ == PlanUse::review) return std::nullopt;
+    if (reading_ < 0) return hostReason(errno);
+    struct stat status {};
+    std::unexpected<std::string> refused = std::unexpected(std::string("not a regular file"));
+    if (::fstat(reading_, &status) != 0)
+      refused = hostReason(errno);
+    else if (S_ISDIR(status.st_mode))
+      refused = hostReason(EISDIR);
+    else if (S_ISREG(status.st_mode))
+      return PlanOpened{static_cast<std::uint64_t>(status.st_size)};
+    closePlan();
+    return refused;
+  }
+
+  PlanReading<std::size_t> readPlan(std::span<char> into) override {
+    ssize_t got = -1;
+    do {
+      got = ::read(reading_, into.data(), into.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return hostReason(errno);
+    return static_cast<std::size_t>(got);
+  }
+
+  void closePlan() override {
+    if (reading_ > STDIN_FILENO) ::close(reading_);
+    reading_ = -1;
+  }
+
+  Result<bool> planExists() override {
+    struct stat status {};
+    if (::lstat(path_.c_str(), &status) == 0) return true;
+    if (errno == ENOENT) return false;
+    return fail(failed(HostOperation::Status));
+  }
+
+  Result<void> createTemporary() override {
+    temporary_ = path_ + ".XXXXXX";
+    writing_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    if (writing_ < 0) {
+      temporary_.clear();
+      return fail(failed(HostOperation::OpenForWriting));
+    }
+    (void)::fchmod(writing_, kPlanMode);
+    return {};
+  }
+
+  Result<void> writeTemporary(std::string_view text) override {
+    while (!text.empty()) {
+      const ssize_t written = ::write(writing_, text.data(), text.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) return fail(failed(HostOperation::Write));
+      text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+  }
+
+  Result<void> putTemporaryInPlace() override {
+    const StepError step = replaceWithTemporary(std::exchange(writing_, -1), temporary_, path_);
+    if (step.error != 0) return fail(failureForErrno(step.operation, step.error));
+    temporary_.clear();
+    return {};
+  }
+
+  void dropTemporary() override {
+    if (writing_ >= 0) ::close(std::exchange(writing_, -1));
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+
+ private:
+  std::string shownName_;
+  std::string path_;
+  PlanUse use_;
+  int reading_ = -1;
+  int writing_ = -1;
+  std::string temporary_;
+};
 
 }  // namespace
 
-std::expected<std::optional<std::string>, std::string> readPlanFile(const std::string& path) {
-  // Standard input is the review's terminal: "-" can only be a file.
-  const std::string name = path == "-" ? "./-" : path;
-  struct stat status {};
-  if (::stat(name.c_str(), &status) != 0 && errno == ENOENT) return std::optional<std::string>{};
-  std::expected<std::string, std::string> text = readPlanInput(name);
-  if (!text) return std::unexpected(std::move(text.error()));
-  return std::optional<std::string>{std::move(*text)};
-}
-
-Result<bool> planFileExists(const std::string& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) == 0) return true;
-  if (errno == ENOENT) return false;
-  return fail(failed(HostOperation::Status));
-}
-
-Result<void> replacePlanFile(const std::string& path, std::string_view text) {
-  const std::string temporary = path + ".new";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(failed(HostOperation::OpenForWriting));
-  Result<void> written = writeAll(fd, text);
-  if (!written) {
-    ::close(fd);
-  } else if (const StepError step = replaceWithTemporary(fd, temporary, path); step.error != 0) {
-    written = fail(failureForErrno(step.operation, step.error));
-  }
-  if (!written) ::unlink(temporary.c_str());
-  return written;
+std::unique_ptr<PlanPlace> hostPlanPlace(const std::string& path, PlanUse use) {
+  return std::make_unique<HostPlanPlace>(path, use);
 }
 
 }  // namespace palverin

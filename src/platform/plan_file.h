@@ -1,21 +1,23 @@
 #pragma once
-// A plan file named by a host path (palverin --review FILE): read as --plan
-// reads its plan (a regular file, bounded), and written whole through a temporary file beside it, so that a crash leaves
-// either the old plan or the new one, never half of one.
+// A plan named by a host path. palverin --plan FILE reads it, and "-" is
+// standard input (a pipe or a redirected file, read to its end); palverin
+// --review FILE reads and writes it, and "-" is a file of that name, since
+// standard input is the review's terminal. Its temporary is made beside it
+// under a name no entry had (exclusively, so never through a link), as the
+// PDF printer makes its document's.
 
-#include <expected>
-#include <optional>
+#include <memory>
 #include <string>
-#include <string_view>
 
-#include "common/failure.h"
+#include "plan/plan_store.h"
 
 namespace palverin {
 
-// Nothing when there is no such file; otherwise the text, or why it cannot be
-// had (the reasons of readPlanInput). "-" is a file of that name here.
-[[nodiscard]] std::expected<std::optional<std::string>, std::string> readPlanFile(const std::string& path);
-[[nodiscard]] Result<bool> planFileExists(const std::string& path);
-[[nodiscard]] Result<void> replacePlanFile(const std::string& path, std::string_view text);
+enum class PlanUse {
+  run,     // --plan: a missing file is a failure
+  review,  // --review: a missing file is no plan yet
+};
+
+[[nodiscard]] std::unique_ptr<PlanPlace> hostPlanPlace(const std::string& path, PlanUse use);
 
 }  // namespace palverin
