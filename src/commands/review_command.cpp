@@ -30,15 +30,37 @@ PlanTarget planTarget(PlanPlace& place) {
                     .write = [&place](std::string_view text) { return replacePlanText(place, text); }};
 }
 
+namespace {
+
+// The plan's name as a word a shell takes as it stands.
+std::string shellWord(const std::string& name) {
+  const bool plain = !name.empty() && std::ranges::all_of(name, [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("._/+-:@%,=").find(c) != std::string_view::npos;
+  });
+  std::string path = name.starts_with('-') ? "./" + name : name;
+  if (plain) return path;
+  std::string quoted = "'";
+  for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
 CommandReport reviewEndReport(ReviewEnding ending, const suggest::Review& review, const PlanTarget& target) {
-  const std::string counts = std::to_string(review.count(suggest::Decision::accepted)) + " accepted, " +
-                             std::to_string(review.count(suggest::Decision::rejected)) + " rejected, " +
-                             std::to_string(review.count(suggest::Decision::open)) + " not decided";
+  const std::size_t accepted = review.count(suggest::Decision::accepted);
+  std::string counts = std::to_string(accepted) + " accepted";
+  if (review.mergeLines() != accepted) counts += " in " + std::to_string(review.mergeLines()) + " lines";
+  counts += ", " + std::to_string(review.count(suggest::Decision::rejected)) + " rejected, " +
+            std::to_string(review.count(suggest::Decision::open)) + " not decided";
+  if (const std::size_t kept = review.keptLines(); kept > 0)
+    counts += ", " + std::to_string(kept) + (kept == 1 ? " line" : " lines") + " of yours kept";
   switch (ending) {
     case ReviewEnding::written:
       return {0, "",
               "palverin: wrote the plan " + escapedBytes(target.shownName) + " (" + counts + ");" +
-                  " see what it would do: palverin --plan FILE --dry-run\n"};
+                  " see what it would do: palverin --plan " + escapedBytes(shellWord(target.shownName)) +
+                  " --dry-run\n"};
     case ReviewEnding::left:
       return {0, "", "palverin: left the review; nothing was written\n"};
     case ReviewEnding::broken:

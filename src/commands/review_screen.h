@@ -20,20 +20,26 @@
 
 namespace palverin {
 
-// Each member's data file, read once when its group is first shown.
+// Each member's data file, read once when its group is first shown; and
+// read whole, one file at a time, when it is paged or compared.
 class MemberFiles {
  public:
+  using Facts = Result<std::optional<suggest::DataFileFacts>>;
   MemberFiles(FileTable& files, std::string prefix, const std::vector<IndexEntry>& entries)
       : files_(files), prefix_(std::move(prefix)), entries_(entries) {}
   // Nothing when the file is not there; the failure when it cannot be read.
-  [[nodiscard]] const Result<std::optional<suggest::DataFileFacts>>& of(std::size_t entry);
+  [[nodiscard]] const Facts& of(std::size_t entry);
+  [[nodiscard]] Facts whole(std::size_t entry);
   [[nodiscard]] const IndexEntry& entry(std::size_t at) const { return entries_[at]; }
+  [[nodiscard]] const std::vector<IndexEntry>& entries() const { return entries_; }
 
  private:
+  [[nodiscard]] Facts read(std::size_t entry, std::size_t keepLines);
+
   FileTable& files_;
   std::string prefix_;
   const std::vector<IndexEntry>& entries_;
-  std::map<std::size_t, Result<std::optional<suggest::DataFileFacts>>> read_;
+  std::map<std::size_t, Facts> read_;
 };
 
 // Where the plan goes.
@@ -50,8 +56,18 @@ enum class ReviewEnding {
   terminated,  // SIGTERM or SIGHUP: nothing written
 };
 
-// The whole screen for the review's current group, `message` on row 24.
-void drawReview(Screen& screen, const suggest::Review& review, MemberFiles& files, std::string_view message);
+// The keys on the last row while nothing is asked.
+inline constexpr std::string_view kReviewKeys =
+    "Y ACCEPT  N REJECT  SPACE OUT/IN  B BASE  PGDN NEXT  W WRITE  ESC LEAVE  ? HELP";
+
+// The whole screen for the review's current group, `message` on row 24 and
+// the keys on row 25, or a question in their place with the cursor after it.
+void drawReview(Screen& screen, const suggest::Review& review, MemberFiles& files, std::string_view message,
+                std::optional<std::string_view> question = std::nullopt);
+
+// The words for how a group's members were found alike: "SAME TEXT" only
+// when their texts are equal byte for byte.
+[[nodiscard]] std::string_view matchText(const suggest::Group& group, const std::vector<IndexEntry>& entries);
 
 // Runs the review until it is left; the screen is drawn through `renderer`.
 [[nodiscard]] ReviewEnding runReview(suggest::Review& review, MemberFiles& files, KeySource& keys,

@@ -84,6 +84,18 @@ constexpr std::string_view kAbout =
     "ledger files (LEDGER.DAT is created empty, meaning this directory, when\n"
     "missing). Keys may come from a file: palverin < KEYS.\n";
 
+constexpr std::string_view kReviewKeys =
+    "Keys of --review (? or F1 there shows them too):\n"
+    "  Enter, Y  accept the group          N  reject it\n"
+    "  1-9, Space  a member out or in      B  the member at the pointer is the base\n"
+    "  Up, Down  the pointer               PgDn, Right / PgUp, Left, P  next / back\n"
+    "  Home, End  the first, last group    G  go to group N\n"
+    "  /  find a ledger number or text     T  one tier only, then all\n"
+    "  V  read the member's data file      C  compare it with the base's, D in there\n"
+    "                                         the lines one has and the other lacks\n"
+    "  W  write the plan and leave         Esc, Q  leave without writing\n"
+    "\n";
+
 constexpr std::string_view kClosing =
     "The break key is Ctrl+Alt+C (or SIGINT); Ctrl+C breaks inside a line entry.\n"
     "The manual: man palverin\n";
@@ -268,6 +280,7 @@ std::string usageText() {
   for (const EnvironmentRow& row : kEnvironment)
     text += helpEntry(concat("  ", row.name), row.help);
   text += '\n';
+  text += kReviewKeys;
   text += kClosing;
   return text;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ledger/pass_plan.h"
 #include "plan/plan_text.h"
 #include "suggest/plan_writer.h"
 
@@ -110,7 +111,7 @@ void Review::advance() {
   if (groups_.empty()) return;
   for (std::size_t step = 1; step <= groups_.size(); ++step) {
     const std::size_t at = (current_ + step) % groups_.size();
-    if (groups_[at].decision == Decision::open) {
+    if (groups_[at].decision == Decision::open && shown(at)) {
       goTo(at);
       return;
     }
@@ -167,15 +168,75 @@ bool Review::moveCursor(int by) {
 }
 
 bool Review::previous() {
-  if (current_ == 0) return false;
-  goTo(current_ - 1);
-  return true;
+  for (std::size_t at = current_; at-- > 0;)
+    if (shown(at)) return goToGroup(at);
+  return false;
 }
 
 bool Review::next() {
-  if (current_ + 1 >= groups_.size()) return false;
-  goTo(current_ + 1);
+  for (std::size_t at = current_ + 1; at < groups_.size(); ++at)
+    if (shown(at)) return goToGroup(at);
+  return false;
+}
+
+bool Review::first() {
+  for (std::size_t at = 0; at < current_; ++at)
+    if (shown(at)) return goToGroup(at);
+  return false;
+}
+
+bool Review::last() {
+  for (std::size_t at = groups_.size(); at-- > current_ + 1;)
+    if (shown(at)) return goToGroup(at);
+  return false;
+}
+
+bool Review::goToGroup(std::size_t group) {
+  if (group >= groups_.size()) return false;
+  if (!shown(group)) shownTier_.reset();
+  goTo(group);
   return true;
+}
+
+bool Review::find(std::string_view number, std::string_view text) {
+  auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); };
+  auto holds = [&](std::string_view in) {
+    if (text.empty() || text.size() > in.size()) return false;
+    for (std::size_t at = 0; at + text.size() <= in.size(); ++at)
+      if (std::ranges::equal(in.substr(at, text.size()), text, {}, upper, upper)) return true;
+    return false;
+  };
+  for (std::size_t step = 1; step < groups_.size(); ++step) {
+    const std::size_t at = (current_ + step) % groups_.size();
+    for (const std::size_t entry : groups_[at].suggested.members)
+      if (entries_[entry].number == number || holds(entries_[entry].text)) return goToGroup(at);
+  }
+  return false;
+}
+
+bool Review::showOnly(std::optional<Tier> tier) {
+  const auto ofTier = [&](const ReviewGroup& group) { return !tier || group.suggested.tier == *tier; };
+  if (std::ranges::none_of(groups_, ofTier)) return false;
+  shownTier_ = tier;
+  if (shown(current_)) return true;
+  for (std::size_t step = 1; step < groups_.size(); ++step) {
+    const std::size_t at = (current_ + step) % groups_.size();
+    if (shown(at)) {
+      goTo(at);
+      break;
+    }
+  }
+  return true;
+}
+
+std::size_t Review::mergeLines() const {
+  std::size_t lines = 0;
+  for (const ReviewGroup& group : groups_) {
+    if (group.decision != Decision::accepted) continue;
+    lines += group.asWritten.empty() ? (membersIn(group) - 1 + kMaxDuplicates - 1) / kMaxDuplicates
+                                     : group.asWritten.size();
+  }
+  return lines;
 }
 
 // The numbers of a comment line: every member for a rejected group, the

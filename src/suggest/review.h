@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,8 +58,23 @@ class Review {
   bool toggle(std::size_t member);
   bool makeBase(std::size_t member);  // an included member
   bool moveCursor(int by);
+  // Moving among the groups shown: all, or those of one tier.
   bool previous();
   bool next();
+  bool first();
+  bool last();
+  // Any group, by its place (from 0); a group of another tier than the one
+  // shown shows all tiers again.
+  bool goToGroup(std::size_t group);
+  // The next other group after the current one (round to the first) with a member
+  // whose ledger number is `number` or whose text holds `text` (letters of
+  // either case).
+  bool find(std::string_view number, std::string_view text);
+  bool showOnly(std::optional<Tier> tier);  // false when no group is of that tier
+  [[nodiscard]] std::optional<Tier> shownTier() const { return shownTier_; }
+  // The merge lines the plan holds: a group of more than 19 duplicates
+  // takes several.
+  [[nodiscard]] std::size_t mergeLines() const;
 
   // The plan: the earlier plan's header (or the --suggest one), the
   // accepted groups in the --suggest format (under the title of the tier
@@ -71,6 +87,9 @@ class Review {
  private:
   void goTo(std::size_t group);
   void advance();
+  [[nodiscard]] bool shown(std::size_t group) const {
+    return !shownTier_ || groups_[group].suggested.tier == *shownTier_;
+  }
   void take(const EarlierLine& line, ReviewGroup& group);
   ReviewGroup& changeCurrent();  // the current group, about to change: its lines as written no longer hold
   void writeComment(std::string& text, const ReviewGroup& group) const;
@@ -88,6 +107,7 @@ class Review {
   std::size_t current_ = 0;
   std::size_t cursor_ = 0;
   bool changed_ = false;
+  std::optional<Tier> shownTier_;
 };
 
 // The members still in the group, the base among them.

@@ -49,11 +49,13 @@ struct ScreenRig {
 TEST(ReviewScreen, ShowsEachMemberWithItsDataFileAndTheKeys) {
   ScreenRig rig;
   rig.dir.write("LED00101.DAT", "FIRST LINE\r\nSECOND\r\n\x1a" "AFTER");
+  rig.dir.write("LED00202.DAT", "ONE\r\n");
   rig.keys.type("n");  // the second group, then the keys run out
   EXPECT_EQ(rig.run(), ReviewEnding::left);
   EXPECT_EQ(rig.row(1), "REVIEW OF SUGGESTED DUPLICATES                                      GROUP 2 OF 2");
   EXPECT_EQ(rig.row(2), "CHECK THESE  A SLIP OF ONE OR TWO LETTERS                            NOT DECIDED");
   EXPECT_EQ(rig.row(4), "\x10" "1 BASE 00201 BAKER                                                 NO DATA FILE");
+  EXPECT_EQ(rig.row(5), " 2  IN  00202 BAKER                                        1 LINE        5 BYTES");
   EXPECT_EQ(rig.row(24), "0 ACCEPTED  1 REJECTED  1 TO DECIDE  PLAN LEDGER.PLN");
 
   ScreenRig first;
@@ -63,7 +65,7 @@ TEST(ReviewScreen, ShowsEachMemberWithItsDataFileAndTheKeys) {
   EXPECT_EQ(first.row(5), "          FIRST LINE");
   EXPECT_EQ(first.row(6), "          SECOND");
   EXPECT_EQ(first.row(7), " 2  IN  00102 ACME                                                  NO DATA FILE");
-  EXPECT_TRUE(first.row(25).starts_with("ENTER/Y ACCEPT  N REJECT"));
+  EXPECT_EQ(first.row(25), kReviewKeys);
   EXPECT_TRUE(first.written.empty());
 }
 
@@ -71,16 +73,22 @@ TEST(ReviewScreen, NamesEachGroupsTierAndHowItWasFound) {
   struct Case {
     suggest::MatchKind kind;
     suggest::Tier tier;
+    std::string secondText;  // the first is "ACME"
     std::string row2;
   };
   const Case cases[] = {
-      {suggest::MatchKind::sameWords, suggest::Tier::sure, "SURE         SAME WORDS IN ANOTHER ORDER"},
-      {suggest::MatchKind::sameLetters, suggest::Tier::sure, "SURE         SAME LETTERS, BLANKS LEFT OUT"},
-      {suggest::MatchKind::scored, suggest::Tier::sure, "SURE         WORDS SCORED AS AGREEING"},
-      {suggest::MatchKind::scored, suggest::Tier::check, "CHECK THESE  WORDS SCORED AS AGREEING"},
+      {suggest::MatchKind::sameText, suggest::Tier::sure, "ACME", "SURE         SAME TEXT"},
+      {suggest::MatchKind::sameText, suggest::Tier::sure, "acme.",
+       "SURE         SAME TEXT BUT FOR CASE, ACCENTS, BLANKS, PUNCTUATION"},
+      {suggest::MatchKind::sameWords, suggest::Tier::sure, "ACME LTD",
+       "SURE         SAME WORDS IN ANY ORDER, COMPANY FORMS NOT COUNTED"},
+      {suggest::MatchKind::sameLetters, suggest::Tier::sure, "AC ME", "SURE         SAME LETTERS, BLANKS LEFT OUT"},
+      {suggest::MatchKind::scored, suggest::Tier::sure, "ACMEE", "SURE         WORDS SCORED AS AGREEING"},
+      {suggest::MatchKind::scored, suggest::Tier::check, "ACMEE", "CHECK THESE  WORDS SCORED AS AGREEING"},
   };
   for (const Case& c : cases) {
     ScreenRig rig({{c.kind, {0, 1}, c.tier}});
+    rig.index[1] = entry("00102", c.secondText);
     EXPECT_EQ(rig.run(), ReviewEnding::left);
     EXPECT_EQ(rig.row(2), c.row2 + std::string(80 - c.row2.size() - 11, ' ') + "NOT DECIDED");
   }

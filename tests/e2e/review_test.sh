@@ -27,7 +27,7 @@ cp -r "$examples/." "$dir"
 start_review "$dir" "$E2E_SCRATCH/err1"
 e2e_wait_for "GROUP 1 OF 6" || e2e_fail "the review's first group"
 e2e_expect_row 2 "SURE         SAME TEXT                                               NOT DECIDED"
-e2e_expect_row 25 "ENTER/Y ACCEPT  N REJECT  1-9/SPACE OUT/IN  B BASE  P BACK  W WRITE  ESC LEAVE"
+e2e_expect_row 25 "Y ACCEPT  N REJECT  SPACE OUT/IN  B BASE  PGDN NEXT  W WRITE  ESC LEAVE  ? HELP"
 row4=$(e2e_row 4)
 [[ "$row4" == *"1 BASE 00101 ABERNATHY, MARGARET  14 ELM ROW "*"4 LINES     192 BYTES" ]] ||
   e2e_fail "the base's row: $row4"
