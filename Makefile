@@ -8,7 +8,7 @@ WERROR ?= ON
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build test demo bench test-sanitize test-release fuzz fuzz-smoke lint install package clean
+.PHONY: all setup build test demo bench test-sanitize test-release test-portable fuzz fuzz-smoke lint install package clean
 
 all: build
 
@@ -26,6 +26,12 @@ test-sanitize:
 
 test-release:
 	@$(MAKE) --no-print-directory test BUILD=build-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release"
+
+# The portable paths in place of the SSE2 ones, under the unit tests (the
+# end-to-end tests would only run the same paths again, slower).
+test-portable:
+	@$(MAKE) --no-print-directory build BUILD=build-portable CMAKE_FLAGS="-DPALVERIN_PORTABLE=ON"
+	@ctest --test-dir build-portable --output-on-failure -j $(JOBS) -E '^(e2e|packaging)\.'
 
 # The fuzz targets of fuzz/, built with clang and libFuzzer; fuzz-smoke runs
 # each for FUZZ_SECONDS from its seed corpus.

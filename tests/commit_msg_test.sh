@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # scripts/commit-msg: subjects of up to 72 characters pass, longer ones are
-# refused; git's comment lines and the body do not count.
+# refused; git's comment lines and the body do not count. Then
+# scripts/check_subjects.sh finds, by the same rule, the one long subject in
+# a scratch repository's history.
 #   tests/commit_msg_test.sh SOURCE_DIR
 set -euo pipefail
-hook="${1:?usage: tests/commit_msg_test.sh SOURCE_DIR}/scripts/commit-msg"
+source_dir=$(cd "${1:?usage: tests/commit_msg_test.sh SOURCE_DIR}" && pwd)
+hook="$source_dir/scripts/commit-msg"
 message=$(mktemp)
-trap 'rm -f "$message"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$message" "$scratch"' EXIT
 failures=0
 repeat() { printf "%${2}s" "" | tr ' ' "$1"; }
 
@@ -28,4 +32,23 @@ for case in "${cases[@]}"; do
     failures=$((failures + 1))
   fi
 done
+
+# History: a first commit, then a long subject, then a short one.
+git -C "$scratch" init -q
+commit() { git -C "$scratch" -c user.name=t -c user.email=t@t commit -q --allow-empty --no-verify -m "$1"; }
+commit "start"
+commit "$(repeat e 73)"
+commit "short"
+first=$(git -C "$scratch" rev-list --max-parents=0 HEAD)
+if out=$(cd "$scratch" && "$source_dir/scripts/check_subjects.sh" "$first" 2>&1); then
+  echo "FAIL: check_subjects.sh passed a 73-character subject"
+  failures=$((failures + 1))
+elif [[ $(grep -c 'longer than the hook takes' <<<"$out") -ne 1 ]]; then
+  echo "FAIL: check_subjects.sh did not name the one long subject: $out"
+  failures=$((failures + 1))
+fi
+if ! (cd "$scratch" && "$source_dir/scripts/check_subjects.sh" HEAD~1 >/dev/null 2>&1); then
+  echo "FAIL: check_subjects.sh refused a history of short subjects"
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ]

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "common/sse2.h"
+
+#if PALVERIN_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -19,7 +21,7 @@ namespace palverin {
   return ((word - 0x20 * kOnes) & ~word & kHighBits) != 0;
 }
 
-#if defined(__SSE2__)
+#if PALVERIN_SSE2
 // A bit for each of the sixteen bytes that is a control code.
 [[nodiscard]] inline unsigned controlMask(__m128i sixteen) {
   const __m128i highestControl = _mm_set1_epi8(0x1F);
@@ -33,7 +35,7 @@ namespace palverin {
 // whose length a usual line would make the branches guess.
 [[nodiscard]] inline std::size_t leadingNonControl(const unsigned char* bytes, std::size_t count) {
   std::size_t done = 0;
-#if defined(__SSE2__)
+#if PALVERIN_SSE2
   for (; done + 16 <= count; done += 16) {
     const unsigned mask = controlMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done)));
     if (mask != 0) return done + static_cast<std::size_t>(__builtin_ctz(mask));

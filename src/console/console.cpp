@@ -67,7 +67,7 @@ std::uint64_t fourCells(std::uint64_t four) {
 std::size_t putPlainSymbols(Cell* cells, const unsigned char* codes, std::size_t count) {
   static_assert(sizeof(Cell) == 2 && offsetof(Cell, code) == 0 && std::is_trivially_copyable_v<Cell>);
   std::size_t done = 0;
-#if defined(__SSE2__)
+#if PALVERIN_SSE2
   const __m128i attributes = _mm_set1_epi8(static_cast<char>(kNormalAttribute));
   for (; done + 16 <= count; done += 16) {
     const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + done));

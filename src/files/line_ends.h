@@ -85,7 +85,7 @@ class LineEnds {
   }
 
   static std::uint64_t controlsIn64(const char* bytes) {
-#if defined(__SSE2__)
+#if PALVERIN_SSE2
     std::uint64_t word = 0;
     for (std::size_t part = 0; part < 4; ++part) {
       const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));

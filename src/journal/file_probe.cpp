@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#include "common/sse2.h"
+#include "journal/checksum.h"
+
+#if PALVERIN_SSE2
 #include <emmintrin.h>
 #endif
-
-#include "journal/checksum.h"
 
 namespace palverin {
 namespace {
@@ -51,7 +52,7 @@ Result<std::string> bytesOf(HostFiles& host, const DosName& name, std::uint64_t 
 std::uint64_t countLines(std::string_view bytes, bool& afterCr) {
   std::uint64_t lines = 0;
   std::size_t at = 0;
-#if defined(__SSE2__)
+#if PALVERIN_SSE2
   const __m128i crs = _mm_set1_epi8('\r');
   const __m128i lfs = _mm_set1_epi8('\n');
   __m128i carry = _mm_cvtsi32_si128(afterCr ? 0xFF : 0);  // the CR just before, in lane 0
