@@ -25,7 +25,7 @@ std::string lineList(const std::vector<PlanLine>& lines, std::size_t from) {
 Result<std::vector<PassEntry>> journalPasses(HostFiles& host, std::string_view prefix) {
   PALVERIN_TRY_ASSIGN(const DosName name, nameOf(journalFileName(prefix)));
   PALVERIN_TRY_ASSIGN(const JournalContents contents, readJournal(host, name));
-  auto passes = passesOf(contents.records);
+  auto passes = historyOf(contents);
   if (!passes) return fail(FailureKind::DiskMediaError);
   return std::move(passes->passes);
 }

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "commands/plan_summary.h"
 #include "files/file_table.h"
+#include "journal/journal_commands.h"
 #include "journal/journal_names.h"
 #include "ledger/ledger_prefix.h"
 
@@ -22,6 +23,7 @@ std::expected<RedoLine, CommandReport> redoLine(HostFiles& host, std::uint32_t n
   const Result<std::string> prefix = readPrefixLeavingFiles(files);
   if (!prefix) return refusal(concat(kConfigurationFile, ": ", failureMessage(prefix.error())));
   const std::string journal = journalFileName(*prefix);
+  if (std::optional<CommandReport> refused = journalRefused(host, *prefix)) return std::unexpected(std::move(*refused));
   const Result<std::vector<PassEntry>> passes = journalPasses(host, *prefix);
   if (!passes) return refusal(concat(journal, ": ", failureMessage(passes.error())));
   const auto pass = std::ranges::find(*passes, number, &PassEntry::number);

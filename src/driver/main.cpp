@@ -146,11 +146,18 @@ int runPlanText(const std::string& planName, const std::string& text, bool dryRu
     if (!checked) return report(checked.error());
     plan = std::move(*checked);
   }
+  // A journal the passes may not add to refuses the plan before anything changes.
+  if (auto refused = palverin::journalRefused(host, plan->prefix)) return report(*refused);
   const auto before = palverin::journalPasses(host, plan->prefix);
   const std::vector<palverin::Key> keys = palverin::planKeys(plan->lines);
   std::vector<palverin::PassOutcome> outcomes;
   const int status = startAndRun(host, locks, notes, &keys, &outcomes);
   toStandardError(palverin::passesNotDone(planName, plan->lines, outcomes));
+  // One changed under the run by another program: the passes it refused say why.
+  if (palverin::planRunStatus(status, outcomes) != palverin::kExitSuccess) {
+    if (auto refused = palverin::journalRefused(host, plan->prefix, "the plan's passes from then on were not done"))
+      toStandardError(refused->err);
+  }
   const auto after = palverin::journalPasses(host, plan->prefix);
   if (before && after) {
     const auto firstNew = static_cast<std::ptrdiff_t>(std::min(before->size(), after->size()));

@@ -121,8 +121,8 @@ CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json) {
   if (!name) return failed(journal, name.error());
   Result<JournalContents> contents = readJournal(host, *name);
   if (!contents) return failed(journal, contents.error());
-  const auto history = passesOf(contents->records);
-  if (contents->damaged || !history) return {1, "", "palverin: " + journal + ": damaged\n"};
+  const auto history = historyOf(*contents);
+  if (!history) return {1, "", journalRefusal(journal, history.error())};
   Result<FolderContents> folder = folderContents(host, prefix);
   if (!folder) return failed(folderName(prefix), folder.error());
 
@@ -185,15 +185,12 @@ CommandReport removeFolderFiles(HostFiles& host, std::string_view prefix, const 
 }
 
 // What --forget removes, for the operator to agree to.
-std::string whatGoes(const std::string& journal, const JournalContents& contents, bool journalThere,
-                     std::string_view prefix, const FolderContents& folder) {
+std::string whatGoes(const std::string& journal, const JournalContents& contents, const PassHistory& history,
+                     bool journalThere, std::string_view prefix, const FolderContents& folder) {
   std::string text;
   if (journalThere) {
-    const auto history = passesOf(contents.records);
-    const std::size_t passes =
-        history ? static_cast<std::size_t>(std::ranges::count_if(
-                      history->passes, [](const PassEntry& pass) { return !changedNothing(pass); }))
-                : 0;
+    const auto passes = static_cast<std::size_t>(
+        std::ranges::count_if(history.passes, [](const PassEntry& pass) { return !changedNothing(pass); }));
     text = concat(journal, " (", passes, passes == 1 ? " pass, " : " passes, ", contents.readLength, " bytes)");
   }
   if (folder.files > 0)
@@ -222,6 +219,9 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix, const Forg
   // A journal that is there but cannot be read now is no missing one.
   Result<JournalContents> contents = readJournal(host, *name);
   if (!contents) return failed(journal, contents.error());
+  // Not ours to mark and remove, nor are the kept files it would account for.
+  const auto history = historyOf(*contents);
+  if (!history) return {1, "", journalRefusal(journal, history.error())};
   const bool journalThere = *kind == EntryKind::File;
   Result<FolderContents> folder = folderContents(host, prefix);
   if (!folder) {
@@ -230,7 +230,7 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix, const Forg
   }
   if (!journalThere && folder->files == 0) return {0, "Nothing to forget: there is no journal.\n", ""};
   if (consent) {
-    const std::string what = whatGoes(journal, *contents, journalThere, prefix, *folder);
+    const std::string what = whatGoes(journal, *contents, *history, journalThere, prefix, *folder);
     if (const Consent answer = consent(what); answer != Consent::given) return notForgotten(answer, what);
   }
 
@@ -248,6 +248,17 @@ CommandReport forgetJournal(HostFiles& host, std::string_view prefix, const Forg
                  (folder->files == 1 ? "" : "s"), " from ", folderName(prefix), ", ", freed,
                  " bytes freed. Nothing can be undone now.\n"),
           ""};
+}
+
+std::optional<CommandReport> journalRefused(HostFiles& host, std::string_view prefix, std::string_view outcome) {
+  const std::string journal = journalFileName(prefix);
+  const Result<DosName> name = nameOf(journal);
+  if (!name) return std::nullopt;
+  const Result<JournalContents> contents = readJournal(host, *name);
+  if (!contents) return std::nullopt;
+  const auto history = historyOf(*contents);
+  if (history) return std::nullopt;
+  return CommandReport{1, "", journalRefusal(journal, history.error(), outcome)};
 }
 
 CommandReport runJournalCommand(const JournalRequest& request, HostFiles& host) {

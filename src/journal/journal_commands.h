@@ -37,6 +37,13 @@ struct JournalRequest {
 // dry run), which says what it would do.
 enum class UndoMode { real, dryRun };
 
+// The refusal of a command that would change or remove the journal, when the
+// journal is not one to act on (another program's, a later version's, a
+// damaged one); nothing when it may be, or cannot be read now (the command
+// then meets that failure itself). `outcome` as journalRefusal has it.
+[[nodiscard]] std::optional<CommandReport> journalRefused(HostFiles& host, std::string_view prefix,
+                                                          std::string_view outcome = "nothing was changed");
+
 // The commands themselves, once the prefix is known and the lock held.
 // Undoes pass `number` (refused while a later pass not undone shares its
 // files), or without one the pass whose undo was cut short, else the newest

@@ -1,7 +1,11 @@
 #include "journal/journal_file.h"
 
 #include <charconv>
+#include <expected>
+#include <string>
 
+#include "common/escaped_text.h"
+#include "common/text.h"
 #include "journal/checksum.h"
 
 namespace palverin {
@@ -15,22 +19,49 @@ JournalRecord formatLine() {
           {std::string(kJournalFormatName), std::to_string(kJournalVersion)}};
 }
 
-// Takes the format line off the front of `contents`. A journal of another
-// program, or of a later version than this one reads, is not to be acted on.
+// The version a format line gives, or why the journal is not one this
+// program may act on: another program's, a later version's, or unreadable.
+std::expected<std::uint32_t, JournalProblem> formatVersion(const JournalRecord& line) {
+  const std::vector<std::string>& fields = line.fields;
+  if (!fields.empty() && fields[0] != kJournalFormatName)
+    return std::unexpected(
+        JournalProblem{1, concat("written by ", escapedBytes(fields[0]), ", not by palverin"), false});
+  std::uint32_t version = 0;
+  const std::string_view digits = fields.size() == 2 ? std::string_view(fields[1]) : std::string_view();
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), version);
+  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() || version < 1)
+    return std::unexpected(JournalProblem{1, "its format line cannot be read", false});
+  if (version > kJournalVersion)
+    return std::unexpected(JournalProblem{
+        1, concat("written by a later palverin (journal version ", version, "; this one reads up to ", kJournalVersion, ")"),
+        true});
+  return version;
+}
+
+// Takes the format line off the front of `contents` (it can only be line 1:
+// a bad first line leaves no whole record after it).
 void readFormatLine(JournalContents& contents) {
   if (contents.records.empty() || contents.records.front().kind != kJournalFormatKind) return;
-  const std::vector<std::string>& fields = contents.records.front().fields;
-  std::uint32_t version = 0;
-  bool ours = fields.size() == 2 && fields[0] == kJournalFormatName;
-  if (ours) {
-    const std::string& digits = fields[1];
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), version);
-    ours = error == std::errc{} && end == digits.data() + digits.size() && version >= 1 &&
-           version <= kJournalVersion;
-  }
-  if (!ours) contents.damaged = true;
-  contents.version = version;
+  const auto version = formatVersion(contents.records.front());
+  if (version)
+    contents.version = *version;
+  else
+    contents.problem = version.error();
   contents.records.erase(contents.records.begin());
+  contents.lines.erase(contents.lines.begin());
+}
+
+// Another program's journal need not carry this one's checksums: a whole first
+// line that names a format is read for what it says, checksum or not. One
+// holding NUL bytes is a line torn by a crash, never a header.
+std::optional<JournalProblem> foreignHeader(std::string_view firstLine) {
+  JournalRecord line = splitRecord(firstLine);
+  if (line.kind != kJournalFormatKind || line.fields.empty() || firstLine.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  if (line.fields.size() > 2) line.fields.resize(2);  // what follows stands where the checksum would
+  const auto version = formatVersion(line);
+  if (version) return std::nullopt;
+  return version.error();
 }
 
 }  // namespace
@@ -89,16 +120,25 @@ Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {
   PALVERIN_TRY(read);
   contents.readLength = bytes.size();
 
-  bool broken = false;
+  std::optional<std::size_t> brokenAt;  // the first line that is no whole record
+  std::size_t line = 0;
   for (std::size_t start = 0, end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
+    ++line;
+    const std::string_view text = std::string_view(bytes).substr(start, end - start);
     JournalRecord record;
-    const bool whole = parseRecord(std::string_view(bytes).substr(start, end - start), record);
-    if (whole && broken) contents.damaged = true;
-    if (!whole || broken) {
-      broken = true;
+    const bool whole = parseRecord(text, record);
+    if (!whole && line == 1) contents.problem = foreignHeader(text);
+    // Whole records after a bad line: a crash tears only the end.
+    if (whole && brokenAt)
+      contents.problem =
+          JournalProblem{*brokenAt, "damaged: the line fails its checksum, and whole records follow it", false};
+    if (contents.problem) return contents;
+    if (!whole || brokenAt) {
+      brokenAt = brokenAt.value_or(line);
       continue;
     }
     contents.records.push_back(std::move(record));
+    contents.lines.push_back(line);
     contents.wholeLength = end + 1;
   }
   readFormatLine(contents);
@@ -114,6 +154,9 @@ void JournalFile::close() {
 
 Result<void> JournalFile::open(const DosName& name, const JournalContents& read) {
   close();
+  // Another program's journal, a later version's or a damaged one: cutting its
+  // "tail" or appending would destroy what it holds.
+  if (read.problem) return fail(FailureKind::DiskMediaError);
   PALVERIN_TRY_ASSIGN(const HostFile file, host_.open(name, HostOpen::ReadWriteCreate));
   handle_ = file.handle;
   end_ = read.wholeLength;

@@ -6,7 +6,9 @@
 // "JOURNAL palverin 2 CHECKSUM". A journal without it is of version 1, the
 // version before the line was written, and reads the same.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +33,22 @@ inline constexpr std::string_view kJournalFormatKind = "JOURNAL";
 inline constexpr std::string_view kJournalFormatName = "palverin";
 inline constexpr std::uint32_t kJournalVersion = 2;
 
+// Why a journal that is there is not to be acted on, and where: nothing may
+// append to it, cut its tail or remove it.
+struct JournalProblem {
+  std::size_t line = 0;  // counted from 1
+  std::string reason;    // "written by a later palverin (journal version 3)" ...
+  bool later = false;    // of a later version of this program
+};
+
 struct JournalContents {
   std::uint32_t version = 1;
   std::vector<JournalRecord> records;  // the format line left out
+  std::vector<std::size_t> lines;      // the line of each record, counted from 1
   std::uint64_t wholeLength = 0;  // the bytes up to the end of the last whole record
   std::uint64_t readLength = 0;   // every byte that was read: the file's length then
-  bool damaged = false;  // a bad line with whole records after it, or a format not ours
+  // A format line not ours, or a bad line with whole records after it.
+  std::optional<JournalProblem> problem;
 };
 
 // The records of the journal; none when no entry of its name is there. Any
@@ -53,8 +65,9 @@ class JournalFile {
   JournalFile& operator=(const JournalFile&) = delete;
 
   // Cuts off the torn tail that `read` saw, and only that: a journal whose
-  // length is no longer what was read is refused (PathFileAccessError). An
-  // empty journal gets its format line first.
+  // length is no longer what was read is refused (PathFileAccessError), as
+  // one with a problem is (DiskMediaError). An empty journal gets its format
+  // line first.
   [[nodiscard]] Result<void> open(const DosName& name, const JournalContents& read);
   [[nodiscard]] bool isOpen() const { return handle_ >= 0; }
   [[nodiscard]] Result<void> append(const JournalRecord& record);

@@ -83,9 +83,8 @@ Result<void> PassJournal::openJournal() {
     file_.close();
   }
   PALVERIN_TRY_ASSIGN(JournalContents contents, readJournal(host_, name));
-  // Whole records after a bad one: appending would cut them off.
-  if (contents.damaged) return fail(FailureKind::DiskMediaError);
-  const auto history = passesOf(contents.records);
+  // Not ours to append to (another program's, a later version's, damaged).
+  const auto history = historyOf(contents);
   if (!history) return fail(FailureKind::DiskMediaError);
   lastPass_ = history->lastNumber;
   return file_.open(name, contents);

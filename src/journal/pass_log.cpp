@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "common/escaped_text.h"
+#include "common/text.h"
 #include "journal/checksum.h"
 #include "journal/journal_names.h"
 
@@ -221,6 +223,26 @@ std::optional<PassHistory> passesOf(const std::vector<JournalRecord>& records) {
   for (const JournalRecord& record : records)
     if (!reader.read(record)) return std::nullopt;
   return reader.taken();
+}
+
+std::expected<PassHistory, JournalProblem> historyOf(const JournalContents& contents) {
+  if (contents.problem) return std::unexpected(*contents.problem);
+  HistoryReader reader;
+  for (std::size_t i = 0; i < contents.records.size(); ++i) {
+    if (reader.read(contents.records[i])) continue;
+    return std::unexpected(JournalProblem{
+        contents.lines[i], concat("damaged: a record (", escapedBytes(contents.records[i].kind), ") that does not fit the records before it"),
+        false});
+  }
+  return reader.taken();
+}
+
+std::string journalRefusal(std::string_view journal, const JournalProblem& problem, std::string_view outcome) {
+  const std::string advice =
+      problem.later ? concat("use the palverin that wrote it, or move ", journal, " aside by hand")
+                    : concat("move ", journal, " aside by hand (rename it) to start a new journal");
+  return concat("palverin: ", journal, ":", problem.line, ": ", problem.reason, "; ", outcome, "\n",
+                "palverin: ", advice, "; the passes it records cannot be undone without it\n");
 }
 
 }  // namespace palverin

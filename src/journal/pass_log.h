@@ -12,6 +12,7 @@
 // Ledger numbers and bytes go as hex; lengths and positions in decimal.
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,5 +93,16 @@ struct PassHistory {
 // The passes; nothing when a record cannot be read as one of the kinds above,
 // or breaks their rules (a damaged or forged journal).
 [[nodiscard]] std::optional<PassHistory> passesOf(const std::vector<JournalRecord>& records);
+
+// The passes of a journal as read, or where and why it is not to be acted on:
+// its format or a damaged line (readJournal's problem), or a record that
+// breaks the rules.
+[[nodiscard]] std::expected<PassHistory, JournalProblem> historyOf(const JournalContents& contents);
+
+// What a command that would change or remove the journal says of one it will
+// not touch: the line and the reason, what came of it (`outcome`), and what
+// the operator can do about it.
+[[nodiscard]] std::string journalRefusal(std::string_view journal, const JournalProblem& problem,
+                                         std::string_view outcome = "nothing was changed");
 
 }  // namespace palverin

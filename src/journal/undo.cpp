@@ -341,8 +341,8 @@ CommandReport undoPass(HostFiles& host, std::string_view prefix, std::optional<s
   if (!journalName || !indexName) return refused("the ledger directory's names are refused: Bad file name");
   Result<JournalContents> contents = readJournal(host, *journalName);
   if (!contents) return refused(journalText + ": " + failureText(contents.error()));
-  const auto history = passesOf(contents->records);
-  if (contents->damaged || !history) return refused(journalText + ": damaged; nothing was changed");
+  const auto history = historyOf(*contents);
+  if (!history) return {1, "", journalRefusal(journalText, history.error())};
   const std::vector<PassEntry>& passes = history->passes;
   const std::expected<std::size_t, std::string> chosen = choosePass(passes, number, prefix);
   if (!chosen) return refused(chosen.error());

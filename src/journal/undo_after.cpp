@@ -16,12 +16,19 @@ namespace palverin {
 namespace {
 
 // The newest pass after `after` not undone, read afresh from the journal; 0
-// when there is none (passes are counted from 1).
-Result<std::uint32_t> newestAfter(HostFiles& host, std::string_view prefix, std::uint32_t after) {
-  PALVERIN_TRY_ASSIGN(const DosName name, nameOf(journalFileName(prefix)));
-  PALVERIN_TRY_ASSIGN(const JournalContents contents, readJournal(host, name));
-  const auto history = passesOf(contents.records);
-  if (contents.damaged || !history) return fail(FailureKind::DiskMediaError);
+// when there is none (passes are counted from 1). The refusal, when the
+// journal cannot be read or is not to be acted on.
+std::expected<std::uint32_t, std::string> newestAfter(HostFiles& host, std::string_view prefix, std::uint32_t after) {
+  const std::string journal = journalFileName(prefix);
+  const auto unreadable = [&](FailureKind kind) {
+    return std::unexpected(concat("palverin: ", journal, ": ", failureMessage(kind), "; nothing more was changed\n"));
+  };
+  const Result<DosName> name = nameOf(journal);
+  if (!name) return unreadable(name.error());
+  const Result<JournalContents> contents = readJournal(host, *name);
+  if (!contents) return unreadable(contents.error());
+  const auto history = historyOf(*contents);
+  if (!history) return std::unexpected(journalRefusal(journal, history.error()));
   const std::vector<PassEntry>& passes = history->passes;
   const auto newest = std::ranges::find_if(passes.rbegin(), passes.rend(),
                                            [&](const PassEntry& p) { return p.number > after && !p.undone; });
@@ -34,11 +41,10 @@ CommandReport undoPassesAfter(HostFiles& host, std::string_view prefix, std::uin
   CommandReport report;
   std::uint32_t last = 0;
   for (int undone = 0;; ++undone) {
-    const Result<std::uint32_t> next = newestAfter(host, prefix, after);
+    const std::expected<std::uint32_t, std::string> next = newestAfter(host, prefix, after);
     if (!next) {
       report.status = 1;
-      report.err += concat("palverin: ", journalFileName(prefix), ": ", failureMessage(next.error()),
-                           "; nothing more was changed\n");
+      report.err += next.error();
       return report;
     }
     if (*next == 0) {

@@ -144,7 +144,9 @@ TEST(JournalFaults, AForgedKeptFileNameIsDamageAndNothingMoves) {
 
     const CommandReport refused = rig.undo();
     EXPECT_EQ(refused.status, 1) << name;
-    EXPECT_EQ(refused.err, "palverin: LEDGER.JNL: damaged; nothing was changed\n") << name;
+    EXPECT_TRUE(refused.err.starts_with("palverin: LEDGER.JNL:5: damaged: a record (MOVE) that does not fit the "
+                                        "records before it; nothing was changed\n"))
+        << name << ": " << refused.err;
     EXPECT_EQ(rig.ledgerFiles(), merged) << name;
     EXPECT_EQ(rig.dir.entries("LEDGER.UND"), kept) << name;
     EXPECT_EQ(rig.read("X.DAT"), "NOT A LEDGER FILE\r\n") << name;

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "journal/file_probe.h"
+#include "journal/journal_commands.h"
+#include "journal/pass_log.h"
 #include "journal/journal_file.h"
 #include "journal/journal_rig.h"
 
@@ -13,6 +20,22 @@ namespace {
 using testing::JournalRig;
 
 std::string withoutFirstLine(const std::string& journal) { return journal.substr(journal.find('\n') + 1); }
+
+std::vector<std::string> linesOf(const std::string& journal) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < journal.size();) {
+    const std::size_t end = journal.find('\n', start) + 1;
+    lines.push_back(journal.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+std::string concatLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line;
+  return text;
+}
 
 TEST(JournalFormat, ANewJournalStartsWithItsFormatLine) {
   JournalRig rig;
@@ -40,20 +63,63 @@ TEST(JournalFormat, AJournalWithoutTheLineIsOfVersion1AndStillUndoes) {
   EXPECT_EQ(rig.ledgerFiles(), before);
 }
 
-TEST(JournalFormat, OnlyAFormatLineOfOursUpToThisVersionIsRead) {
+constexpr const char* kForeignAdvice =
+    "palverin: move LEDGER.JNL aside by hand (rename it) to start a new journal; the passes it records cannot be "
+    "undone without it\n";
+constexpr const char* kLaterAdvice =
+    "palverin: use the palverin that wrote it, or move LEDGER.JNL aside by hand; the passes it records cannot be "
+    "undone without it\n";
+
+// Every command that would change or remove the journal refuses it, naming its
+// line, and changes nothing: not the journal, not a ledger file, not the folder.
+void expectEveryCommandRefuses(JournalRig& rig, const std::string& said, const std::string& what) {
+  const std::string journal = rig.read("LEDGER.JNL");
+  const auto files = rig.ledgerFiles();
+  const auto kept = rig.dir.entries("LEDGER.UND");
+  const struct {
+    const char* command;
+    CommandReport report;
+  } commands[] = {
+      {"--undo", rig.undo()},
+      {"--undo 1", undoPass(rig.dir.host(), "", 1)},
+      {"--undo --to 0", undoPassesAfter(rig.dir.host(), "", 0)},
+      {"--undo --dry-run", undoDryRun(rig.dir.host(), "", std::nullopt, std::nullopt)},
+      {"--forget --yes", rig.forget()},
+      {"--history", rig.history()},
+  };
+  for (const auto& c : commands) {
+    EXPECT_EQ(c.report.status, 1) << what << ", " << c.command;
+    EXPECT_EQ(c.report.err, said) << what << ", " << c.command;
+  }
+  EXPECT_EQ(rig.read("LEDGER.JNL"), journal) << what;
+  EXPECT_EQ(rig.ledgerFiles(), files) << what;
+  EXPECT_EQ(rig.dir.entries("LEDGER.UND"), kept) << what;
+  // A run's pass refuses it too, before anything changes.
+  (void)rig.runPasses({"123 789"});
+  EXPECT_EQ(rig.read("LEDGER.JNL"), journal) << what;
+  EXPECT_EQ(rig.ledgerFiles(), files) << what;
+}
+
+TEST(JournalFormat, OnlyAFormatLineOfOursUpToThisVersionIsActedOn) {
   const struct {
     std::string firstLine;  // "": none
     std::uint32_t version;  // when it is read
-    bool damaged;
+    std::string reason;     // "" when it is read
+    bool later;
   } cases[] = {
-      {"", 1, false},
-      {formatRecord({"JOURNAL", {"palverin", "2"}}), 2, false},
-      {formatRecord({"JOURNAL", {"palverin", "1"}}), 1, false},
-      {formatRecord({"JOURNAL", {"palverin", "3"}}), 0, true},
-      {formatRecord({"JOURNAL", {"palverin", "0"}}), 0, true},
-      {formatRecord({"JOURNAL", {"palverin", "2x"}}), 0, true},
-      {formatRecord({"JOURNAL", {"other", "2"}}), 0, true},
-      {formatRecord({"JOURNAL", {"palverin"}}), 0, true},
+      {"", 1, "", false},
+      {formatRecord({"JOURNAL", {"palverin", "2"}}), 2, "", false},
+      {formatRecord({"JOURNAL", {"palverin", "1"}}), 1, "", false},
+      {formatRecord({"JOURNAL", {"palverin", "3"}}), 0,
+       "written by a later palverin (journal version 3; this one reads up to 2)", true},
+      {formatRecord({"JOURNAL", {"palverin", "0"}}), 0, "its format line cannot be read", false},
+      {formatRecord({"JOURNAL", {"palverin", "2x"}}), 0, "its format line cannot be read", false},
+      {formatRecord({"JOURNAL", {"palverin"}}), 0, "its format line cannot be read", false},
+      {formatRecord({"JOURNAL", {"ledgerfix", "2"}}), 0, "written by ledgerfix, not by palverin", false},
+      // Another program's line need not carry this program's checksum.
+      {"JOURNAL ledgerfix 2 5d41402abc4b2a76\n", 0, "written by ledgerfix, not by palverin", false},
+      {"JOURNAL palverin 3\n", 0, "written by a later palverin (journal version 3; this one reads up to 2)", true},
+      {"JOURNAL \x1b[2J 2 x\n", 0, "written by \\x1b[2J, not by palverin", false},
   };
   for (const auto& c : cases) {
     JournalRig rig;
@@ -64,19 +130,47 @@ TEST(JournalFormat, OnlyAFormatLineOfOursUpToThisVersionIsRead) {
     rig.write("LEDGER.JNL", c.firstLine + records);
     const Result<JournalContents> read = readJournal(rig.dir.host(), *nameOf("LEDGER.JNL"));
     ASSERT_TRUE(read) << c.firstLine;
-    EXPECT_EQ(read->damaged, c.damaged) << c.firstLine;
-    if (!c.damaged) {
+    if (c.reason.empty()) {
+      EXPECT_FALSE(read->problem) << c.firstLine;
       EXPECT_EQ(read->version, c.version) << c.firstLine;
+      EXPECT_EQ(read->records.front().kind, "PASS") << c.firstLine;
+      EXPECT_EQ(rig.undo().status, 0) << c.firstLine;
+      continue;
     }
-    EXPECT_EQ(read->records.front().kind, "PASS") << c.firstLine;
+    ASSERT_TRUE(read->problem) << c.firstLine;
+    EXPECT_EQ(read->problem->line, 1u) << c.firstLine;
+    expectEveryCommandRefuses(
+        rig, "palverin: LEDGER.JNL:1: " + c.reason + "; nothing was changed\n" + (c.later ? kLaterAdvice : kForeignAdvice),
+        c.firstLine);
+  }
+}
 
-    const auto before = rig.ledgerFiles();
-    const CommandReport undone = rig.undo();
-    EXPECT_EQ(undone.status, c.damaged ? 1 : 0) << c.firstLine << undone.err;
-    if (c.damaged) {
-      EXPECT_EQ(undone.err, "palverin: LEDGER.JNL: damaged; nothing was changed\n") << c.firstLine;
-      EXPECT_EQ(rig.ledgerFiles(), before) << c.firstLine;
-    }
+TEST(JournalFormat, ADamagedJournalIsRefusedAtItsLine) {
+  const struct {
+    const char* what;
+    std::function<std::string(std::vector<std::string>)> damage;  // the journal's lines, each with its \n
+    std::string said;
+  } cases[] = {
+      {"a line whose checksum fails, whole records after it",
+       [](std::vector<std::string> lines) {
+         lines[2][0] = 'X';
+         return concatLines(lines);
+       },
+       "palverin: LEDGER.JNL:3: damaged: the line fails its checksum, and whole records follow it"},
+      {"a whole record of a pass never begun",
+       [](std::vector<std::string> lines) {
+         lines.insert(lines.begin() + 2, formatRecord(markRecord("END", 9)));
+         return concatLines(lines);
+       },
+       "palverin: LEDGER.JNL:3: damaged: a record (END) that does not fit the records before it"},
+  };
+  for (const auto& c : cases) {
+    JournalRig rig;
+    rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+    rig.prepare();
+    ASSERT_EQ(rig.runPasses({"123 456"}), 0);
+    rig.write("LEDGER.JNL", c.damage(linesOf(rig.read("LEDGER.JNL"))));
+    expectEveryCommandRefuses(rig, c.said + "; nothing was changed\n" + kForeignAdvice, c.what);
   }
 }
 

@@ -310,7 +310,8 @@ TEST(Undo, ATornLastRecordIsLeftOutAndCutOffByTheNextPass) {
   rig.write("LEDGER.JNL", damaged);
   const CommandReport refused = rig.undo();
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "palverin: LEDGER.JNL: damaged; nothing was changed\n");
+  EXPECT_TRUE(refused.err.starts_with("palverin: LEDGER.JNL:3: damaged: the line fails its checksum"))
+      << refused.err;
 }
 
 }  // namespace
