@@ -29,7 +29,7 @@ constexpr std::array kOptions{
     OptionRow{"history", '\0', "", Action::history, "list the merge passes in the journal"},
     OptionRow{"json", '\0', "", Action::history, "with --history: one JSON object a pass", false,
               Modifier::json},
-    OptionRow{"forget", '\0', "", Action::forget, "remove the journal and the files kept for undo"},
+    OptionRow{"forget", '\0', "", Action::forget, "remove the journal and the kept files (asks first)"},
     OptionRow{"yes", '\0', "", Action::forget, "with --forget: remove without asking", false, Modifier::yes},
     OptionRow{"redo", '\0', "N", Action::redo, "run the undone merge pass N again, as it was recorded"},
     OptionRow{"suggest", '\0', "", Action::suggest,

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The manual page passes mandoc's lint (or groff's warnings where mandoc is
-# missing) without a single message.
+# missing) without a single message, and shows the screen's texts it quotes
+# as the screen has them.
 #
 # usage: manual_test.sh BUILD_DIR
 
@@ -31,5 +32,16 @@ if [ "$status" != 0 ] || [ -n "$report" ]; then
   echo "FAIL: $tool reports (status $status):" >&2
   echo "$report" >&2
   exit 1
+fi
+# The screen's texts it quotes read as the screen has them: mdoc would close
+# up the blank before a lone full stop.
+if command -v mandoc >/dev/null 2>&1; then
+  rendered=$(mandoc -Tascii "$page" | sed 's/.\x08//g' | tr -s ' \n' '  ')
+  for text in "NOTE: File length is 1692 . Press any key."; do
+    if ! grep -qF -- "$text" <<<"$rendered"; then
+      echo "FAIL: the manual page does not show \"$text\" as the screen does" >&2
+      exit 1
+    fi
+  done
 fi
 echo "PASS: manual_test ($tool)"
