@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdio>
 
 #include "commands/screen_text.h"
 #include "ledger/ledger_files.h"
@@ -72,6 +74,26 @@ void markPointerRow(Screen& screen, int row) {
     cell.attribute = cell.attribute == kReverseAttribute ? kNormalAttribute : kReverseAttribute;
 }
 
+std::string scoreText(double score) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", score);
+  return text;
+}
+
+// The rule under the group's title, with what the group rests on written
+// into it as far as it goes: "-- 14.2: GARRETT~GARRET SLIP; 9.6: ... ---".
+std::string reasonsRow(const Review& review) {
+  std::string row = "--";
+  for (const std::string& reason : review.reasons()) {
+    if (reason.starts_with("same ") && reason.find(':') == std::string::npos) continue;  // nothing to say
+    row += (row.size() == 2 ? " " : "; ") + reason;
+  }
+  if (row.size() > 2) row += ' ';
+  for (char& c : row) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  row.resize(Screen::kColumns, '-');
+  return row;
+}
+
 // How many of each member's first lines fit, and the first member shown.
 struct Layout {
   std::size_t firstLines = 0;
@@ -99,6 +121,9 @@ int drawMember(Screen& screen, int row, const Review& review, const ReviewGroup&
   if (member == group.base || !group.included[member]) reverse(screen, row, 4, 4);
   put(screen, row, 9, entry.number.substr(0, 5));
   put(screen, row, 15, entry.text);
+  const std::vector<bool> differing = review.differingColumns(member);
+  for (std::size_t k = 0; k < differing.size() && 15 + k <= Screen::kColumns; ++k)
+    if (differing[k]) reverse(screen, row, 15 + static_cast<int>(k), 1);
   putRight(screen, row, sizeText(facts));
   if (member == review.cursor()) markPointerRow(screen, memberRow);
   ++row;
@@ -152,10 +177,12 @@ void drawReview(Screen& screen, const Review& review, MemberFiles& files, std::s
 
   const ReviewGroup& group = review.group();
   putRight(screen, 1, groupTitle(review));
-  put(screen, 2, 1, group.suggested.tier == suggest::Tier::sure ? "SURE" : "CHECK THESE");
-  put(screen, 2, 14, matchText(group.suggested, files.entries()));
+  std::string tier(group.suggested.tier == suggest::Tier::sure ? "SURE" : "CHECK THESE");
+  if (const std::optional<double> score = review.score()) tier += " " + scoreText(*score);
+  put(screen, 2, 1, tier);
+  put(screen, 2, std::max(14, static_cast<int>(tier.size()) + 3), matchText(group.suggested, files.entries()));
   putRight(screen, 2, decisionText(group.decision));
-  put(screen, 3, 1, std::string(Screen::kColumns, '-'));
+  put(screen, 3, 1, reasonsRow(review));
 
   const std::size_t members = group.suggested.members.size();
   const Layout layout = layoutOf(members, review.cursor());

@@ -20,6 +20,7 @@ struct Match {
   std::size_t a;
   std::size_t b;
   Tier tier = Tier::sure;
+  double score = 0;  // of a guess, in bits; the best guesses join first
 };
 
 struct Candidates {

@@ -14,8 +14,8 @@ namespace palverin::suggest {
 // apostrophes dropped inside a word (O'BRIEN is OBRIEN); every other byte
 // that is not a letter or digit, blanks and punctuation alike, separates
 // words, so repeated blanks count as one. A run of digits is a word of its
-// own (UNIT4 is UNIT 4), and "&" is a word. A 0 or 1 a scanner read for O or
-// I is the letter (readScannedDigits).
+// own (UNIT4 is UNIT 4), but an ordinal stays whole (7TH), and "&" is a
+// word. A 0 or 1 a scanner read for O or I is the letter (readScannedDigits).
 template <class Visit>
 void eachFoldedWord(std::string_view text, Visit visit);
 
@@ -30,9 +30,20 @@ enum class Kind { letter, digit, joiner, ampersand, separator };
 }
 }  // namespace fold_detail
 
+// Whether the letters from `at` to the end of the run are an ordinal's
+// ending (1ST, 2ND, 3RD, 7TH).
+inline bool isOrdinalEnding(const char* run, std::size_t at, std::size_t length) {
+  if (length - at != 2) return false;
+  const char a = run[at];
+  const char b = run[at + 1];
+  return (a == 'S' && b == 'T') || (a == 'N' && b == 'D') || (a == 'R' && b == 'D') || (a == 'T' && b == 'H');
+}
+
 // A scanner reads O as 0 and I as 1: a 0 or 1 with letters on both sides
-// is the letter (J0HN, FL1NDERS), and so is a 0 that ends or starts a run of
-// three letters or more (DUBB0). A 1 at a word's end stays a number (UNIT1).
+// is the letter (J0HN, FL1NDERS), and so is a 0 or 1 that starts a word
+// before two letters or more (0LD, 0AK, 1VY; not the ordinal 1ST) and a 0
+// that ends a run of three letters or more (DUBB0). A 1 at a word's end
+// stays a number (UNIT1).
 inline void readScannedDigits(char* run, std::size_t length) {
   auto letter = [&](std::size_t i) { return i < length && run[i] >= 'A' && run[i] <= 'Z'; };
   auto lettersFrom = [&](std::size_t i, int step) {
@@ -45,9 +56,9 @@ inline void readScannedDigits(char* run, std::size_t length) {
     if (run[i] != '0' && run[i] != '1') continue;
     const bool before = i > 0 && letter(i - 1);
     const bool after = letter(i + 1);
-    const bool zeroAtEdge = run[i] == '0' && ((before && i + 1 == length && lettersFrom(i - 1, -1) >= kLettersBesideZero) ||
-                                              (after && i == 0 && lettersFrom(i + 1, 1) >= kLettersBesideZero));
-    if ((before && after) || zeroAtEdge) run[i] = run[i] == '0' ? 'O' : 'I';
+    const bool zeroAtEnd = run[i] == '0' && before && i + 1 == length && lettersFrom(i - 1, -1) >= kLettersBesideZero;
+    const bool atStart = i == 0 && after && lettersFrom(i + 1, 1) >= 2 && !isOrdinalEnding(run, 1, length);
+    if ((before && after) || zeroAtEnd || atStart) run[i] = run[i] == '0' ? 'O' : 'I';
   }
 }
 
@@ -64,6 +75,7 @@ void eachFoldedWord(std::string_view text, Visit visit) {
     std::size_t start = 0;
     for (std::size_t i = 1; i <= length; ++i) {
       const bool digit = run[i - 1] >= '0' && run[i - 1] <= '9';
+      if (i < length && digit && isOrdinalEnding(run, i, length)) continue;  // 7TH is one word
       if (i == length || digit != (run[i] >= '0' && run[i] <= '9')) {
         visit(std::string_view(run + start, i - start));
         start = i;

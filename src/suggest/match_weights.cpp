@@ -90,7 +90,11 @@ MatchWeights estimateWeights(std::span<const AgreementCounts> comparisons) {
   double share = 0.3;
   MatchWeights weights;
   weights.pairs = comparisons.size();
-  if (comparisons.empty()) return weights;
+  if (comparisons.size() < kLeastPairsToEstimate) {
+    weights.bits = kPriorBits;
+    weights.fixed = true;
+    return weights;
+  }
   for (int round = 1; round <= kMostRounds; ++round) {
     const Shares logMatch = logsOf(match);
     const Shares logOther = logsOf(other);

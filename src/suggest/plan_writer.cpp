@@ -1,10 +1,12 @@
 #include "suggest/plan_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string_view>
 
 #include "plan/plan_text.h"
+#include "suggest/reasons.h"
 
 namespace palverin::suggest {
 namespace {
@@ -20,13 +22,22 @@ constexpr std::string_view kHeader =
     "# not counted) or the same letters with the blanks inside names left out\n"
     "# are sure. Then pairs of entries that share words were scored word by\n"
     "# word: a word counts by how it agrees with the other text (equal, one or\n"
-    "# two letters slipped, misread or spelt as it sounds, shortened, cut at the\n"
-    "# 40th column, split in two, or missing) and, when equal, by how rare it is\n"
-    "# in this index. What each way of agreeing weighs was estimated from the\n"
-    "# pairs themselves (below). Texts never match when a word on each side\n"
-    "# agrees with nothing (another given name, initial or number), when they\n"
-    "# differ only by a number, or when two common names are a letter apart\n"
-    "# (MORRIS, NORRIS); blanked entries are left out.\n"
+    "# two letters slipped, misread or spelt as it sounds, shortened or a given\n"
+    "# name's short form, an initial of a given name, cut at the 40th column,\n"
+    "# split in two, or missing: a run of words on one side only counts once)\n"
+    "# and, when equal, by how rare it is in this index; a number on one side\n"
+    "# only counts for nothing. What each way of agreeing weighs was estimated\n"
+    "# from the pairs themselves (below). Texts never match when a word on each\n"
+    "# side agrees with nothing (another given name, initial or number), when a\n"
+    "# given name of one agrees with nothing while its initial stands for the\n"
+    "# other's, or when two names a letter apart are each in three entries or\n"
+    "# more (MORRIS, NORRIS); no group holds two texts that never match. Names a\n"
+    "# letter apart in their first letter, and texts with a number on one side\n"
+    "# only, are to be checked at most. Blanked entries are left out.\n"
+    "# Under each group, a comment for each pair that joined it: the two\n"
+    "# numbers, the pair's score (or how its texts are the same) and the words\n"
+    "# that did not agree exactly, e.g. GARRETT~GARRET slip, J=JOHN initial,\n"
+    "# +4 MILL LANE missing (on one side only).\n"
     "#\n"
     "# How to use it: each line is one merge pass, the base ledger number (the\n"
     "# lowest, the oldest record) first, then its duplicates; \"#\" starts a\n"
@@ -46,14 +57,20 @@ static_assert(std::size(kAgreementNames) == kAgreements);
 // What the weights were estimated from, and what they came to.
 void writeWeights(std::string& out, const Suggestions& found) {
   const MatchWeights& w = found.weights;
-  char line[160];
+  char line[320];
   std::snprintf(line, sizeof line, "#\n# Candidate pairs scored: %zu (entries sharing words, no pair compared twice).\n",
                 found.candidatePairs);
   out += line;
-  std::snprintf(line, sizeof line,
-                "# Weights: estimated from these %zu pairs without labels, by expectation\n"
-                "# maximisation in %d rounds; %.1f %% of the pairs taken for one account.\n",
-                w.pairs, w.rounds, 100 * w.matchShare);
+  if (w.fixed)
+    std::snprintf(line, sizeof line,
+                  "# Weights: fixed, not estimated: %zu pairs are too few to learn from\n"
+                  "# (below %zu pairs the weights are set beforehand).\n",
+                  w.pairs, kLeastPairsToEstimate);
+  else
+    std::snprintf(line, sizeof line,
+                  "# Weights: estimated from these %zu pairs without labels, by expectation\n"
+                  "# maximisation in %d rounds; %.1f %% of the pairs taken for one account.\n",
+                  w.pairs, w.rounds, 100 * w.matchShare);
   out += line;
   out += "# Bits each way of agreeing adds to a pair's score:";
   for (std::size_t k = 0; k < kAgreements; ++k) {
@@ -62,13 +79,33 @@ void writeWeights(std::string& out, const Suggestions& found) {
                   kAgreementNames[k].data(), w.bits[k]);
     out += line;
   }
-  std::snprintf(line, sizeof line, ".\n# Sure: a score of %.0f or more; to be checked: %.0f or more.\n", kSureScore,
-                kCheckScore);
+  std::snprintf(line, sizeof line,
+                ".\n# Sure: a score of %.0f or more, or, for texts too short to reach it whose\n"
+                "# words all agree equal or slipped, what the shorter of the two scores\n"
+                "# against itself (%.0f at least); to be checked: %.0f or more.\n",
+                kSureScore, kCheckScore, kCheckScore);
   out += line;
 }
 
 // By tier: the titles a review of the plan looks for.
 constexpr std::string_view kTierTitles[] = {"# Sure", "# Check these"};
+
+}  // namespace
+
+void writeLinks(std::string& out, const std::vector<IndexEntry>& entries, const Group& group) {
+  auto isMember = [&](std::size_t p) { return std::ranges::find(group.members, p) != group.members.end(); };
+  for (const Link& link : group.links) {
+    if (!isMember(link.a) || !isMember(link.b)) continue;
+    const std::string_view x = entries[link.a].number;
+    const std::string_view y = entries[link.b].number;
+    out += kLinkCommentStart;
+    (((out += std::min(x, y)) += '-') += std::max(x, y)) += ' ';
+    out += reasonText(link);  // folded words: ASCII
+    out += '\n';
+  }
+}
+
+namespace {
 
 void writeGroups(std::string& out, const std::vector<IndexEntry>& entries, const std::vector<Group>& groups) {
   bool first = true;
@@ -96,6 +133,12 @@ void writeGroupLines(std::string& out, const std::vector<IndexEntry>& entries, c
     written.texts.push_back(entries[member].text);
   }
   writePasses(out, written);
+  writeLinks(out, entries, group);
+}
+
+bool isLinkComment(std::string_view line) {
+  return line.starts_with(kLinkCommentStart) && line.size() > kLinkCommentStart.size() &&
+         line[kLinkCommentStart.size()] >= '0' && line[kLinkCommentStart.size()] <= '9';
 }
 
 std::string writePlan(const std::vector<IndexEntry>& entries, const Suggestions& found) {

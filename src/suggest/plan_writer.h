@@ -22,6 +22,12 @@ namespace palverin::suggest {
 // title line ("# Sure"), and one group's lines.
 [[nodiscard]] std::string_view planHeader();
 [[nodiscard]] std::string_view tierTitle(Tier tier);
+// A group's lines are followed by what it rests on: a comment a link,
+// "#   00107-00130 14.2: GARRETT~GARRET slip", written afresh each time.
 void writeGroupLines(std::string& out, const std::vector<IndexEntry>& entries, const Group& group);
+// Those comments alone, for the links between two of the group's members.
+void writeLinks(std::string& out, const std::vector<IndexEntry>& entries, const Group& group);
+inline constexpr std::string_view kLinkCommentStart = "#   ";
+[[nodiscard]] bool isLinkComment(std::string_view line);
 
 }  // namespace palverin::suggest

@@ -6,6 +6,7 @@
 #include "ledger/pass_plan.h"
 #include "plan/plan_text.h"
 #include "suggest/plan_writer.h"
+#include "suggest/reasons.h"
 
 namespace palverin::suggest {
 namespace {
@@ -96,6 +97,24 @@ void Review::resume(const EarlierPlan& plan) {
   }
   const auto open = std::ranges::find(groups_, Decision::open, &ReviewGroup::decision);
   goTo(open == groups_.end() ? 0 : static_cast<std::size_t>(open - groups_.begin()));
+}
+
+std::optional<double> Review::score() const {
+  if (groups_.empty()) return std::nullopt;
+  return weakestScore(group().suggested);
+}
+
+std::vector<std::string> Review::reasons() const {
+  std::vector<std::string> out;
+  if (groups_.empty()) return out;
+  for (const Link& link : group().suggested.links) out.push_back(reasonText(link));
+  return out;
+}
+
+std::vector<bool> Review::differingColumns(std::size_t member) const {
+  if (groups_.empty()) return {};
+  const Group& g = group().suggested;
+  return suggest::differingColumns(entries_[g.members[member]].text, g, g.members[member]);
 }
 
 std::size_t Review::count(Decision decision) const {
@@ -256,16 +275,19 @@ void Review::writeGroups(std::string& text, std::string_view title,
     if (!belongs(group)) continue;
     if (!titled) writeTitle(text, title);
     titled = true;
-    for (const std::string& line : group.asWritten) writeAsWritten(text, line);
-    if (!group.asWritten.empty()) continue;
-    if (group.decision != Decision::accepted) {
-      writeComment(text, group);
-      continue;
-    }
     Group written = group.suggested;
     written.members = {group.suggested.members[group.base]};
     for (std::size_t m = 0; m < group.included.size(); ++m)
       if (group.included[m] && m != group.base) written.members.push_back(group.suggested.members[m]);
+    for (const std::string& line : group.asWritten) writeAsWritten(text, line);
+    if (!group.asWritten.empty()) {
+      if (group.decision == Decision::accepted) writeLinks(text, entries_, written);
+      continue;
+    }
+    if (group.decision != Decision::accepted) {
+      writeComment(text, group);
+      continue;
+    }
     writeGroupLines(text, entries_, written);
   }
 }
@@ -289,8 +311,9 @@ std::string Review::planText() const {
 
 bool isReviewTitle(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
+  // What a group rests on is written afresh with it, like the titles.
   return line == tierTitle(Tier::sure) || line == tierTitle(Tier::check) || line == kKeptTitle ||
-         line == kRejectedTitle || line == kNotDecidedTitle;
+         line == kRejectedTitle || line == kNotDecidedTitle || isLinkComment(line);
 }
 
 std::size_t membersIn(const ReviewGroup& group) {

@@ -48,6 +48,14 @@ class Review {
   [[nodiscard]] bool changed() const { return changed_; }
   [[nodiscard]] std::size_t keptLines() const { return keptLines_.size(); }
 
+  // What the current group rests on: the score of its weakest scored link
+  // (nothing when its texts are all equal), each link's reason
+  // ("14.2: GARRETT~GARRET slip"), and by column of a member's index text the
+  // letters its links found differing.
+  [[nodiscard]] std::optional<double> score() const;
+  [[nodiscard]] std::vector<std::string> reasons() const;
+  [[nodiscard]] std::vector<bool> differingColumns(std::size_t member) const;
+
   // Each false when the key does nothing here: the screen beeps.
   // Accepting needs a base and one other member; both decide and move on to
   // the next group not decided (or stay, when there is none).
@@ -113,8 +121,8 @@ class Review {
 // The members still in the group, the base among them.
 [[nodiscard]] std::size_t membersIn(const ReviewGroup& group);
 
-// A title line the review writes (a tier's, or a section's): read back as
-// layout, not as a line of the person's.
+// A line the review writes itself (a tier's title, a section's, what a group
+// rests on): read back as layout, not as a line of the person's.
 [[nodiscard]] bool isReviewTitle(std::string_view line);
 
 }  // namespace palverin::suggest

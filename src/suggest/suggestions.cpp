@@ -56,6 +56,28 @@ class KeptApart {
   std::vector<std::uint32_t> partners_;
 };
 
+// What a pair must score to be sure: kSureScore; or, for texts too short to
+// reach it whose words all agree, equal or slipped (no initial, no short
+// form, nothing missing), what the shorter of the two scores against itself.
+class SureScores {
+ public:
+  SureScores(const Candidates& c, const WordFacts& words, const MatchWeights& weights) : reach_(c.words.size()) {
+    for (std::size_t i = 0; i < reach_.size(); ++i)
+      for (WordId id : c.words[i]) reach_[i] += weights.bits[static_cast<std::size_t>(equalAgreementOf(words, id))];
+  }
+  [[nodiscard]] bool holds(const Comparison& k, double score, std::size_t a, std::size_t b) const {
+    if (k.keptApart || k.checkAtMost) return false;
+    if (score >= kSureScore) return true;
+    auto none = [&](Agreement way) { return k.counts[static_cast<std::size_t>(way)] == 0; };
+    const bool wordForWord = none(Agreement::shortened) && none(Agreement::initial) && none(Agreement::cut) &&
+                             none(Agreement::absent);
+    return wordForWord && score >= std::max(kCheckScore, std::min(reach_[a], reach_[b]));
+  }
+
+ private:
+  std::vector<double> reach_;  // by candidate
+};
+
 // The candidate pairs of the blocks compared, the weights of their ways of
 // agreeing estimated from them all, and the pairs that score high enough
 // and break no hard rule matched.
@@ -73,6 +95,7 @@ void matchScored(const Candidates& c, const WordFacts& words, std::vector<Match>
   for (const Comparison& k : comparisons) counts.push_back(k.counts);
   facts.weights = estimateWeights(counts);
   facts.candidatePairs = pairs.size();
+  const SureScores sure(c, words, facts.weights);
   for (std::size_t p = 0; p < pairs.size(); ++p) {
     if (comparisons[p].keptApart) {
       apart.add(pairs[p].first, pairs[p].second);
@@ -80,7 +103,9 @@ void matchScored(const Candidates& c, const WordFacts& words, std::vector<Match>
     }
     const double score = facts.weights.score(comparisons[p].counts);
     if (score >= kCheckScore)
-      matches.push_back({MatchKind::scored, pairs[p].first, pairs[p].second, score >= kSureScore ? Tier::sure : Tier::check});
+      matches.push_back({MatchKind::scored, pairs[p].first, pairs[p].second,
+                         sure.holds(comparisons[p], score, pairs[p].first, pairs[p].second) ? Tier::sure : Tier::check,
+                         score});
   }
 }
 
@@ -132,6 +157,21 @@ class Components {
     } while (m != a);
     return false;
   }
+  [[nodiscard]] std::size_t sizeOf(std::size_t root) const { return size_[root]; }
+  // Whether `test` holds for some member of root `a`'s part and one of `b`'s.
+  template <class Test>
+  [[nodiscard]] bool anyPair(std::size_t a, std::size_t b, Test test) const {
+    std::size_t x = a;
+    do {
+      std::size_t y = b;
+      do {
+        if (test(x, y)) return true;
+        y = next_[y];
+      } while (y != b);
+      x = next_[x];
+    } while (x != a);
+    return false;
+  }
   // Joins the parts of roots `a` and `b`; the lower becomes the root.
   std::size_t join(std::size_t a, std::size_t b) {
     const std::size_t kept = std::min(a, b);
@@ -148,17 +188,13 @@ class Components {
   std::vector<std::size_t> size_;  // by root
 };
 
-// The slips and the scored pairs (compared on several threads) are found on
-// threads of their own while the other keyers' matches are found here.
-std::vector<Match> allMatches(const Candidates& c, const WordIds& ids, Suggestions& facts, KeptApart& apart) {
+// The scored pairs (compared on several threads) are found on a thread of
+// their own while the other keyers' matches are found here; the slips come
+// from `slipping`.
+std::vector<Match> allMatches(const Candidates& c, const WordIds& ids, const WordFacts& words, const KeyIndex& wordSets,
+                              std::future<std::vector<Match>>& slipping, Suggestions& facts, KeptApart& apart) {
   const std::size_t n = c.positions.size();
   auto textOf = [&](std::size_t i) { return keyedText(c, ids, i); };
-  const Keyer& wordSet = *keyerFor(MatchKind::sameWords);
-  std::vector<std::uint64_t> keys(n);
-  for (std::size_t i = 0; i < n; ++i) keys[i] = wordSet.key(textOf(i));
-  const KeyIndex wordSets(keys);  // the slips are looked up in it
-  auto slipping = std::async([&] { return slipMatches(c, ids, wordSets); });
-  const WordFacts words(ids, entryCounts(ids, c.words));
   auto scoring = std::async([&] {
     std::vector<Match> scored;
     matchScored(c, words, scored, facts, apart);
@@ -176,13 +212,87 @@ std::vector<Match> allMatches(const Candidates& c, const WordIds& ids, Suggestio
   std::ranges::move(scoring.get(), std::back_inserter(matches));
   // A slip the vocabulary found is as sure as its pair's score says, and to
   // be checked at worst.
+  const SureScores sure(c, words, facts.weights);
   for (Match& m : slipping.get()) {
     const Comparison k = compareTexts(words, comparedText(c, m.a), comparedText(c, m.b));
-    m.tier = !k.keptApart && facts.weights.score(k.counts) >= kSureScore ? Tier::sure : Tier::check;
+    m.score = facts.weights.score(k.counts);
+    m.tier = sure.holds(k, m.score, m.a, m.b) ? Tier::sure : Tier::check;
     matches.push_back(m);
   }
   return matches;
 }
+
+// What a link rests on: its score and the words that did not agree exactly.
+Link linkOf(const Candidates& c, const WordFacts& words, const MatchWeights& weights, const Match& m) {
+  const ComparedText a = comparedText(c, m.a);
+  const ComparedText b = comparedText(c, m.b);
+  const Explanation e = explainTexts(words, a, b);
+  Link link{c.positions[m.a], c.positions[m.b], m.kind, weights.score(e.comparison.counts), {}};
+  auto spelt = [&](std::span<const WordId> text, std::uint8_t at, std::uint8_t count) {
+    if (at == WordPairing::kNoWord) return std::string();
+    std::string out(words.spelling(text[at]));
+    for (std::uint8_t k = 1; k < count; ++k) (out += ' ') += words.spelling(text[at + k]);
+    return out;
+  };
+  // Neighbouring words missing from one side read as one run (+4 MILL LANE).
+  std::size_t runEnd = WordPairing::kNoWord;
+  bool runOnA = false;
+  for (const WordPairing& w : e.words) {
+    if (w.how <= Agreement::equalNumber) continue;
+    const bool onA = w.b == WordPairing::kNoWord;
+    const std::uint8_t at = onA ? w.a : w.b;
+    if (w.how == Agreement::absent && !link.words.empty() && link.words.back().how == Agreement::absent &&
+        runOnA == onA && at == runEnd) {
+      std::string& run = onA ? link.words.back().a : link.words.back().b;
+      (run += ' ') += words.spelling((onA ? a.words : b.words)[at]);
+      runEnd = at + 1U;
+      continue;
+    }
+    const bool split = w.count == 2;
+    link.words.push_back({spelt(a.words, w.a, split && w.splitOnA ? 2 : 1),
+                          spelt(b.words, w.b, split && !w.splitOnA ? 2 : 1), w.how});
+    runOnA = onA;
+    runEnd = at + 1U;
+  }
+  return link;
+}
+
+// Joins parts of entries by the matches, best first, never putting two
+// entries kept apart into one group: neither two that a candidate pair found
+// apart, nor any two of the parts' members compared now.
+class Grouping {
+ public:
+  Grouping(const Candidates& c, const WordFacts& words, const KeptApart& apart)
+      : c_(c), words_(words), apart_(apart), components_(c.positions.size()) {}
+
+  void join(const Match& m) {
+    const std::size_t a = components_.root(m.a);
+    const std::size_t b = components_.root(m.b);
+    if (a == b || components_.wouldJoinApart(a, b, apart_) || membersApart(a, b, isGuess(m))) return;
+    components_.join(a, b);
+    joins_.push_back(m);
+  }
+  [[nodiscard]] Components& components() { return components_; }
+  [[nodiscard]] const std::vector<Match>& joins() const { return joins_; }
+
+ private:
+  // Past this many pairs of members a join by a guess is refused unchecked;
+  // one by equal texts is taken on trust.
+  static constexpr std::size_t kMostMemberPairs = 4096;
+
+  bool membersApart(std::size_t a, std::size_t b, bool guess) {
+    if (components_.sizeOf(a) * components_.sizeOf(b) > kMostMemberPairs) return guess;
+    return components_.anyPair(a, b, [&](std::size_t x, std::size_t y) {
+      return compareTexts(words_, comparedText(c_, x), comparedText(c_, y)).keptApart;
+    });
+  }
+
+  const Candidates& c_;
+  const WordFacts& words_;
+  const KeptApart& apart_;
+  Components components_;
+  std::vector<Match> joins_;
+};
 
 }  // namespace
 
@@ -194,27 +304,35 @@ Suggestions suggest(const std::vector<IndexEntry>& entries, UsableNumber usable)
   WordIds ids;
   Suggestions out{{}, {}, 0};
   const Candidates c = candidatesOf(entries, usable, ids);
-  KeptApart apart;
-  std::vector<Match> matches = allMatches(c, ids, out, apart);
-  apart.seal(c.positions.size());
-  dropAmbiguousGuesses(matches, apart, c.positions.size());
-
-  // Sure matches join first, the strongest first; a group is as sure and of
-  // the kind of the weakest match that joined two of its parts.
-  std::ranges::stable_sort(matches, [](const Match& x, const Match& y) {
-    return x.tier != y.tier ? x.tier < y.tier : x.kind < y.kind;
-  });
   const std::size_t n = c.positions.size();
-  Components components(n);
-  std::vector<MatchKind> kindOf(n, MatchKind::sameText);
+  const Keyer& wordSet = *keyerFor(MatchKind::sameWords);
+  std::vector<std::uint64_t> keys(n);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = wordSet.key(keyedText(c, ids, i));
+  const KeyIndex wordSets(keys);  // the slips are looked up in it
+  auto slipping = std::async([&] { return slipMatches(c, ids, wordSets); });
+  const WordFacts words(ids, entryCounts(ids, c.words));
+  KeptApart apart;
+  std::vector<Match> matches = allMatches(c, ids, words, wordSets, slipping, out, apart);
+  apart.seal(n);
+  dropAmbiguousGuesses(matches, apart, n);
+
+  // Sure matches join first, the strongest kind first and the best-scored
+  // pairs of a kind first; a group is as sure and of the kind of the weakest
+  // match that joined two of its parts.
+  std::ranges::stable_sort(matches, [](const Match& x, const Match& y) {
+    if (x.tier != y.tier) return x.tier < y.tier;
+    if (x.kind != y.kind) return x.kind < y.kind;
+    return x.score > y.score;
+  });
+  Grouping grouping(c, words, apart);
+  for (const Match& m : matches) grouping.join(m);
+  Components& components = grouping.components();
+  std::vector<MatchKind> kindOf(n, MatchKind::sameText);  // by root
   std::vector<Tier> tierOf(n, Tier::sure);
-  for (const Match& m : matches) {
-    const std::size_t a = components.root(m.a);
-    const std::size_t b = components.root(m.b);
-    if (a == b || components.wouldJoinApart(a, b, apart)) continue;
-    const std::size_t root = components.join(a, b);
-    kindOf[root] = std::max({kindOf[a], kindOf[b], m.kind});
-    tierOf[root] = std::max({tierOf[a], tierOf[b], m.tier});
+  for (const Match& m : grouping.joins()) {
+    const std::size_t root = components.root(m.a);
+    kindOf[root] = std::max(kindOf[root], m.kind);
+    tierOf[root] = std::max(tierOf[root], m.tier);
   }
 
   // Only parts of two entries or more become groups (most entries stand alone).
@@ -228,11 +346,13 @@ Suggestions suggest(const std::vector<IndexEntry>& entries, UsableNumber usable)
     if (sizeOf[root] < 2) continue;
     if (groupOf[root] == kNoGroup) {
       groupOf[root] = groups.size();
-      groups.push_back({kindOf[root], {}, tierOf[root]});
+      groups.push_back({kindOf[root], {}, tierOf[root], {}});
       groups.back().members.reserve(sizeOf[root]);
     }
     groups[groupOf[root]].members.push_back(c.positions[i]);
   }
+  for (const Match& m : grouping.joins())
+    groups[groupOf[components.root(m.a)]].links.push_back(linkOf(c, words, out.weights, m));
   for (Group& g : groups)
     std::ranges::sort(g.members, {}, [&](std::size_t p) -> std::string_view { return entries[p].number; });
   std::ranges::sort(groups, [&](const Group& x, const Group& y) {

@@ -2,6 +2,7 @@
 // Groups of index entries whose texts probably name the same account.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,10 +26,29 @@ enum class MatchKind : unsigned char {
 // is sure only when every match that joined it is.
 enum class Tier : unsigned char { sure, check };
 
+// A word of one text that did not agree exactly with the other, and how it
+// agreed: the words as compared (folded, abbreviations written out); the
+// side a word is missing from is empty.
+struct WordReason {
+  std::string a;
+  std::string b;
+  Agreement how;
+};
+
+// A match that joined two members of a group, and what it rests on.
+struct Link {
+  std::size_t a;  // positions in the index
+  std::size_t b;
+  MatchKind kind;
+  double score;  // the pair's score in bits, whatever matched it
+  std::vector<WordReason> words;
+};
+
 struct Group {
   MatchKind kind;
   std::vector<std::size_t> members;  // positions in the index, lowest ledger number first
   Tier tier = Tier::sure;
+  std::vector<Link> links{};  // one fewer than the members: each member reached through them
 };
 
 // Scored pairs at or above these scores (bits) join groups: kSureScore and

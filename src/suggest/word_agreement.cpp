@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "suggest/edit_distance.h"
+#include "suggest/given_names.h"
 
 namespace palverin::suggest {
 namespace {
@@ -14,6 +15,8 @@ constexpr std::size_t kShortestSlip = 4;        // the longer word of a slip
 constexpr std::size_t kShortestTwoSlips = 6;    // the shorter word of two slips
 constexpr std::size_t kShortestShortening = 3;  // HAR. for HARDWARE
 constexpr std::size_t kShortestCutSlip = 3;     // a cut word with a slip before the cut
+constexpr std::size_t kShortestThreeSlips = 9;  // the shorter word of three slips
+constexpr std::size_t kShortestContext = 3;     // a word that gives a slip between rare words context
 
 constexpr std::uint8_t kNoPartner = 0xFF;
 
@@ -22,6 +25,7 @@ struct Side {
   std::size_t size;
   std::array<bool, kMostWords> used{};
   std::array<std::uint8_t, kMostWords> partner = filledWith(kNoPartner);  // the other text's word
+  std::array<Agreement, kMostWords> how{};  // of the used words
 
   static std::array<std::uint8_t, kMostWords> filledWith(std::uint8_t value) {
     std::array<std::uint8_t, kMostWords> a{};
@@ -34,8 +38,11 @@ struct Side {
   [[nodiscard]] bool anyUnused() const { return std::ranges::any_of(std::span(used).first(size), std::logical_not{}); }
 };
 
-Agreement equalAgreement(bool number, int entries) {
-  if (number) return Agreement::equalNumber;
+Agreement equalAgreement(const WordFacts& facts, WordId id) {
+  if (facts.isNumber(id)) return Agreement::equalNumber;
+  // A lone letter says little, however few entries hold it.
+  if (facts.spelling(id).size() == 1) return Agreement::equalVeryCommon;
+  const int entries = facts.entries(id);
   if (entries <= kRareEntries) return Agreement::equalRare;
   if (entries <= kUncommonEntries) return Agreement::equalUncommon;
   if (entries <= kCommonEntries) return Agreement::equalCommon;
@@ -50,10 +57,14 @@ int slipsBetween(const WordFacts& facts, WordId x, WordId y) {
   constexpr int kMostLettersApart = 4;  // two edits
   if (facts.soundAlike(x, y)) return 1;
   const std::size_t longer = std::max(a.size(), b.size());
-  if (longer - std::min(a.size(), b.size()) > 2 || facts.lettersApart(x, y) > kMostLettersApart) return 0;
+  const std::size_t shorter = std::min(a.size(), b.size());
+  // Three edits only in a long word whose first letter stands (counted as two).
+  const bool three = shorter >= kShortestThreeSlips && a[0] == b[0];
+  if (longer - shorter > (three ? 3U : 2U) || facts.lettersApart(x, y) > (three ? 6 : kMostLettersApart)) return 0;
   if (oneEditApart(a, b)) return 1;
-  if (std::min(a.size(), b.size()) >= kShortestTwoSlips && editDistance(a, b, 2) == 2) return 2;
-  return 0;
+  if (shorter < kShortestTwoSlips) return 0;
+  const int edits = editDistance(a, b, three ? 3 : 2);
+  return edits == 2 || (three && edits == 3) ? 2 : 0;
 }
 
 bool soundAlike(std::string_view a, std::string_view b) { return soundAlikeForm(a) == soundAlikeForm(b); }
@@ -101,6 +112,7 @@ class Pairing {
     pairEqual();
     pairSplits(a_, b_);
     pairSplits(b_, a_);
+    pairShortForms();  // before the slips: BILL and WILL are one name, not a slip
     pairSlips();
     pairStarts(a_, b_);
     pairStarts(b_, a_);
@@ -109,12 +121,38 @@ class Pairing {
     return finish();
   }
 
+  // After run(): how each word came to be paired, or not.
+  [[nodiscard]] std::vector<WordPairing> wordPairings() const {
+    std::vector<WordPairing> out;
+    const Side& x = a_;
+    const Side& y = b_;
+    auto at = [](std::size_t i) { return static_cast<std::uint8_t>(i); };
+    for (std::size_t i = 0; i < x.size; ++i) {
+      const std::uint8_t j = x.partner[i];
+      if (!x.used[i] || j == kNoPartner) {
+        out.push_back({at(i), WordPairing::kNoWord, 1, false, x.used[i] ? x.how[i] : Agreement::absent});
+        continue;
+      }
+      // A split comes as one pairing: a's two words for one of b's, or b's
+      // two for one of a's (then at the first).
+      const bool aSplit = x.how[i] == Agreement::split && i + 1 < x.size && x.partner[i + 1] == j;
+      const bool bSplit = x.how[i] == Agreement::split && j + 1U < y.size && y.partner[j + 1U] == i;
+      out.push_back({at(i), j, static_cast<std::uint8_t>(aSplit || bSplit ? 2 : 1), aSplit, x.how[i]});
+      if (aSplit) ++i;
+    }
+    for (std::size_t j = 0; j < y.size; ++j)
+      if (!y.used[j] || y.partner[j] == kNoPartner)
+        out.push_back({WordPairing::kNoWord, at(j), 1, false, y.used[j] ? y.how[j] : Agreement::absent});
+    return out;
+  }
+
  private:
   void count(Agreement agreement) { ++comparison_.counts[static_cast<std::size_t>(agreement)]; }
-  static void pair(Side& x, std::size_t i, Side& y, std::size_t j) {
+  static void pair(Side& x, std::size_t i, Side& y, std::size_t j, Agreement how) {
     x.used[i] = y.used[j] = true;
     x.partner[i] = static_cast<std::uint8_t>(j);
     y.partner[j] = static_cast<std::uint8_t>(i);
+    x.how[i] = y.how[j] = how;
   }
   [[nodiscard]] std::string_view spelling(const Side& side, std::size_t i) const { return facts_.spelling(side.at(i)); }
   [[nodiscard]] bool letters(const Side& side, std::size_t i) const { return facts_.isLetters(side.at(i)); }
@@ -123,8 +161,9 @@ class Pairing {
     for (std::size_t i = 0; i < a_.size; ++i)
       for (std::size_t j = 0; j < b_.size; ++j)
         if (!b_.used[j] && a_.at(i) == b_.at(j)) {
-          pair(a_, i, b_, j);
-          count(equalAgreement(facts_.isNumber(a_.at(i)), facts_.entries(a_.at(i))));
+          const Agreement how = equalAgreement(facts_, a_.at(i));
+          pair(a_, i, b_, j, how);
+          count(how);
           break;
         }
   }
@@ -139,12 +178,20 @@ class Pairing {
       const std::string_view right = spelling(two, i + 1);
       for (std::size_t j = 0; j < one.size; ++j) {
         if (one.used[j] || !joinsAs(left, right, spelling(one, j))) continue;
-        pair(two, i, one, j);
-        pair(two, i + 1, one, j);
+        pair(two, i, one, j, Agreement::split);
+        pair(two, i + 1, one, j, Agreement::split);
         count(Agreement::split);
         break;
       }
     }
+  }
+
+  // Whether `side` has a word besides its `i`th that a slip between two
+  // words found once can go by (ZYGMUND Q and ZYGMUNT Q stay apart).
+  [[nodiscard]] bool hasContext(const Side& side, std::size_t i) const {
+    for (std::size_t k = 0; k < side.size; ++k)
+      if (k != i && letters(side, k) && spelling(side, k).size() >= kShortestContext) return true;
+    return false;
   }
 
   // The closest unpaired words first: one slip before two.
@@ -154,9 +201,24 @@ class Pairing {
         for (std::size_t j = 0; j < b_.size && !a_.used[i]; ++j) {
           if (b_.used[j] || slipsBetween(facts_, a_.at(i), b_.at(j)) != wanted) continue;
           if (twoNames(facts_, a_.at(i), b_.at(j))) continue;
-          pair(a_, i, b_, j);
-          count(wanted == 1 ? Agreement::oneSlip : Agreement::twoSlips);
+          const bool bothOnce = facts_.entries(a_.at(i)) == 1 && facts_.entries(b_.at(j)) == 1;
+          if (bothOnce && !hasContext(a_, i) && !hasContext(b_, j)) continue;
+          const Agreement how = wanted == 1 ? Agreement::oneSlip : Agreement::twoSlips;
+          pair(a_, i, b_, j, how);
+          count(how);
+          if (spelling(a_, i)[0] != spelling(b_, j)[0]) comparison_.checkAtMost = true;
         }
+  }
+
+  // A given name and its short form (BILL, WILLIAM; KEN, KENNY).
+  void pairShortForms() {
+    for (std::size_t i = 0; i < a_.size; ++i)
+      for (std::size_t j = 0; j < b_.size && !a_.used[i]; ++j) {
+        if (b_.used[j] || !facts_.isGivenName(a_.at(i)) || !facts_.isGivenName(b_.at(j))) continue;
+        if (!sameGivenName(spelling(a_, i), spelling(b_, j))) continue;
+        pair(a_, i, b_, j, Agreement::shortened);
+        count(Agreement::shortened);
+      }
   }
 
   // Words of `shorter` that are the start of a word of `longer`: cut at the
@@ -175,17 +237,22 @@ class Pairing {
         if (longer.used[j] || word.size() < start.size() || !letters(longer, j)) continue;
         const bool starts = word.size() > start.size() && word.starts_with(start);
         const bool names = twoNames(facts_, shorter.at(i), longer.at(j));  // CLARK, CLARKE
+        Agreement how{};
         if (cutShort) {  // the column explains it; an initial or a shortening would not
           if (j < after || !(starts || cutAfterSlip(start, word))) continue;
-          count(Agreement::cut);
+          how = Agreement::cut;
         } else if (starts && start.size() == 1) {
-          count(Agreement::initial);
+          // An initial stands for a given name, not for a place, a trade or
+          // another surname of the text (ASHCOMBE F DAIRY, ASHCOMBE FIELD DAIRY).
+          if (!facts_.isGivenName(longer.at(j))) continue;
+          how = Agreement::initial;
         } else if (starts && start.size() >= kShortestShortening && !names) {
-          count(Agreement::shortened);
+          how = Agreement::shortened;
         } else {
           continue;
         }
-        pair(shorter, i, longer, j);
+        count(how);
+        pair(shorter, i, longer, j, how);
         break;
       }
     }
@@ -207,23 +274,44 @@ class Pairing {
     for (std::size_t j = reachOf(full); j < other.size; ++j)
       if (!other.used[j]) {
         other.used[j] = true;
+        other.how[j] = Agreement::cut;
         count(Agreement::cut);
       }
   }
 
+  // A given name of `side` that agrees with nothing while an initial of
+  // `side` stands for the other text's given name: KENNETH R is not RONNIE.
+  [[nodiscard]] bool initialBesideOtherName(const Side& side) const {
+    bool initial = false;
+    bool lostName = false;
+    for (std::size_t i = 0; i < side.size; ++i) {
+      initial = initial || (side.used[i] && side.how[i] == Agreement::initial && spelling(side, i).size() == 1);
+      lostName = lostName || (!side.used[i] && facts_.isGivenName(side.at(i)));
+    }
+    return initial && lostName;
+  }
+
   // Words found nowhere in the other text: on both sides, two accounts (AMBER
-  // / SARSHA, J / K, 12 / 14); numbers alone on one side, a branch or a unit
-  // of its own.
+  // / SARSHA, J / K, 12 / 14). On one side only, a run of neighbouring words
+  // counts once (what one text adds: a cross street, a suburb), and a number
+  // not at all: it may be a unit of its own or the same place, so the pair
+  // is to be checked.
   Comparison finish() {
-    bool lettersLeft = false;
-    bool numbersLeft = false;
-    for (Side* side : {&a_, &b_})
+    for (Side* side : {&a_, &b_}) {
+      bool inRun = false;
       for (std::size_t i = 0; i < side->size; ++i) {
-        if (side->used[i]) continue;
-        count(Agreement::absent);
-        (facts_.isNumber(side->at(i)) ? numbersLeft : lettersLeft) = true;
+        if (side->used[i]) {
+          inRun = false;
+        } else if (facts_.isNumber(side->at(i))) {
+          comparison_.checkAtMost = true;
+        } else {
+          if (!inRun) count(Agreement::absent);
+          inRun = true;
+        }
       }
-    comparison_.keptApart = (a_.anyUnused() && b_.anyUnused()) || (numbersLeft && !lettersLeft);
+    }
+    comparison_.keptApart =
+        (a_.anyUnused() && b_.anyUnused()) || initialBesideOtherName(a_) || initialBesideOtherName(b_);
     return comparison_;
   }
 
@@ -237,6 +325,15 @@ class Pairing {
 
 Comparison compareTexts(const WordFacts& facts, ComparedText a, ComparedText b) {
   return Pairing(facts, a, b).run();
+}
+
+Agreement equalAgreementOf(const WordFacts& facts, WordId id) { return equalAgreement(facts, id); }
+
+Explanation explainTexts(const WordFacts& facts, ComparedText a, ComparedText b) {
+  Pairing pairing(facts, a, b);
+  Explanation out{pairing.run(), {}};
+  out.words = pairing.wordPairings();
+  return out;
 }
 
 }  // namespace palverin::suggest

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "suggest/given_names.h"
 #include "suggest/text_hash.h"
 
 namespace palverin::suggest {
@@ -40,6 +41,7 @@ WordFacts::WordFacts(const WordIds& ids, std::vector<int> entries)
   kinds_.reserve(spellings_.size());
   sounds_.reserve(spellings_.size());
   letterSets_.reserve(spellings_.size());
+  givenNames_.reserve(spellings_.size());
   std::string form;
   for (const std::string& word : spellings_) {
     const bool letters = !word.empty() && std::ranges::all_of(word, [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -51,6 +53,7 @@ WordFacts::WordFacts(const WordIds& ids, std::vector<int> entries)
     letterSets_.push_back(set);
     if (letters) soundAlikeForm(word, form);
     sounds_.push_back(letters ? textHash(form) : textHash(word) ^ 1);
+    givenNames_.push_back(letters && suggest::isGivenName(word));
   }
 }
 

@@ -23,6 +23,8 @@ class WordFacts {
   [[nodiscard]] int entries(WordId id) const { return entries_[id]; }
   [[nodiscard]] bool isNumber(WordId id) const { return kinds_[id] == Kind::number; }
   [[nodiscard]] bool isLetters(WordId id) const { return kinds_[id] == Kind::letters; }
+  // A given name of the table or a short form of one (given_names.h).
+  [[nodiscard]] bool isGivenName(WordId id) const { return givenNames_[id]; }
   // Two words of one sound-alike form (soundAlikeForm) are one slip apart.
   [[nodiscard]] bool soundAlike(WordId a, WordId b) const { return sounds_[a] == sounds_[b]; }
   // The letters of the two words, a bit each, that one of them lacks: an
@@ -36,6 +38,7 @@ class WordFacts {
   std::vector<Kind> kinds_;
   std::vector<std::uint64_t> sounds_;  // the hash of each word's sound-alike form
   std::vector<std::uint32_t> letterSets_;
+  std::vector<bool> givenNames_;
 };
 
 // A word as a scanner or the ear may have taken it: the pairs a scanner

@@ -20,6 +20,7 @@ struct WordRule {
 //   BROS -> BROTHERS, INTL -> INTERNATIONAL, MFG -> MANUFACTURING,
 //   ASSOC -> ASSOCIATES, DEPT -> DEPARTMENT, SVCS -> SERVICES,
 //   ST -> STREET, RD -> ROAD, AVE -> AVENUE, SQ -> SQUARE, LN -> LANE
+// Ordinals written out (as numbers: FIRST -> 1ST ... TWELFTH -> 12TH).
 // A text made only of left-out words keeps them all: it has nothing else.
 // Returns nullptr for a word that is not in the table.
 [[nodiscard]] const WordRule* wordRuleFor(std::string_view word);

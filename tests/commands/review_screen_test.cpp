@@ -21,6 +21,8 @@ IndexEntry entry(std::string number, std::string text) {
 struct ScreenRig {
   ScreenRig() = default;
   explicit ScreenRig(std::vector<suggest::Group> groups) : review{index, std::move(groups)} {}
+  ScreenRig(std::vector<IndexEntry> entries, std::vector<suggest::Group> groups)
+      : index(std::move(entries)), review{index, std::move(groups)} {}
 
   testing::LedgerDir dir;
   std::vector<IndexEntry> index = {entry("00101", "ACME"), entry("00102", "ACME"), entry("00201", "BAKER"),
@@ -92,6 +94,29 @@ TEST(ReviewScreen, NamesEachGroupsTierAndHowItWasFound) {
     EXPECT_EQ(rig.run(), ReviewEnding::left);
     EXPECT_EQ(rig.row(2), c.row2 + std::string(80 - c.row2.size() - 11, ' ') + "NOT DECIDED");
   }
+}
+
+TEST(ReviewScreen, ShowsTheScoreBesideTheTierWhatTheGroupRestsOnAndTheLettersThatDiffer) {
+  ScreenRig rig({entry("00201", "BAKER"), entry("00202", "BAKRE & SONS")},
+                {{suggest::MatchKind::scored,
+                  {0, 1},
+                  suggest::Tier::check,
+                  {{0, 1, suggest::MatchKind::scored, 8.04,
+                    {{"BAKER", "BAKRE", suggest::Agreement::oneSlip}, {"", "SONS", suggest::Agreement::absent}}}}}});
+  EXPECT_EQ(rig.run(), ReviewEnding::left);
+  EXPECT_TRUE(rig.row(2).starts_with("CHECK THESE 8.0  WORDS SCORED AS AGREEING")) << rig.row(2);
+  EXPECT_EQ(rig.row(3), "-- 8.0: BAKER~BAKRE SLIP, +SONS MISSING " + std::string(40, '-'));
+  auto marked = [&](int row) {
+    std::string marks;
+    for (int column = 15; column <= 30; ++column)
+      marks += rig.renderer.last().at(row, column).attribute == kNormalAttribute ? ' ' : '^';
+    return marks.substr(0, marks.find_last_not_of(' ') + 1);
+  };
+  // Of the two letters BAKRE swapped, one is marked on each side; SONS whole.
+  // The pointer's row is in reverse video, what is marked in it the other
+  // way round.
+  EXPECT_EQ(marked(4), "^^^ ^^^^^^^^^^^^");
+  EXPECT_EQ(marked(5), "   ^    ^^^^");
 }
 
 TEST(ReviewScreen, AsksBeforeLeavingAndBeforeWritingOverAndWritesOnlyOnYes) {

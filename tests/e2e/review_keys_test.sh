@@ -19,7 +19,8 @@ dir=$(e2e_scratch_dir ledger)
 {
   for n in $(seq 201 212); do printf '%05d%s\r\n' "$n" "HOLLOWAY, PETER     3 MILL LANE"; done
   printf '00301PRICE, ALAN         4 HIGH ST\r\n00302price alan          4 HIGH ST.\r\n'
-  printf '00401WAINWRIGHT, DOROTHY 12 FOUNDRY ROW\r\n00402WAINRIGHT, DOROTHY  12 FOUNDRY ROW\r\n'
+  # A slip in a first letter: to be checked however it scores.
+  printf '00401WAINWRIGHT, DOROTHY 12 FOUNDRY ROW\r\n00402MAINWRIGHT, DOROTHY 12 FOUNDRY ROW\r\n'
   printf '00501BRADSHAW, EDMUND    THE GRANGE\r\n00502BRADSHAW, E         THE GRANGE\r\n'
 } >"$dir/LEDGER.NDX"
 for n in $(seq 201 212); do printf 'LINE ONE OF %05d\r\nLINE TWO\r\n' "$n" >"$dir/LED00$n.DAT"; done
@@ -136,8 +137,8 @@ e2e_wait_for "NO OTHER GROUP HOLDS GRANGE" || e2e_fail "/ again"
 e2e_keys / 
 e2e_type 00402
 e2e_keys Enter Down v
-e2e_wait_for "00402 WAINRIGHT, DOROTHY  12 FOUNDRY ROW" || e2e_fail "V on 00402"
-e2e_expect_row 1 "00402 WAINRIGHT, DOROTHY  12 FOUNDRY ROW"
+e2e_wait_for "00402 MAINWRIGHT, DOROTHY 12 FOUNDRY ROW" || e2e_fail "V on 00402"
+e2e_expect_row 1 "00402 MAINWRIGHT, DOROTHY 12 FOUNDRY ROW"
 e2e_expect_row 2 "NO DATA FILE"
 e2e_keys Escape Up v
 e2e_wait_for "LINES 1-23 OF 30" || e2e_fail "V pages 00401's file"

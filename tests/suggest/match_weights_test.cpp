@@ -53,10 +53,22 @@ TEST(MatchWeights, FindsTheShareOfMatchesAndWhatEachWayOfAgreeingSays) {
   EXPECT_GT(match, other + 10);
 }
 
-TEST(MatchWeights, NoPairsNoWeights) {
-  const MatchWeights w = estimateWeights({});
-  EXPECT_EQ(w.pairs, 0u);
-  EXPECT_EQ(w.score(countsOf({{Agreement::equalRare, 3}})), 0);
+// A handful of pairs would come out all one account, with negative weights
+// for agreeing: below a stated number the weights are fixed beforehand.
+TEST(MatchWeights, TooFewPairsTakeTheFixedWeights) {
+  const std::vector<AgreementCounts> pairs = mixture(11);
+  for (std::size_t n : {std::size_t{0}, std::size_t{4}, kLeastPairsToEstimate - 1}) {
+    const MatchWeights w = estimateWeights(std::span(pairs).first(n));
+    EXPECT_TRUE(w.fixed) << n;
+    EXPECT_EQ(w.pairs, n);
+    EXPECT_EQ(w.bits, kPriorBits) << n;
+  }
+  const MatchWeights learnt = estimateWeights(std::span(pairs).first(kLeastPairsToEstimate));
+  EXPECT_FALSE(learnt.fixed);
+  EXPECT_GT(learnt.rounds, 1);
+  // The fixed weights are sane: agreeing counts for, missing against.
+  for (std::size_t k = 0; k + 1 < kAgreements; ++k) EXPECT_GT(kPriorBits[k], 0) << k;
+  EXPECT_LT(kPriorBits[static_cast<std::size_t>(Agreement::absent)], 0);
 }
 
 }  // namespace

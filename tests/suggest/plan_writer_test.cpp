@@ -84,5 +84,35 @@ TEST(PlanWriter, SplitsAGroupOfMoreThanTwentyNumbersIntoPassesWithTheSameBase) {
   EXPECT_EQ(counts, (std::vector<std::size_t>{19, 19, 6}));
 }
 
+TEST(PlanWriter, SaysWhenTheWeightsWereFixedRatherThanEstimated) {
+  Suggestions found{{}, {}, 12};
+  found.weights.pairs = 12;
+  found.weights.fixed = true;
+  found.weights.bits = kPriorBits;
+  const std::string plan = writePlan({}, found);
+  EXPECT_NE(plan.find("# Weights: fixed, not estimated: 12 pairs are too few to learn from\n"
+                      "# (below 1000 pairs the weights are set beforehand)."),
+            std::string::npos)
+      << plan;
+  EXPECT_EQ(plan.find("% of the pairs taken for one account"), std::string::npos);
+}
+
+TEST(PlanWriter, WritesWhatEachGroupRestsOnUnderItAndTheReaderSkipsIt) {
+  const std::vector<IndexEntry> index = {entry("00130", "GARRET SAMUEL"), entry("00107", "GARRETT SAMUEL"),
+                                         entry("00790", "GARRETT SAMUEL"), entry("00800", "GARRETT S")};
+  // A review took 00800 out: its link is not written.
+  const Group group{MatchKind::scored,
+                    {1, 0, 2},
+                    Tier::sure,
+                    {{1, 2, MatchKind::sameText, 30, {}},
+                     {0, 1, MatchKind::scored, 14.2, {{"GARRET", "GARRETT", Agreement::oneSlip}}},
+                     {3, 1, MatchKind::scored, 5, {{"S", "SAMUEL", Agreement::initial}}}}};
+  const std::vector<std::string> lines = linesOf(writePlan(index, std::vector<Group>{group}));
+  const auto at = std::ranges::find(lines, "00107 00130 00790  # GARRETT SAMUEL | GARRET SAMUEL | GARRETT SAMUEL");
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(std::vector<std::string>(at + 1, lines.end()),
+            (std::vector<std::string>{"#   00107-00790 same text", "#   00107-00130 14.2: GARRET~GARRETT slip"}));
+}
+
 }  // namespace
 }  // namespace palverin::suggest

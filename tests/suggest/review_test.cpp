@@ -130,6 +130,22 @@ TEST(Review, WritesEachAcceptedGroupUnderItsTierAsSuggestKeepsAndReadsBack) {
             (std::vector<std::string>{"# Sure", "00101 00102 00103", "00201 00202", "# Check these", "00301 00302"}));
 }
 
+// What a group rests on is written under it again, not kept as a line of
+// the person's: a plan read back and written again is the same plan.
+TEST(Review, WritesWhatEachGroupRestsOnAfreshWhenResumed) {
+  ReviewRig rig;
+  rig.groups[2].links = {{5, 6, MatchKind::slips, 12.5, {{"COLE", "COLE", Agreement::oneSlip}}}};
+  Review review(rig.index, rig.groups);
+  ASSERT_TRUE(review.reject());
+  ASSERT_TRUE(review.reject());
+  ASSERT_TRUE(review.accept());
+  const std::string plan = review.planText();
+  ASSERT_NE(plan.find("00301 00302  # COLE | COLE\n#   00301-00302 12.5: COLE~COLE slip\n"), std::string::npos) << plan;
+  Review again(rig.index, rig.groups);
+  again.resume(readEarlierPlan(plan, isReviewTitle));
+  EXPECT_EQ(again.planText(), plan);
+}
+
 TEST(Review, AGroupOfMoreThanTwentyComesBackWholeFromItsLines) {
   std::vector<IndexEntry> index;
   Group big{MatchKind::sameText, {}, Tier::sure};

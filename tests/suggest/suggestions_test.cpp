@@ -79,13 +79,13 @@ TEST(Suggestions, MatchesEachKindAndKeepsNearMissesApart) {
       {"a letter more in a real name", "DAVIS K", "DAVIES K", false},
       {"different initials", "SMITH J", "SMITH K", false},
       {"different numbers", "UNIT 4 STORES", "UNIT 5 STORES", false},
-      {"a number more", "ACME HARDWARE 2", "ACME HARDWARE", false},
+      {"a number more: no evidence either way, to be checked", "ACME HARDWARE 2", "ACME HARDWARE", true},
       {"numbers with the same digit pairs", "WELLS 11", "WELLS 111", false},
       {"two rare words a letter apart, nothing beside them", "ZYGMUND", "ZYGMUNT", false},
       {"rare words a letter apart beside an initial only", "ZYGMUND Q", "ZYGMUNT Q", false},
       {"short words are never slips", "ABE LTD", "ABA LTD", false},
       {"the same letter pairs, other initials", "N BROWN", "BROWN B", false},
-      {"the same letter pairs, a name repeated", "JAMES J", "JAMES, JAMES", false},
+      {"the same letter pairs, a name repeated", "WELLS W", "WELLS, WELLS", false},
       {"a slip in a company form", "WELLS GARAGE COMMPANY", "WELLS GARAGE", true},
       {"a slip between two common words, one reading found", "HANSIN J", "HANSON J", true},
   };
@@ -172,7 +172,8 @@ TEST(Suggestions, ScoredPairsGroupInATierAndHardRulesHold) {
   };
   const Row rows[] = {
       {"a missing given name", "QUENTARO CLARA 7 MILL LANE DORSET", "QUENTARO 7 MILL LANE DORSET", true},
-      {"a missing number alone", "QUENTARO CLARA 7 MILL LANE DORSET", "QUENTARO CLARA MILL LANE DORSET", false},
+      {"a missing number alone: to be checked", "QUENTARO CLARA 7 MILL LANE DORSET", "QUENTARO CLARA MILL LANE DORSET",
+       true},
       {"the cut after a slip", "TREHOLM MARGARET 114 CURRONG STREET GLEN", "TREHOLM MARGARET 114 CURRONG SREET GLENDA",
        true},
       {"a split word and a slip", "WARNER P LACE 9 KING ROAD VALLYE", "WARNER PLACE 9 KING ROAD VALLEY", true},
@@ -193,12 +194,34 @@ TEST(Suggestions, AnEntryThatCouldBeEitherOfTwoPeopleJoinsNeither) {
   for (std::size_t m : {0U, 1U, 2U}) EXPECT_EQ(groupWith(groups, m), nullptr) << m;
 }
 
+// Each pair that links may be allowed while two members of the chain are two
+// people: RONNIE and KENNETH are, whatever links them.
+TEST(Suggestions, NoGroupHoldsTwoTextsKeptApart) {
+  const std::vector<IndexEntry> index = indexOf({"TALBOT RONNIE 512 WOODHAVEN", "TALBOT KENNETH R 512 WOODHAVEN",
+                                                 "TOLBOT RONNY 512 WOODHAVEN", "TOLBOT KEN R 512 WOODHAVEN"});
+  std::vector<std::vector<std::size_t>> groups;
+  for (const Group& g : suggestGroups(index, anyNumber)) groups.push_back(g.members);
+  EXPECT_EQ(groups, (std::vector<std::vector<std::size_t>>{{0, 2}, {1, 3}}));
+}
+
+// What the plan's header says: two names a letter apart in their first
+// letter are to be checked at most, however rare each is.
+TEST(Suggestions, NamesALetterApartAreToBeCheckedAtMost) {
+  const std::vector<Group> groups = groupsOf({"MORRIS JOHN 4 ELM ROW DORSET", "NORRIS JOHN 4 ELM ROW DORSET"});
+  const Group* g = groupWith(groups, 0);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g, groupWith(groups, 1));
+  EXPECT_EQ(g->tier, Tier::check);
+  EXPECT_EQ(groupWith(groupsOf({"BARTON JOHN 4 ELM ROW DORSET", "BARTN JOHN 4 ELM ROW DORSET"}), 0)->tier, Tier::sure)
+      << "a slip that keeps the first letter";
+}
+
 TEST(Suggestions, SaysHowManyPairsWereScoredAndWhatTheWeightsCameFrom) {
   std::vector<std::string> texts = peopleIndex();
   const Suggestions found = suggest(indexOf(texts), anyNumber);
   EXPECT_GT(found.candidatePairs, 0u);
   EXPECT_EQ(found.weights.pairs, found.candidatePairs);
-  EXPECT_GT(found.weights.rounds, 0);
+  EXPECT_TRUE(found.weights.fixed) << "a few hundred pairs are too few to learn from";
   EXPECT_FALSE(found.groups.empty()) << "the slipped surnames";
 }
 

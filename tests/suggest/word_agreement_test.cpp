@@ -34,6 +34,9 @@ Comparison compare(const std::string& a, const std::string& b, const std::string
   return compareTexts(facts, {wordsA, full(a)}, {wordsB, full(b)});
 }
 
+struct Row;
+void check(const Row& r);
+
 struct Row {
   const char* what;
   std::string a;
@@ -42,7 +45,17 @@ struct Row {
   Agreement way;
   int count;  // how many words agree that way
   bool apart;
+  bool checkAtMost = false;
 };
+
+void check(const Row& r) {
+  const Comparison c = compare(r.a, r.b, r.common);
+  EXPECT_EQ(static_cast<int>(c.counts[static_cast<std::size_t>(r.way)]), r.count) << r.what << ": " << r.a << " / " << r.b;
+  EXPECT_EQ(c.keptApart, r.apart) << r.what << ": " << r.a << " / " << r.b;
+  if (!r.apart) {
+    EXPECT_EQ(c.checkAtMost, r.checkAtMost) << r.what << ": " << r.a << " / " << r.b;
+  }
+}
 
 TEST(WordAgreement, EachWayOfAgreeingAndWhereItStops) {
   const Row rows[] = {
@@ -54,6 +67,9 @@ TEST(WordAgreement, EachWayOfAgreeingAndWhereItStops) {
       {"two slips in a long word", "ACME HRADWAER", "ACME HARDWARE", "", Agreement::twoSlips, 1, false},
       {"two slips in a short word are two words", "SMITH ARTHUR", "SMITH ARRTH", "", Agreement::twoSlips, 0, true},
       {"a scanner's 0 and 1", "J0HN FL1NDERS", "JOHN FLINDERS", "", Agreement::equalRare, 2, false},
+      {"a scanner's 0 and 1 starting a word", "0LD RECTORY 0AK 1VY", "OLD RECTORY OAK IVY", "", Agreement::equalRare, 4,
+       false},
+      {"an ordinal is no scanner's misreading", "1ST AVENUE", "IST AVENUE", "", Agreement::equalNumber, 0, true},
       {"a scanner's RN for M", "BARNES JOHN", "BAMES JOHN", "", Agreement::oneSlip, 1, false},
       {"a sound-alike spelling", "STEPHENS CLARA", "STEFENS CLARA", "", Agreement::oneSlip, 1, false},
       {"common names a letter apart", "MORRIS JOHN", "NORRIS JOHN", "MORRIS NORRIS", Agreement::oneSlip, 0, true},
@@ -77,18 +93,62 @@ TEST(WordAgreement, EachWayOfAgreeingAndWhereItStops) {
        Agreement::cut, 0, false},
       {"a cut word is no initial", "CASLOWBUR COOPERAGE COMPANY 25 BRIDGE CI", "FORDHAMCOT COOPERAGE LIMITED 25 MERINO C",
        "", Agreement::initial, 0, true},
-      {"a missing street", "SMITH JOHN 12 HIGH STREET ASHFORD", "SMITH JOHN ASHFORD", "", Agreement::absent, 3, false},
+      // A run of missing words counts once, a number on one side not at all.
+      {"a missing street", "SMITH JOHN 12 HIGH STREET ASHFORD", "SMITH JOHN ASHFORD", "", Agreement::absent, 1, false,
+       true},
       {"a missing given name", "SMITH JOHN ASHFORD", "SMITH ASHFORD", "", Agreement::absent, 1, false},
-      {"a number alone more", "ACME HARDWARE 2", "ACME HARDWARE", "", Agreement::absent, 1, true},
+      {"a number alone more: no evidence", "ACME HARDWARE 2", "ACME HARDWARE", "", Agreement::absent, 0, false, true},
       {"other street numbers", "SMITH JOHN 12 HIGH ST", "SMITH JOHN 14 HIGH STREET", "", Agreement::equalNumber, 0, true},
       {"the same street number", "SMITH JOHN 12 HIGH ST", "SMITH JOHN 12 HIGH STREET", "", Agreement::equalNumber, 1,
        false},
   };
-  for (const Row& r : rows) {
-    const Comparison c = compare(r.a, r.b, r.common);
-    EXPECT_EQ(static_cast<int>(c.counts[static_cast<std::size_t>(r.way)]), r.count) << r.what << ": " << r.a << " / " << r.b;
-    EXPECT_EQ(c.keptApart, r.apart) << r.what << ": " << r.a << " / " << r.b;
-  }
+  for (const Row& r : rows) check(r);
+}
+
+// The misses a tool for one account should catch, each beside what must
+// still keep two accounts apart.
+TEST(WordAgreement, FindsMoreWithoutJoiningTwoPeople) {
+  const Row rows[] = {
+      {"a slip in the surname and one in the given name", "HARGREAVE MARTHA 12 MILL LANE",
+       "HARGRAVE MARHTA 12 MILL LANE", "", Agreement::oneSlip, 2, false},
+      {"three edits in a long word", "BALLINGTONSHAW MARY", "BALINGTNSHW MARY", "", Agreement::twoSlips, 1, false},
+      {"three edits in a shorter word are another word", "BARRINGTON MARY", "BRINGTN MARY", "", Agreement::twoSlips, 0,
+       true},
+      {"a hyphenated surname and one of its halves", "SMITH-JONES MARY 4 ELM ROW", "SMITH MARY 4 ELM ROW", "",
+       Agreement::absent, 1, false},
+      {"a given name shortened", "TALBOT KEN 5 ELM ROW", "TALBOT KENNETH 5 ELM ROW", "", Agreement::shortened, 1, false},
+      {"a given name's short form", "SMITH BILL 5 ELM ROW", "SMITH WILLIAM 5 ELM ROW", "", Agreement::shortened, 1, false},
+      {"two short forms of one name", "SMITH BILL 5 ELM ROW", "SMITH WILL 5 ELM ROW", "", Agreement::shortened, 1, false},
+      {"a household member", "SMITH JOHN 5 ELM ROW", "SMITH JACK 5 ELM ROW", "", Agreement::absent, 2, true},
+      {"ordinals written two ways", "SMITH JOHN 12 7TH AVENUE", "SMITH JOHN 12 SEVENTH AVENUE", "",
+       Agreement::equalNumber, 2, false},
+      {"an ordinal and a number", "SMITH JOHN 2ND AVENUE", "SMITH JOHN 2 AVENUE", "", Agreement::equalNumber, 0, true},
+      {"a cross street on one side", "SMITH JOHN 4 ELM ROW", "SMITH JOHN 4 ELM ROW CNR HIGH ST", "", Agreement::absent,
+       1, false},
+      {"a city in parentheses", "SMITH JOHN 4 ELM ROW", "SMITH JOHN 4 ELM ROW (DUBBO)", "", Agreement::absent, 1, false},
+      {"another suburb", "SMITH JOHN 4 ELM ROW DUBBO", "SMITH JOHN 4 ELM ROW FORBES", "", Agreement::absent, 2, true},
+      {"a number on one side", "SMITH JOHN ELM ROW", "SMITH JOHN 4 ELM ROW", "", Agreement::absent, 0, false, true},
+      {"a rare name a letter apart, its first", "MORRIS JOHN 4 ELM ROW", "NORRIS JOHN 4 ELM ROW", "",
+       Agreement::oneSlip, 1, false, true},
+      {"rare words a letter apart beside a lone letter", "ZYGMUND Q", "ZYGMUNT Q", "", Agreement::oneSlip, 0, true},
+  };
+  for (const Row& r : rows) check(r);
+}
+
+// An initial stands for a given name, and a given name that agrees with
+// nothing is not the other text's, whatever its initial says.
+TEST(WordAgreement, AnInitialStandsForAGivenName) {
+  const Row rows[] = {
+      {"a given name", "SMITH J ASHFORD", "SMITH JOHN ASHFORD", "", Agreement::initial, 1, false},
+      {"a place word", "ASHCOMBE F DAIRY", "ASHCOMBE FIELD DAIRY", "", Agreement::initial, 0, true},
+      {"another surname of the text", "MERRILL T JOINERY", "TOWNSEND & MERRILL JOINERY", "", Agreement::initial, 0,
+       true},
+      {"a middle initial beside another given name", "TALBOT RONNIE 512 WOODHAVEN", "TALBOT KENNETH R 512 WOODHAVEN",
+       "", Agreement::initial, 1, true},
+      {"a middle initial beside the same name", "TALBOT KENNETH 512 WOODHAVEN", "TALBOT KENNETH R 512 WOODHAVEN", "",
+       Agreement::absent, 1, false},
+  };
+  for (const Row& r : rows) check(r);
 }
 
 }  // namespace
