@@ -24,25 +24,18 @@ namespace fs = std::filesystem;
 
 // The page as it was drawn before: one move and one glyph at a time.
 struct GlyphAtATime {
-  decltype(&cairo_pdf_surface_create) createSurface = nullptr;
-  decltype(&cairo_surface_destroy) destroySurface = nullptr;
-  decltype(&cairo_create) create = nullptr;
-  decltype(&cairo_destroy) destroy = nullptr;
-  decltype(&cairo_select_font_face) selectFont = nullptr;
-  decltype(&cairo_set_font_size) setFontSize = nullptr;
-  decltype(&cairo_move_to) moveTo = nullptr;
-  decltype(&cairo_show_text) showText = nullptr;
-  decltype(&cairo_show_page) showPage = nullptr;
+  CairoCalls cairo;
 
   bool load() {
     void* library = dlopen(kCairoLibrary, RTLD_NOW | RTLD_LOCAL);
-    return library != nullptr && foundSymbol(library, "cairo_pdf_surface_create", createSurface) &&
-           foundSymbol(library, "cairo_surface_destroy", destroySurface) &&
-           foundSymbol(library, "cairo_create", create) && foundSymbol(library, "cairo_destroy", destroy) &&
-           foundSymbol(library, "cairo_select_font_face", selectFont) &&
-           foundSymbol(library, "cairo_set_font_size", setFontSize) &&
-           foundSymbol(library, "cairo_move_to", moveTo) && foundSymbol(library, "cairo_show_text", showText) &&
-           foundSymbol(library, "cairo_show_page", showPage);
+    return library != nullptr && foundSymbol(library, "cairo_pdf_surface_create_for_stream", cairo.createSurface) &&
+           foundSymbol(library, "cairo_surface_destroy", cairo.destroySurface) &&
+           foundSymbol(library, "cairo_create", cairo.create) && foundSymbol(library, "cairo_destroy", cairo.destroy) &&
+           foundSymbol(library, "cairo_select_font_face", cairo.selectFont) &&
+           foundSymbol(library, "cairo_set_font_size", cairo.setFontSize) &&
+           foundSymbol(library, "cairo_move_to", cairo.moveTo) &&
+           foundSymbol(library, "cairo_show_text", cairo.showText) &&
+           foundSymbol(library, "cairo_show_page", cairo.showPage);
   }
 
   struct Placed {
@@ -51,25 +44,32 @@ struct GlyphAtATime {
     std::uint8_t byte;
   };
 
+  static cairo_status_t writeOut(void* file, const unsigned char* data, unsigned int length) {
+    static_cast<std::ofstream*>(file)->write(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  }
+
   // A4, 80 columns of 10-point DejaVu Sans Mono centred, lines 12 points
   // apart from 48 down, the page number in the foot.
   void draw(const std::string& path, const std::vector<Placed>& glyphs) const {
     constexpr double kWidth = 595.28;
     constexpr double kHeight = 841.89;
     constexpr double kAdvance = 10.0 * 1233.0 / 2048.0;
-    cairo_surface_t* surface = createSurface(path.c_str(), kWidth, kHeight);
-    cairo_t* context = create(surface);
-    selectFont(context, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    setFontSize(context, 10.0);
+    std::ofstream file(path, std::ios::binary);
+    cairo_surface_t* surface = cairo.createSurface(writeOut, &file, kWidth, kHeight);
+    cairo_t* context = cairo.create(surface);
+    cairo.selectFont(context, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo.setFontSize(context, 10.0);
     for (const Placed& glyph : glyphs) {
-      moveTo(context, (kWidth - 80 * kAdvance) / 2 + glyph.column * kAdvance, 48.0 + glyph.line * 12.0 + 8.0);
-      showText(context, std::string(cp437Glyph(glyph.byte)).c_str());
+      cairo.moveTo(context, (kWidth - 80 * kAdvance) / 2 + glyph.column * kAdvance,
+                   48.0 + glyph.line * 12.0 + 8.0);
+      cairo.showText(context, std::string(cp437Glyph(glyph.byte)).c_str());
     }
-    moveTo(context, (kWidth - 6 * kAdvance) / 2, kHeight - 30.0);
-    showText(context, "Page 1");
-    showPage(context);
-    destroy(context);
-    destroySurface(surface);
+    cairo.moveTo(context, (kWidth - 6 * kAdvance) / 2, kHeight - 30.0);
+    cairo.showText(context, "Page 1");
+    cairo.showPage(context);
+    cairo.destroy(context);
+    cairo.destroySurface(surface);  // finishes the document
   }
 };
 
