@@ -59,6 +59,7 @@ Result<HostFile> OverlayHost::open(const DosName& name, HostOpen how) {
   if (!file->present) {
     if (readsOnly(how)) return fail(FailureKind::FileNotFound);
     *file = File{};
+    file->made = ++filesMade_;
   } else if (how == HostOpen::CreateNew) {
     return fail(FailureKind::FileAlreadyExists);
   } else if (how == HostOpen::WriteTruncate) {
@@ -147,7 +148,7 @@ Result<void> OverlayHost::close(int handle) {
 Result<FileIdentity> OverlayHost::identity(int handle) {
   PALVERIN_TRY_ASSIGN(const File* file, fileOf(handle));
   if (file->source) return real_.identityOf(*file->source);
-  return FileIdentity{0, static_cast<std::uint64_t>(handle)};
+  return FileIdentity{0, file->made};
 }
 
 Result<bool> OverlayHost::exists(const DosName& name) {
@@ -160,7 +161,7 @@ Result<FileIdentity> OverlayHost::identityOf(const DosName& name) {
   if (file == files_.end()) return real_.identityOf(name);
   if (!file->second.present) return fail(FailureKind::FileNotFound);
   if (file->second.source) return real_.identityOf(*file->second.source);
-  return FileIdentity{0, std::hash<std::string>{}(keyOf(name))};
+  return FileIdentity{0, file->second.made};
 }
 
 Result<bool> OverlayHost::isLink(const DosName& name) {

@@ -60,6 +60,7 @@ class OverlayHost final : public HostFiles {
     std::uint64_t realShown = 0;
     std::uint64_t length = 0;
     std::vector<std::pair<std::uint64_t, std::string>> writes;
+    std::uint64_t made = 0;  // for one made here: its identity, kept over a move
   };
   struct Open {
     std::string key;
@@ -77,6 +78,7 @@ class OverlayHost final : public HostFiles {
   std::set<std::string> directories_;
   std::map<int, Open> open_;
   int nextHandle_ = 1 << 20;
+  std::uint64_t filesMade_ = 0;
 };
 
 }  // namespace palverin

@@ -53,7 +53,11 @@ TEST(OverlayHost, ShowsEveryChangeAsTheFilesWouldAndChangesNoRealFile) {
   EXPECT_EQ(overlay.open(nameOf("A.DAT"), HostOpen::CreateNew).error(), FailureKind::FileAlreadyExists);
   const HostFile d = overlay.open(nameOf("D.DAT"), HostOpen::CreateNew).value();
   EXPECT_EQ(overlay.length(d.handle).value(), 0U);
+  // A file made here is one file under its new name too, as a move checks.
+  const FileIdentity made = overlay.identity(d.handle).value();
   ASSERT_TRUE(overlay.close(d.handle).has_value());
+  ASSERT_TRUE(overlay.moveFile(nameOf("D.DAT"), nameOf("E.DAT"), made).has_value());
+  EXPECT_EQ(overlay.identityOf(nameOf("E.DAT")).value(), made);
   const HostFile emptied = overlay.open(nameOf("A.DAT"), HostOpen::WriteTruncate).value();
   ASSERT_TRUE(overlay.close(emptied.handle).has_value());
   EXPECT_EQ(seen(overlay, "A.DAT"), "");
