@@ -122,6 +122,7 @@ Pages sideBySide(const IndexEntry& left, const MemberFiles::Facts& leftFacts, co
   Pages pages;
   pages.title = padded(left.number + " " + left.text, kSideWidth) + " " + right.number + " " + right.text;
   pages.keys = std::string(kPageKeys) + "  D LINES ONE LACKS";
+  pages.otherView = 'D';
   pages.dividerColumn = kSideWidth + 1;
   // The title's own count stands on the right: the texts give way to it.
   pages.title.resize(std::min(pages.title.size(), std::size_t{60}));
@@ -141,6 +142,7 @@ Pages linesLacking(const IndexEntry& left, const MemberFiles::Facts& leftFacts, 
   Pages pages;
   pages.title = "LINES ONE FILE HAS AND THE OTHER LACKS";
   pages.keys = std::string(kPageKeys) + "  S SIDE BY SIDE";
+  pages.otherView = 'S';
   auto section = [&](const IndexEntry& has, const IndexEntry& lacks, const std::vector<std::string>& only) {
     pages.lines.push_back("ONLY IN " + has.number + ", NOT IN " + lacks.number + ": " + plural(only.size(), "LINE"));
     for (const std::string& line : only) pages.lines.push_back("  " + line);

@@ -20,6 +20,7 @@ struct Pages {
   std::vector<std::string> lines;
   std::string none;  // on row 2 when there are no lines
   std::string keys;
+  char otherView = 0;         // the key to the other way of showing the same (D, S)
   int dividerColumn = 0;      // side by side: the column between the two files
   std::vector<bool> differ;   // side by side: by line, the two sides differ
 };

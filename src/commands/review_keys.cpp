@@ -161,7 +161,8 @@ class ReviewKeys {
     return *sure ? std::optional(ReviewEnding::left) : std::nullopt;
   }
 
-  // Pages until Esc; `other` is the second way of showing it (D / S).
+  // Pages until Esc; `other` is the second way of showing it, its key
+  // named by the pages shown.
   std::optional<ReviewEnding> page(Pages pages, std::optional<Pages> other = std::nullopt) {
     std::size_t top = 0;
     for (;;) {
@@ -172,7 +173,8 @@ class ReviewKeys {
         top = *to;
       } else if (!key->extended && (key->code == kEsc || key->code == 'q' || key->code == 'Q')) {
         return std::nullopt;
-      } else if (other && !key->extended && std::string_view("DdSs").find(static_cast<char>(key->code)) != std::string_view::npos) {
+      } else if (other && !key->extended && pages.otherView != 0 &&
+                 (key->code | 0x20U) == (static_cast<unsigned>(pages.otherView) | 0x20U)) {
         std::swap(pages, *other);
         top = 0;
       } else {

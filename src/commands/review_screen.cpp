@@ -106,7 +106,11 @@ struct Layout {
 // from the first member, up to kMostFirstLines each.
 Layout layoutOf(std::size_t members, std::size_t cursor) {
   const auto rows = static_cast<std::size_t>(kMemberRows);
-  if (members <= rows) return {(rows - members) / std::max<std::size_t>(members, 1), (rows - members) % std::max<std::size_t>(members, 1), 0, members};
+  if (members <= rows) {
+    const std::size_t spare = rows - members;
+    const std::size_t each = std::max<std::size_t>(members, 1);
+    return {std::min(kMostFirstLines, spare / each), spare % each, 0, members};
+  }
   // More members than rows: a window of them that holds the cursor.
   const std::size_t first = std::min(cursor >= rows / 2 ? cursor - rows / 2 : 0, members - rows);
   return {0, 0, first, rows};

@@ -218,7 +218,9 @@ bool Review::goToGroup(std::size_t group) {
 }
 
 bool Review::find(std::string_view number, std::string_view text) {
-  auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); };
+  auto upper = [](unsigned char c) {
+    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  };
   auto holds = [&](std::string_view in) {
     if (text.empty() || text.size() > in.size()) return false;
     for (std::size_t at = 0; at + text.size() <= in.size(); ++at)

@@ -90,8 +90,10 @@ TEST(ReviewPlan, LinesOfThePersonsAreKeptAsWrittenAndDecideOnlyTheGroupTheyFit) 
     for (std::size_t g = 0; g < review.groupCount(); ++g) decisions.push_back(review.groupAt(g).decision);
     EXPECT_EQ(decisions, c.decisions) << c.what;
     const std::string written = review.planText();
-    for (const std::string& line : c.kept) EXPECT_NE(written.find(line), std::string::npos) << c.what << ": " << line << "\n" << written;
-    for (const std::string& line : c.gone) EXPECT_EQ(written.find(line), std::string::npos) << c.what << ": " << line << "\n" << written;
+    for (const std::string& line : c.kept)
+      EXPECT_NE(written.find(line), std::string::npos) << c.what << ": " << line << "\n" << written;
+    for (const std::string& line : c.gone)
+      EXPECT_EQ(written.find(line), std::string::npos) << c.what << ": " << line << "\n" << written;
     expectRoundTrip(review, c.what);
   }
 }

@@ -214,6 +214,8 @@ ONLY IN 00302, NOT IN 00301: 1 LINE
 
 UP/DOWN LINE  PGUP/PGDN PAGE  HOME/END FIRST/LAST  ESC BACK  S SIDE BY SIDE
 SCREEN
+e2e_keys s
+e2e_wait_for "D LINES ONE LACKS" || e2e_fail "S: side by side again"
 e2e_keys Escape
 e2e_wait_for "$keys_row" || e2e_fail "Esc back from the comparison"
 
