@@ -79,10 +79,10 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
       }))
     return std::unexpected(*d);
   if (auto d = step(Step::P10OpenLedgerIndex, [&]() -> Result<void> {
-        Result<LedgerIndex> index = openLedgerIndex(files, state_.prefix, state_.plan.duplicates);
+        Result<LedgerIndex> index = openLedgerIndex(files, state_.prefix, state_.plan.duplicateNumbers());
         if (!index) journalPassRefused();
         PALVERIN_TRY_ASSIGN(state_.index, index);
-        PALVERIN_TRY(settleDuplicates(ledger, state_.plan));
+        PALVERIN_TRY(state_.plan.settle(files, state_.index));
         return journalPlanPass();
       }))
     return std::unexpected(*d);

@@ -25,7 +25,7 @@ class MergeJournal {
   [[nodiscard]] virtual WriteWatcher* baseWrites() = 0;
   // P10, once the index is open and the plan holds each duplicate's record:
   // names the kept file of each duplicate whose data file will be moved.
-  [[nodiscard]] virtual Result<void> planPass(PassPlan& plan) = 0;
+  [[nodiscard]] virtual Result<void> planPass(const PassPlan& plan) = 0;
   // P11d, before the duplicate's data file is opened: where its reads are to
   // be reported; none: nowhere.
   [[nodiscard]] virtual ReadWatcher* duplicateReads(const PlannedDuplicate& duplicate) = 0;
@@ -51,7 +51,7 @@ class NoJournal final : public MergeJournal {
     return {};
   }
   [[nodiscard]] WriteWatcher* baseWrites() override { return nullptr; }
-  [[nodiscard]] Result<void> planPass(PassPlan& /*plan*/) override { return {}; }
+  [[nodiscard]] Result<void> planPass(const PassPlan& /*plan*/) override { return {}; }
   [[nodiscard]] ReadWatcher* duplicateReads(const PlannedDuplicate& /*duplicate*/) override {
     return nullptr;
   }

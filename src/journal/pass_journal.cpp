@@ -150,13 +150,12 @@ Result<void> PassJournal::beginPass(std::string_view prefix, const PassPlan& pla
   return {};
 }
 
-Result<void> PassJournal::planPass(PassPlan& plan) {
+Result<void> PassJournal::planPass(const PassPlan& plan) {
   if (!passOpen_) return fail(FailureKind::InternalError);
   std::vector<JournalRecord> records;
   if (pending_) records.push_back(passRecord(pass_));
   const std::size_t head = records.size();
-  for (PlannedDuplicate& duplicate : plan.duplicates) {
-    duplicate.keptFile.clear();
+  for (const PlannedDuplicate& duplicate : plan.duplicates) {
     if (duplicate.baseItself || duplicate.repeated) continue;  // passed over, or planned already
     if (duplicate.record) {
       const std::uint64_t offset = static_cast<std::uint64_t>(*duplicate.record - 1) * kIndexRecordLength;
@@ -174,9 +173,8 @@ Result<void> PassJournal::planPass(PassPlan& plan) {
     if (!length) continue;
     // Its MOVE record, with the sum of its bytes, follows its append.
     PALVERIN_TRY_ASSIGN(std::string kept, freeFolderFile(duplicate.position));
-    Move& move = planned_.emplace_back(
+    planned_.push_back(
         Move{.position = duplicate.position, .number = duplicate.number, .folderFile = std::move(kept)});
-    duplicate.keptFile = move.folderFile;
   }
   pending_ = false;
   if (records.size() == head && planned_.empty()) {

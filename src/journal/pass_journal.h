@@ -116,7 +116,7 @@ class PassJournal final : public MergeJournal {
 
   [[nodiscard]] Result<void> beginPass(std::string_view prefix, const PassPlan& plan,
                                        std::string date) override;
-  [[nodiscard]] Result<void> planPass(PassPlan& plan) override;
+  [[nodiscard]] Result<void> planPass(const PassPlan& plan) override;
   // Sums what the merge appends, for `appended`.
   [[nodiscard]] WriteWatcher* baseWrites() override { return &baseWrites_; }
   // Sums the duplicate's data file as it is read, for its MOVE record.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ledger/ledger_files.h"
@@ -31,26 +32,22 @@ bool endsAligned(std::string_view record, bool last) {
   return end == "\r\n"sv || end == "\0\0"sv || (last && end == "\r\0"sv);
 }
 
-// The duplicates still looking for their record, by number; only a number of
-// exactly kNumberColumns characters can match one.
+// The numbers still looking for their record; only a number of exactly
+// kNumberColumns characters can match one.
 class Wanted {
  public:
-  explicit Wanted(std::span<PlannedDuplicate> duplicates) {
-    for (PlannedDuplicate& duplicate : duplicates) {
-      duplicate.record.reset();
-      duplicate.recordBytes.clear();
-      if (duplicate.number.size() == kNumberColumns) byNumber_[duplicate.number].push_back(&duplicate);
-    }
+  Wanted(std::span<const std::string> numbers, std::vector<std::optional<FirstRecord>>& found)
+      : found_(found) {
+    found_.assign(numbers.size(), std::nullopt);
+    for (std::size_t at = 0; at < numbers.size(); ++at)
+      if (numbers[at].size() == kNumberColumns) byNumber_[numbers[at]].push_back(at);
   }
-  // The first record seen with a number is the one each of its duplicates takes.
+  // The first record seen with a number is the one each asking for it takes.
   void take(std::string_view record, std::int32_t number) {
     if (byNumber_.empty()) return;
     const auto found = byNumber_.find(record.substr(0, kNumberColumns));
     if (found == byNumber_.end()) return;
-    for (PlannedDuplicate* duplicate : found->second) {
-      duplicate->record = number;
-      duplicate->recordBytes = record;
-    }
+    for (const std::size_t at : found->second) found_[at] = FirstRecord{number, std::string(record)};
     byNumber_.erase(found);
   }
 
@@ -59,7 +56,8 @@ class Wanted {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  std::unordered_map<std::string, std::vector<PlannedDuplicate*>, Hash, std::equal_to<>> byNumber_;
+  std::vector<std::optional<FirstRecord>>& found_;
+  std::unordered_map<std::string, std::vector<std::size_t>, Hash, std::equal_to<>> byNumber_;
 };
 
 // Read in blocks of whole records; the missing bytes of a partial last record
@@ -93,16 +91,17 @@ Result<std::int16_t> countRecords(FileTable& files, RecordFile file, Wanted& wan
 }  // namespace
 
 Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix,
-                                    std::span<PlannedDuplicate> duplicates) {
+                                    std::span<const std::string> numbers) {
   PALVERIN_TRY_ASSIGN(const RecordFile file, files.openRecordFile(indexFileName(prefix), kIndexRecordLength));
-  Wanted wanted(duplicates);
+  std::vector<std::optional<FirstRecord>> firstRecords;
+  Wanted wanted(numbers, firstRecords);
   const Result<std::int16_t> count = countRecords(files, file, wanted);
   if (!count) {
     // A refused index is not left open; its own failure is the one that counts.
     (void)files.closeFile(file);
     return fail(count.error());
   }
-  return LedgerIndex{.file = file, .recordCount = *count};
+  return LedgerIndex{.file = file, .recordCount = *count, .firstRecords = std::move(firstRecords)};
 }
 
 }  // namespace palverin

@@ -1,9 +1,10 @@
 #pragma once
-// The facts of one merge pass, each worked out once: the numbers as the pass
-// uses them and their data files (when the base is normalised), then each
-// duplicate's index record (in the one scan of the index when it is opened)
-// and whether it names the base's own file. The merge, the index blanking and
-// the journal all read them from here.
+// The facts of one merge pass, each worked out once and only here: the
+// numbers as the pass uses them, their data files and which came earlier in
+// the pass (when the base is normalised), then each duplicate's index record
+// (from the one scan of the index when it is opened) and whether it names the
+// base's own file. The merge, the index blanking and the journal all read
+// them, as const, from here.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure.h"
+#include "files/file_table.h"
 #include "ledger/ledger_files.h"
+#include "ledger/ledger_index.h"
 
 namespace palverin {
 
@@ -32,9 +36,6 @@ struct PlannedDuplicate {
   // as read (kIndexRecordLength, a partial last record completed with NUL).
   std::optional<std::int32_t> record;
   std::string recordBytes;
-  // Its name in the undo folder once the journal has planned its move; empty
-  // when it will not be kept.
-  std::string keptFile;
 };
 
 struct PassPlan {
@@ -45,8 +46,16 @@ struct PassPlan {
   // The numbers as typed, normalised and named under `prefix`.
   [[nodiscard]] static PassPlan of(std::string_view prefix, std::string_view typedBase,
                                    std::span<const std::string> typedDuplicates);
+  // The rest, once the index is open (opened for duplicateNumbers()): each
+  // duplicate's first record, and whether its data file is the base's own.
+  [[nodiscard]] Result<void> settle(FileTable& files, const LedgerIndex& index);
+  void takeRecords(const LedgerIndex& index);
   // The duplicates' numbers in the order typed.
   [[nodiscard]] std::vector<std::string> duplicateNumbers() const;
 };
+
+// Whether the duplicate's data file is the base's own under another name (a
+// number that normalises differently but names the same file).
+[[nodiscard]] Result<bool> isBaseDataFile(FileTable& files, const DataFile& base, const DataFile& duplicate);
 
 }  // namespace palverin

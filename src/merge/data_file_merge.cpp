@@ -3,7 +3,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace palverin {
 namespace {
@@ -95,24 +94,6 @@ Result<bool> duplicateDataFileAbsent(LedgerFiles ledger, const DataFile& duplica
   if (!exists) return exists.error() == FailureKind::BadFileName ? Result<bool>(true)
                                                                  : fail(exists.error());
   return !*exists;
-}
-
-Result<bool> isBaseDataFile(LedgerFiles ledger, const DataFile& base,
-                            const DataFile& duplicate) {
-  // A refused name is no file at all, so it cannot be the base's.
-  if (!base.name || !duplicate.name) return false;
-  const Result<bool> same = ledger.files.sameFile(*base.name, *duplicate.name);
-  if (!same && same.error() == FailureKind::BadFileName) return false;
-  return same;
-}
-
-Result<void> settleDuplicates(LedgerFiles ledger, PassPlan& plan) {
-  std::unordered_set<std::string_view> seen;
-  for (PlannedDuplicate& duplicate : plan.duplicates) {
-    PALVERIN_TRY_ASSIGN(duplicate.baseItself, isBaseDataFile(ledger, plan.baseDataFile, duplicate.dataFile));
-    duplicate.repeated = !seen.insert(duplicate.number).second;
-  }
-  return {};
 }
 
 }  // namespace palverin

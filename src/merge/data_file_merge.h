@@ -11,7 +11,7 @@
 #include "console/step.h"
 #include "files/file_table.h"
 #include "ledger/ledger_files.h"
-#include "ledger/pass_plan.h"
+#include "ledger/ledger_files.h"
 
 namespace palverin {
 
@@ -40,11 +40,5 @@ struct LedgerFiles {
 // the only failures of appendDuplicateDataFile after which deleting it is safe.
 [[nodiscard]] Result<bool> duplicateDataFileAbsent(LedgerFiles ledger,
                                                    const DataFile& duplicate);
-// True when the duplicate names the base's own data file.
-[[nodiscard]] Result<bool> isBaseDataFile(LedgerFiles ledger, const DataFile& base,
-                                          const DataFile& duplicate);
-// Marks each duplicate of the plan that names the base's own data file, and
-// each whose number came earlier in the pass.
-[[nodiscard]] Result<void> settleDuplicates(LedgerFiles ledger, PassPlan& plan);
 
 }  // namespace palverin

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/pass_plan.h"
 #include "support/console_rig.h"
 #include "support/failing_host_files.h"
 #include "support/ledger_dir.h"
@@ -30,7 +31,8 @@ class DataFileMerge : public ::testing::Test, public testing::ConsoleRig {
     const Result<TextFile> baseFile = openBaseForAppending(ledger(), DataFile(prefix, base));
     if (!baseFile) return fail(baseFile.error());
     for (const std::string& duplicate : duplicates) {
-      const Result<bool> same = isBaseDataFile(ledger(), DataFile(prefix, base), DataFile(prefix, duplicate));
+      const Result<bool> same =
+          isBaseDataFile(ledger().files, DataFile(prefix, base), DataFile(prefix, duplicate));
       if (!same) return fail(same.error());
       if (*same) continue;
       TextFile duplicateFile;
@@ -175,7 +177,7 @@ TEST_F(DataFileMerge, TheBasesOwnFileIsNoDuplicate) {
       {"00123", "0012*", false},
   };
   for (const Case& c : cases) {
-    const Result<bool> same = isBaseDataFile(ledger(), DataFile("", c.base), DataFile("", c.duplicate));
+    const Result<bool> same = isBaseDataFile(ledger().files, DataFile("", c.base), DataFile("", c.duplicate));
     ASSERT_TRUE(same) << c.base << " " << c.duplicate;
     EXPECT_EQ(*same, c.same) << c.base << " " << c.duplicate;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/pass_plan.h"
 #include "support/failing_host_files.h"
 #include "support/ledger_dir.h"
 
@@ -27,6 +28,17 @@ std::vector<PlannedDuplicate> planned(const std::vector<std::string>& numbers) {
     duplicates[i].number = numbers[i];
   }
   return duplicates;
+}
+
+// Opens the index as a pass does: the duplicates take their records from its scan.
+Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix,
+                                    std::vector<PlannedDuplicate>& duplicates) {
+  PassPlan plan;
+  plan.duplicates = duplicates;
+  Result<LedgerIndex> index = palverin::openLedgerIndex(files, prefix, plan.duplicateNumbers());
+  if (index) plan.takeRecords(*index);
+  duplicates = plan.duplicates;
+  return index;
 }
 
 class IndexBlanking : public ::testing::Test {
