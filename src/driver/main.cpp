@@ -177,11 +177,13 @@ int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, const pal
 }
 
 // --redo N: the undone pass N as a plan of one line, its base and duplicates
-// as the journal recorded them, checked and run as any plan line is.
-int redo(std::uint32_t number, HostFiles& host, const palverin::DirectoryLocks& locks, FailureNotes& notes) {
+// as the journal recorded them, checked and run (or shown, for a dry run) as
+// any plan line is.
+int redo(std::uint32_t number, bool dryRun, HostFiles& host, const palverin::DirectoryLocks& locks,
+         FailureNotes& notes) {
   const auto line = palverin::redoLine(host, number);
   if (!line) return report(line.error());
-  return runPlanText(line->name, line->text, false, host, locks, notes);
+  return runPlanText(line->name, line->text, dryRun, host, locks, notes);
 }
 
 // The review needs a terminal: its screen is the only way to work it.
@@ -253,7 +255,8 @@ int perform(const palverin::Invocation& invocation, HostFiles& host,
     case Action::forget:
       return runJournal(forgetRequest(invocation), host);
     case Action::redo:
-      return redo(palverin::passNumberOf("--redo", invocation.value.value_or("")).value_or(0), host, locks, notes);
+      return redo(palverin::passNumberOf("--redo", invocation.value.value_or("")).value_or(0), invocation.dryRun,
+                  host, locks, notes);
     case Action::suggest:
       return suggest(host);
     case Action::plan:

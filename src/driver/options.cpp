@@ -37,8 +37,8 @@ constexpr std::array kOptions{
     OptionRow{"plan", '\0', "FILE", Action::plan,
               "check the merge plan FILE whole, then run it"},
     OptionRow{"dry-run", '\0', "", Action::plan,
-              "with --plan or --undo: what it would do; changes nothing", false, Modifier::dryRun,
-              Action::undo},
+              "with --plan, --undo, --redo: say what it would do only", false,
+              Modifier::dryRun, {Action::undo, Action::redo}},
     OptionRow{"review", '\0', "FILE", Action::review,
               "review the suggestions on the screen, write a plan", true},
 };
@@ -71,7 +71,7 @@ constexpr std::string_view kAbout =
     "       palverin --review [FILE]\n"
     "       palverin --history [--json]\n"
     "       palverin --undo [N | --to N] [--dry-run]\n"
-    "       palverin --redo N\n"
+    "       palverin --redo N [--dry-run]\n"
     "       palverin --forget [--yes]\n"
     "\n"
     "Repairs a ledger index in which one account has come to be filed under\n"
@@ -211,15 +211,19 @@ const OptionRow* ownerOf(std::span<const OptionRow> table, Action action) {
 }
 
 bool goesWith(const OptionRow& modifier, Action action) {
-  return modifier.action == action || (modifier.alsoWith != Action::run && modifier.alsoWith == action);
+  return modifier.action == action ||
+         (action != Action::run && std::ranges::find(modifier.alsoWith, action) != modifier.alsoWith.end());
 }
 
-// "'--plan'", or "'--plan' or '--undo'".
+// "'--plan'", or "'--plan', '--undo' or '--redo'".
 std::string ownersOf(std::span<const OptionRow> table, const OptionRow& modifier) {
-  std::string owners = quoted(optionName(*ownerOf(table, modifier.action)));
-  if (modifier.alsoWith != Action::run)
-    appendText(owners, concat(" or ", quoted(optionName(*ownerOf(table, modifier.alsoWith)))));
-  return owners;
+  std::vector<std::string> owners{quoted(optionName(*ownerOf(table, modifier.action)))};
+  for (const Action also : modifier.alsoWith)
+    if (also != Action::run) owners.push_back(quoted(optionName(*ownerOf(table, also))));
+  std::string text;
+  for (std::size_t i = 0; i < owners.size(); ++i)
+    appendText(text, concat(i == 0 ? "" : i + 1 == owners.size() ? " or " : ", ", owners[i]));
+  return text;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Without arguments the program runs as it always has; every option is an
 // action of its own, and at most one is given.
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -41,8 +42,8 @@ struct OptionRow {
   bool valueOptional = false;
   // Set for a row that modifies `action` instead of choosing it.
   Modifier modifier = Modifier::none;
-  // A second action the modifier goes with; `run` for none.
-  Action alsoWith = Action::run;
+  // Further actions the modifier goes with; `run` for none.
+  std::array<Action, 2> alsoWith = {Action::run, Action::run};
 };
 
 // The option table, in the order --help lists it.
@@ -51,7 +52,7 @@ struct OptionRow {
 struct Invocation {
   Action action = Action::run;
   std::optional<std::string> value;  // the option's value, for an option that takes one
-  bool dryRun = false;               // --plan FILE --dry-run, --undo --dry-run
+  bool dryRun = false;               // --plan FILE, --undo or --redo N with --dry-run
   bool json = false;                 // --history --json
   bool yes = false;                  // --forget --yes
   std::optional<std::string> to;     // --undo --to N

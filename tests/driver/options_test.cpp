@@ -105,8 +105,9 @@ TEST(CommandLine, AModifierGoesOnlyWithItsOwnOption) {
       {{"--history"}, false, false, ""},
       {{"--undo", "3", "--dry-run"}, true, false, ""},
       {{"--undo", "--to", "1", "--dry-run"}, true, false, ""},
-      {{"--dry-run"}, false, false, "option '--dry-run' goes only with '--plan' or '--undo'"},
-      {{"--history", "--dry-run"}, false, false, "option '--dry-run' goes only with '--plan' or '--undo'"},
+      {{"--redo", "2", "--dry-run"}, true, false, ""},
+      {{"--dry-run"}, false, false, "option '--dry-run' goes only with '--plan', '--undo' or '--redo'"},
+      {{"--history", "--dry-run"}, false, false, "option '--dry-run' goes only with '--plan', '--undo' or '--redo'"},
       {{"--yes", "--undo"}, false, false, "option '--yes' goes only with '--forget'"},
       {{"--json", "--suggest"}, false, false, "option '--json' goes only with '--history'"},
       {{"--plan", "P", "--dry-run", "--dry-run"}, false, false, "option '--dry-run' is given twice"},
@@ -204,7 +205,8 @@ TEST(CommandLine, UsageLinesSayWhatEachOptionTakes) {
     }
     // A modifier stands on the line of each option it goes with, in brackets.
     std::vector<Action> owners{row.action};
-    if (row.alsoWith != Action::run) owners.push_back(row.alsoWith);
+    for (const Action also : row.alsoWith)
+      if (also != Action::run) owners.push_back(also);
     ASSERT_EQ(lines.size(), owners.size()) << name << " on the line of each owner:\n" << usage;
     for (std::size_t i = 0; i < owners.size(); ++i) {
       EXPECT_LT(lines[i].find('['), lines[i].find(name)) << lines[i];

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Undo as the operator works it, through the real program: --undo N --dry-run
-# changes nothing and says what the undo then does; --redo N gives the ledger
-# files the bytes of the pass's first run and is refused a second time;
-# --forget asks at a terminal and needs --yes without one.
+# changes nothing and says what the undo then does; --redo N --dry-run
+# changes nothing; --redo N gives the ledger files the bytes of the pass's
+# first run and is refused a second time; --forget asks at a terminal and
+# needs --yes without one.
 #
 # usage: undo_redo_test.sh BUILD_DIR
 
@@ -43,6 +44,10 @@ grep -q '^Would undo pass 2 of .*: base 00107$' <<<"$dry" || e2e_fail "the dry r
   e2e_fail "the dry run [$dry] is not the undo [$done]"
 [ "$(tail -n 1 <<<"$dry")" = "A dry run: nothing was changed." ] || e2e_fail "the dry run's last line: $dry"
 
+before=$(snapshot "$dir")
+palverin_in "$dir" --redo 2 --dry-run || e2e_fail "--redo 2 --dry-run: $(cat "$E2E_SCRATCH/stderr")"
+[ "$(snapshot "$dir")" = "$before" ] || e2e_fail "--redo 2 --dry-run changed the ledger directory"
+grep -q '^  + 00790 ' "$E2E_SCRATCH/stdout" || e2e_fail "--redo 2 --dry-run says: $(cat "$E2E_SCRATCH/stdout")"
 palverin_in "$dir" --redo 2 || e2e_fail "--redo 2: $(cat "$E2E_SCRATCH/stderr")"
 [ "$(ledger_bytes "$dir")" = "$first" ] || e2e_fail "--redo 2 did not give back the bytes of pass 2"
 grep -qF '1 of 1 line done (pass 4)' "$E2E_SCRATCH/stderr" || e2e_fail "--redo 2 says: $(cat "$E2E_SCRATCH/stderr")"
