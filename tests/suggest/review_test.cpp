@@ -176,5 +176,37 @@ TEST(Review, ALineThatSpansTwoGroupsIsKeptAndDecidesNeither) {
   EXPECT_EQ(planLines(review.planText()), (std::vector<std::string>{"00101 00201"}));
 }
 
+TEST(Review, MovesAmongTheGroupsOfTheTierShownAndFindsByNumberOrText) {
+  ReviewRig rig;  // groups 0 and 1 sure, 2 to be checked
+  Review review(rig.index, rig.groups);
+  EXPECT_FALSE(review.first()) << "already the first";
+  EXPECT_TRUE(review.last());
+  EXPECT_EQ(review.current(), 2u);
+  EXPECT_FALSE(review.last());
+
+  ASSERT_TRUE(review.showOnly(Tier::sure));
+  EXPECT_EQ(review.current(), 0u) << "off a group of the other tier";
+  EXPECT_TRUE(review.last());
+  EXPECT_EQ(review.current(), 1u) << "End stays in the tier";
+  EXPECT_FALSE(review.next());
+  ASSERT_TRUE(review.previous());
+  ASSERT_TRUE(review.accept());
+  EXPECT_EQ(review.current(), 1u) << "on to the next not decided of the tier";
+  EXPECT_TRUE(review.goToGroup(2));
+  EXPECT_FALSE(review.shownTier().has_value()) << "a group of the other tier shows all";
+  EXPECT_FALSE(review.goToGroup(3));
+
+  Review checkOnly(rig.index, {rig.groups[2]});
+  EXPECT_FALSE(checkOnly.showOnly(Tier::sure)) << "no group of that tier";
+  EXPECT_FALSE(checkOnly.shownTier().has_value());
+
+  EXPECT_TRUE(review.find("00102", "00102"));
+  EXPECT_EQ(review.current(), 0u);
+  EXPECT_TRUE(review.find("", "col"));
+  EXPECT_EQ(review.current(), 2u) << "text in either case";
+  EXPECT_FALSE(review.find("", "COLE")) << "only the current group holds it";
+  EXPECT_FALSE(review.find("00999", "00999"));
+}
+
 }  // namespace
 }  // namespace palverin::suggest
