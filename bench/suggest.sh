@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Duplicate suggestions on two full indexes (32,767 records each, one of
-# people and one of companies, with planted duplicates and near misses,
-# written by bench_suggest_index_generator): the ledger precision of the pairs
-# in "# Sure" and over both tiers, the recall over both tiers, against the
-# planted truth; the time of palverin --suggest against awk + sort + uniq -D
-# grouping the same index by exact upper-cased text, timed side by side; and
-# its peak memory.
-# Targets: precision >= 0.98 in "# Sure" and >= 0.9 over both tiers, recall
-# >= 0.90, time ratio <= 3, memory <= 64 MB.
+# Duplicate suggestions on three full indexes (32,767 records each: people,
+# companies, and people by name and place only, with planted duplicates and
+# near misses, written by bench_suggest_index_generator): the ledger precision
+# of the pairs in "# Sure" and in "# Check these", the recall over both tiers
+# and in "# Sure", against the planted truth; the time of palverin --suggest
+# against awk + sort + uniq -D grouping the same index by exact upper-cased
+# text, timed side by side; its peak memory against what it took before the
+# reasons and the harder kinds came in; and whether every run writes the
+# same bytes.
+# Targets: precision >= 0.99 in "# Sure" and >= 0.6 in "# Check these", recall
+# >= 0.95 over both tiers (people, companies), recall >= 0.8 in "# Sure" (names
+# and places), time ratio <= 3, memory <= 2 x the earlier peak, the same bytes.
 #
 # Usage: bench/suggest.sh <build directory> [rounds]
 set -euo pipefail
@@ -65,7 +68,11 @@ yardstick() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-for kind in people companies; do
+# Peak memory (MB) of --suggest on these indexes before the reasons and the
+# harder kinds: its target is twice that.
+declare -A earlier_peak=([people]=23.5 [companies]=22.8 [names]=23.5)
+
+for kind in people companies names; do
   dir="$work/$kind"
   mkdir -p "$dir"
   "$generator" "$kind" "$dir/LEDGER.NDX" "$dir/truth"
@@ -73,17 +80,29 @@ for kind in people companies; do
   plan_pairs "$dir/plan" >"$dir/suggested"
   plan_pairs "$dir/plan" sure >"$dir/sure"
   truth_pairs "$dir/truth" >"$dir/planted"
+  plan_pairs "$dir/plan" check >"$dir/check"
   planted=$(wc -l <"$dir/planted")
   suggested=$(wc -l <"$dir/suggested")
   sure=$(wc -l <"$dir/sure")
+  check=$(wc -l <"$dir/check")
   right=$(right_of "$dir/suggested" "$dir/planted")
   sure_right=$(right_of "$dir/sure" "$dir/planted")
+  check_right=$(right_of "$dir/check" "$dir/planted")
   printf 'suggest, %s, 32767 records: %s planted pairs; %s suggested (%s right), %s of them sure (%s right)\n' \
     "$kind" "$planted" "$suggested" "$right" "$sure" "$sure_right"
   grep -m 2 '^# Weights\|^# Candidate' "$dir/plan" || true
-  line "$kind: precision in # Sure" "$(fraction "$sure_right" "$sure")" ">=" 0.98
-  line "$kind: precision, both tiers" "$(fraction "$right" "$suggested")" ">=" 0.9
-  line "$kind: recall, both tiers" "$(fraction "$right" "$planted")" ">=" 0.90
+  line "$kind: precision in # Sure" "$(fraction "$sure_right" "$sure")" ">=" 0.99
+  line "$kind: precision in # Check these" "$(fraction "$check_right" "$check")" ">=" 0.6
+  if [ "$kind" = names ]; then
+    line "$kind: recall in # Sure" "$(fraction "$sure_right" "$planted")" ">=" 0.8
+  else
+    line "$kind: recall, both tiers" "$(fraction "$right" "$planted")" ">=" 0.95
+  fi
+  same=yes
+  for run in 1 2; do
+    (cd "$dir" && "$program" --suggest) | cmp -s - "$dir/plan" || same=no
+  done
+  line "$kind: the same bytes, 3 runs" "$([ $same = yes ] && echo 1 || echo 0)" ">=" 1
 
   times_ours=() times_theirs=() ratios=() peaks=()
   for ((round = 0; round < rounds; round++)); do
@@ -97,6 +116,7 @@ for kind in people companies; do
   ratio=$(printf '%s\n' "${ratios[@]}" | median)
   peak_mb=$(printf '%s\n' "${peaks[@]}" | median | awk '{ printf "%.1f", $1 / 1024 }')
   line "$kind: time vs awk+sort+uniq -D" "$ratio" "<=" 3 "palverin $(ms "${times_ours[@]}"), awk+sort+uniq $(ms "${times_theirs[@]}")"
-  line "$kind: peak memory, MB" "$peak_mb" "<=" 64
+  line "$kind: peak memory, MB" "$peak_mb" "<=" "$(awk -v m="${earlier_peak[$kind]}" 'BEGIN { print 2 * m }')" \
+    "before: ${earlier_peak[$kind]} MB"
 done
 exit $status

@@ -2,25 +2,33 @@
 // planted duplicates and near misses, and the truth: which records are one
 // account.
 //
-//   bench_suggest_index_generator people|companies LEDGER.NDX TRUTH
+//   bench_suggest_index_generator people|companies|names LEDGER.NDX TRUTH
 //
 // TRUTH has one line per account with two or more records that are not
 // blanked: their numbers, separated by blanks. An account is a set of fields
 // (a person: surname, given name, street number, street, suburb; a company:
 // name, trade, company form, street number, street, suburb), written the way a
 // bookkeeper types it ("SURNAME GIVEN NUMBER STREET SUBURB", or the short
-// "SURNAME GIVEN SUBURB") and cut at 40 columns. A duplicate is the account
+// "SURNAME GIVEN SUBURB"; an index of names has only the short texts) and
+// cut at 40 columns. A duplicate is the account
 // typed again with one or two of the errors typists and scanners make, made
 // before the cut, so that a slip early in a full text moves where the cut
 // falls: typing slips (insert, delete, substitute, transpose), scanner
 // confusions (O/0, I/1, RN/M, CL/D), sound-alike spellings, a missing field,
 // words swapped, a split or joined word, case and punctuation, accents,
-// company forms, shortened words.
+// company forms, shortened words; and the harder kinds: a slip in the surname
+// and another in the given name, three edits in a long word, a hyphenated
+// surname typed as one of its halves, a given name's short form (KEN for
+// KENNETH), an ordinal written out or as a numeral (SEVENTH, 7TH), location
+// words added on one side (a cross street, a neighbourhood, a city in
+// parentheses), the street number left out.
 // Near misses are other accounts that must stay apart: members of one
 // household (same surname and address, another given name), neighbours (the
 // same name at another street number), common names a letter apart (MORRIS /
-// NORRIS), and for companies the same name in another trade or at another
-// number.
+// NORRIS), a field wholly different (another street, another suburb, another
+// surname), and for companies the same name in another trade or at another
+// number, and a partner's initial (ASHCOMBE F DAIRY beside ASHCOMBE FIELD
+// DAIRY, MERRILL T JOINERY beside TOWNSEND & MERRILL JOINERY).
 
 #include <algorithm>
 #include <cstdio>
@@ -63,11 +71,32 @@ const Words kGivenNames = {
     "FREDERICK", "GRACE", "CHARLES", "ROSE",     "ALBERT", "ALICE",    "EDWARD", "FLORENCE", "RICHARD", "EMILY",
     "AMBER",  "SARSHA",  "JOSHUA",  "CHLOE",     "LACHLAN", "JESSICA", "MATTHEW", "REBECCA", "BENJAMIN", "HANNAH",
     "DANIEL", "OLIVIA",  "NICHOLAS", "CAITLIN",  "LIAM",   "ISABELLA", "RYAN",   "MADISON", "JACK",    "ZOE",
+    "KENNETH", "ROBERT", "RONALD",  "MICHAEL",   "PATRICIA", "DOROTHY", "PETER",  "SUSAN",   "ANTHONY", "MARTHA",
 };
+// Short forms a clerk writes for a given name.
+const std::vector<std::pair<std::string, Words>> kShortForms = {
+    {"WILLIAM", {"BILL", "WILL", "BILLY"}}, {"KENNETH", {"KEN", "KENNY"}},  {"ROBERT", {"BOB", "ROB", "BOBBY"}},
+    {"ELIZABETH", {"LIZ", "BETH", "BETTY"}}, {"MARGARET", {"MAGGIE", "PEGGY"}}, {"THOMAS", {"TOM", "TOMMY"}},
+    {"JAMES", {"JIM", "JIMMY"}},             {"JOSEPH", {"JOE"}},              {"SAMUEL", {"SAM"}},
+    {"FREDERICK", {"FRED"}},                 {"CHARLES", {"CHARLIE"}},         {"EDWARD", {"TED", "EDDIE"}},
+    {"RICHARD", {"DICK", "RICK"}},           {"MATTHEW", {"MATT"}},            {"DANIEL", {"DAN"}},
+    {"NICHOLAS", {"NICK"}},                  {"BENJAMIN", {"BEN"}},            {"RONALD", {"RON", "RONNIE"}},
+    {"MICHAEL", {"MIKE", "MICK"}},           {"PATRICIA", {"PAT"}},            {"DOROTHY", {"DOT"}},
+    {"PETER", {"PETE"}},                     {"SUSAN", {"SUE"}},               {"ANTHONY", {"TONY"}},
+};
+// Ordinal street names, as a numeral and written out.
+const std::vector<std::pair<std::string, std::string>> kOrdinals = {
+    {"1ST", "FIRST"}, {"2ND", "SECOND"}, {"3RD", "THIRD"}, {"4TH", "FOURTH"}, {"5TH", "FIFTH"},
+    {"6TH", "SIXTH"}, {"7TH", "SEVENTH"}, {"8TH", "EIGHTH"}, {"9TH", "NINTH"}, {"10TH", "TENTH"},
+};
+// Words a company's name joins to a surname that a partner's initial could be
+// taken for (ASHCOMBE FIELD).
+const Words kPlaceWords = {"FIELD", "BROOK", "HILL", "MEAD", "GROVE", "WELL", "MOOR", "DALE", "CROFT", "BANK"};
 const Words kStreetNames = {
     "HIGH",    "MILL",     "CHURCH",  "ELM",      "MARKET",  "STATION", "KING",     "PARK",    "BRIDGE",  "WATER",
     "CURRONG", "WARNER",   "MACQUARIE", "BANKSIA", "WATTLE", "LYGON",   "FLINDERS", "COLLINS", "DARLING", "ONSLOW",
     "KENNEDY", "BOUNDARY", "RAILWAY", "OCEAN",    "GREVILLE", "CARRINGTON", "BEATTY", "DRUMMOND", "KESTREL", "MERINO",
+    "1ST",     "2ND",      "3RD",     "4TH",      "5TH",     "7TH",     "8TH",      "10TH",
 };
 const Words kStreetTypes = {"STREET", "ROAD", "AVENUE", "LANE", "PLACE", "CRESCENT", "DRIVE", "COURT", "CIRCUIT"};
 const Words kSuburbs = {
@@ -144,7 +173,9 @@ class Generator {
       if (farFromCommonWords(name)) return name;
     }
   }
-  std::string surname() { return chance(0.35) ? madeUpName() : common(kSurnames); }
+  std::string oneSurname() { return chance(0.35) ? madeUpName() : common(kSurnames); }
+  // Now and then two joined by a hyphen (SMITH-JONES).
+  std::string surname() { return chance(0.04) ? oneSurname() + "-" + oneSurname() : oneSurname(); }
   std::mt19937& engine() { return random_; }
 
  private:
@@ -266,7 +297,15 @@ void makeError(Generator& g, Words& words, const std::set<std::string>& knownWor
       }
     }
   };
-  switch (g.below(company ? 12 : 11)) {
+  auto slipped = [&](const std::string& w) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const std::string changed = typingSlip(g, w);
+      if (changed != w && !knownWords.contains(changed)) return changed;
+    }
+    return w;
+  };
+  auto slipAWord = [&] { changeAWord([&](const std::string& w) { return typingSlip(g, w); }); };
+  switch (g.below(company ? 19 : 18)) {
     case 0:
     case 1:
     case 2:
@@ -340,6 +379,79 @@ void makeError(Generator& g, Words& words, const std::set<std::string>& knownWor
         else if (w.size() >= 9 && isLetters(w) && g.chance(0.3)) w = w.substr(0, 5) + ".";
       }
       break;
+    case 11: {  // a given name's short form
+      for (std::string& w : words) {
+        const bool comma = !w.empty() && w.back() == ',';
+        const std::string bare = comma ? w.substr(0, w.size() - 1) : w;
+        const auto form = std::ranges::find(kShortForms, bare, &std::pair<std::string, Words>::first);
+        if (form == kShortForms.end()) continue;
+        w = g.pick(form->second) + (comma ? "," : "");
+        return;
+      }
+      slipAWord();
+      break;
+    }
+    case 12:  // an ordinal written the other way
+      for (std::string& w : words)
+        for (const auto& [numeral, written] : kOrdinals)
+          if (w == numeral || w == written) {
+            w = w == numeral ? written : numeral;
+            return;
+          }
+      slipAWord();
+      break;
+    case 13: {  // location words added: a cross street, a neighbourhood, a city in parentheses
+      const int what = g.below(3);
+      if (what == 0) {
+        const auto number = std::ranges::find_if(words, [](const std::string& w) {
+          return !w.empty() && std::isdigit(static_cast<unsigned char>(w[0]));
+        });
+        const auto at = number == words.end() || number + 3 > words.end() ? words.end() : number + 3;
+        words.insert(at, {"CNR", g.pick(kStreetNames), "ST"});
+      } else {
+        words.push_back(what == 1 ? g.pick(kSuburbs) : "(" + g.pick(kSuburbs) + ")");
+      }
+      break;
+    }
+    case 14:  // the street number left out
+      for (std::string& w : words)
+        if (!w.empty() && std::ranges::all_of(w, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+          w.clear();
+          return;
+        }
+      slipAWord();
+      break;
+    case 15: {  // three edits in a long word
+      std::vector<std::size_t> long_;
+      for (std::size_t i = 0; i < words.size(); ++i)
+        if (isLetters(words[i]) && words[i].size() >= 10) long_.push_back(i);
+      if (long_.empty()) {
+        slipAWord();
+        break;
+      }
+      std::string& w = words[g.pick(long_)];
+      for (int edit = 0; edit < 3; ++edit) w = slipped(w);
+      break;
+    }
+    case 16:  // a hyphenated surname as one of its halves
+      for (std::string& w : words)
+        if (const auto dash = w.find('-'); dash != std::string::npos) {
+          const bool comma = w.back() == ',';
+          w = g.chance(0.5) ? w.substr(0, dash) + (comma ? "," : "") : w.substr(dash + 1);
+          return;
+        }
+      slipAWord();
+      break;
+    case 17:  // a slip in the surname and another in the given name
+      if (!company && words.size() >= 2 && words[0].size() >= 5 && isLetters(words[1]) && words[1].size() >= 4) {
+        const bool comma = words[0].back() == ',';
+        const std::string surname = comma ? words[0].substr(0, words[0].size() - 1) : words[0];
+        if (isLetters(surname)) words[0] = slipped(surname) + (comma ? "," : "");
+        words[1] = slipped(words[1]);
+        break;
+      }
+      slipAWord();
+      break;
     default: {  // company forms
       for (std::string& w : words)
         if (w == "CO" || w == "LTD" || w == "INC" || w == "COMPANY" || w == "LIMITED") w = g.chance(0.5) ? "" : "LTD";
@@ -366,7 +478,7 @@ std::string variant(Generator& g, const Account& account, const std::set<std::st
 
 std::string streetNumber(Generator& g) { return std::to_string(1 + g.below(g.chance(0.7) ? 60 : 400)); }
 
-Account person(Generator& g) {
+Account person(Generator& g, bool namesOnly) {
   Account a;
   a.name = g.surname();
   a.given = g.chance(0.15) ? std::string(1, static_cast<char>('A' + g.below(26))) : g.common(kGivenNames);
@@ -374,14 +486,15 @@ Account person(Generator& g) {
   a.street = g.pick(kStreetNames) + " " + g.pick(kStreetTypes);
   a.suburb = g.pick(kSuburbs);
   a.comma = g.chance(0.3);
-  a.shortForm = g.chance(0.4);
+  a.shortForm = namesOnly || g.chance(0.4);
   return a;
 }
 
 Account company(Generator& g) {
   Account a;
   a.name = g.chance(0.3) ? g.pick(kSuburbs) : g.surname();
-  if (g.chance(0.2)) a.name += " " + g.surname();
+  if (g.chance(0.2)) a.name += (g.chance(0.3) ? " & " : " ") + g.surname();
+  else if (g.chance(0.1)) a.name += " " + g.pick(kPlaceWords);
   a.given = g.pick(kTrades);
   a.form = g.chance(0.6) ? g.pick(kForms) : "";
   a.number = streetNumber(g);
@@ -392,12 +505,17 @@ Account company(Generator& g) {
 }
 
 // A near miss of `a`: another account that must stay apart from it.
-Account nearMiss(Generator& g, const Account& a, bool isCompany) {
+Account nearMiss(Generator& g, const Account& a, bool isCompany, bool namesOnly) {
   Account b = a;
   b.copies = 1;
-  switch (g.below(3)) {
+  int kind = g.below(isCompany ? 5 : 6);
+  if (namesOnly && kind == 1) kind = 4;  // no number or street to differ in
+  if (namesOnly && kind == 3) kind = 5;
+  const Words nameWords = split(a.name);
+  if (isCompany && kind == 4 && nameWords.size() < 2) kind = 0;
+  switch (kind) {
     case 0:  // a household member, or a company's other trade
-      b.shortForm = false;
+      b.shortForm = namesOnly;
       b.given = isCompany ? g.pick(kTrades)
                           : (a.given.size() == 1 ? std::string(1, static_cast<char>('A' + (a.given[0] - 'A' + 1) % 26))
                                                  : g.common(kGivenNames));
@@ -405,6 +523,23 @@ Account nearMiss(Generator& g, const Account& a, bool isCompany) {
     case 1:  // a neighbour: the same name at another number
       b.shortForm = false;
       b.number = std::to_string(std::stoi(a.number) + 1 + g.below(9));
+      break;
+    case 3:  // another street, the same number
+      b.shortForm = false;
+      b.street = g.pick(kStreetNames) + " " + split(a.street).back();
+      break;
+    case 4:
+      if (isCompany) {  // a partner's initial: ASHCOMBE F beside ASHCOMBE FIELD, MERRILL T beside TOWNSEND & MERRILL
+        const std::string& first = nameWords.front();
+        const std::string& last = nameWords.back();
+        const bool place = std::ranges::find(kPlaceWords, last) != kPlaceWords.end();
+        b.name = place ? first + " " + last.substr(0, 1) : last + " " + first.substr(0, 1);
+      } else {  // another suburb
+        b.suburb = g.pick(kSuburbs);
+      }
+      break;
+    case 5:  // another surname at the same address
+      b.name = g.surname();
       break;
     default:  // a common name a letter apart
       for (const auto& [x, y] : kNearNames) {
@@ -426,12 +561,14 @@ Account nearMiss(Generator& g, const Account& a, bool isCompany) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "people") != 0 && std::strcmp(argv[1], "companies") != 0)) {
-    std::fprintf(stderr, "usage: %s people|companies LEDGER.NDX TRUTH\n", argv[0]);
+  const std::string kind = argc == 4 ? argv[1] : "";
+  if (kind != "people" && kind != "companies" && kind != "names") {
+    std::fprintf(stderr, "usage: %s people|companies|names LEDGER.NDX TRUTH\n", argv[0]);
     return 2;
   }
-  const bool companies = std::strcmp(argv[1], "companies") == 0;
-  Generator g(companies ? 20261225 : 20261223);
+  const bool companies = kind == "companies";
+  const bool namesOnly = kind == "names";
+  Generator g(companies ? 20261225 : namesOnly ? 20261227 : 20261223);
   std::vector<Account> accounts;
   std::set<std::string> keys;
   std::set<std::string> knownWords;
@@ -441,14 +578,14 @@ int main(int argc, char** argv) {
     accounts.push_back(a);
     return true;
   };
-  auto newAccount = [&] { return companies ? company(g) : person(g); };
+  auto newAccount = [&] { return companies ? company(g) : person(g, namesOnly); };
   // Near misses: pairs of accounts that must stay apart.
   int records = 0;
   for (int pair = 0; pair < 700; ++pair) {
     const Account a = newAccount();
     if (!add(a)) continue;
     ++records;
-    if (add(nearMiss(g, a, companies))) ++records;
+    if (add(nearMiss(g, a, companies, namesOnly))) ++records;
   }
   // The other accounts, until with their duplicates they fill the index.
   const int duplicated = 2600;

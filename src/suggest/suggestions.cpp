@@ -111,10 +111,31 @@ void matchScored(const Candidates& c, const WordFacts& words, std::vector<Match>
 
 bool isGuess(const Match& m) { return m.kind == MatchKind::slips || m.kind == MatchKind::scored; }
 
+// Whether entry `x` is the better spelling of what it shares with `y`: each
+// word that differs is an equal word's slip, and x's is in more entries
+// (CHLOE beside CLOE), none an initial of x's.
+bool betterSpelt(const Candidates& c, const WordFacts& words, std::size_t x, std::size_t y) {
+  const ComparedText a = comparedText(c, x);
+  const ComparedText b = comparedText(c, y);
+  const Explanation e = explainTexts(words, a, b);
+  bool any = false;
+  for (const WordPairing& w : e.words) {
+    if (w.how <= Agreement::equalNumber) continue;
+    if (w.how != Agreement::oneSlip && w.how != Agreement::twoSlips) return false;
+    if (words.entries(a.words[w.a]) <= words.entries(b.words[w.b])) return false;
+    any = true;
+  }
+  return any;
+}
+
 // An entry that a guess joins to two entries kept apart from each other
 // could be either's: it joins neither by a guess (J SMITH beside JOHN SMITH
-// and JANE SMITH, HANSIN beside HANSON and HANSEN).
-void dropAmbiguousGuesses(std::vector<Match>& matches, const KeptApart& apart, std::size_t entries) {
+// and JANE SMITH, HANSIN beside HANSON and HANSEN) unless it is the better
+// spelling of both (CHLOE beside CLOE and CHLEO): then it joins the better
+// pair, and the other cannot follow into the group.
+void dropAmbiguousGuesses(std::vector<Match>& matches, const KeptApart& apart, const Candidates& c,
+                          const WordFacts& words) {
+  const std::size_t entries = c.positions.size();
   std::vector<std::vector<std::uint32_t>> guessed(entries);
   for (const Match& m : matches)
     if (isGuess(m)) {
@@ -125,7 +146,8 @@ void dropAmbiguousGuesses(std::vector<Match>& matches, const KeptApart& apart, s
   for (std::size_t x = 0; x < entries; ++x)
     for (std::size_t i = 0; i < guessed[x].size() && !ambiguous[x]; ++i)
       for (std::size_t j = i + 1; j < guessed[x].size(); ++j)
-        if (apart.contains(guessed[x][i], guessed[x][j])) {
+        if (apart.contains(guessed[x][i], guessed[x][j]) && !(betterSpelt(c, words, x, guessed[x][i]) &&
+                                                               betterSpelt(c, words, x, guessed[x][j]))) {
           ambiguous[x] = true;
           break;
         }
@@ -314,7 +336,7 @@ Suggestions suggest(const std::vector<IndexEntry>& entries, UsableNumber usable)
   KeptApart apart;
   std::vector<Match> matches = allMatches(c, ids, words, wordSets, slipping, out, apart);
   apart.seal(n);
-  dropAmbiguousGuesses(matches, apart, n);
+  dropAmbiguousGuesses(matches, apart, c, words);
 
   // Sure matches join first, the strongest kind first and the best-scored
   // pairs of a kind first; a group is as sure and of the kind of the weakest

@@ -291,25 +291,25 @@ class Pairing {
     return initial && lostName;
   }
 
-  // Words found nowhere in the other text: on both sides, two accounts (AMBER
-  // / SARSHA, J / K, 12 / 14). On one side only, a run of neighbouring words
-  // counts once (what one text adds: a cross street, a suburb), and a number
-  // not at all: it may be a unit of its own or the same place, so the pair
-  // is to be checked.
+  // Words found nowhere in the other text. On both sides, two accounts
+  // (AMBER / SARSHA, J / K, 12 / 14): each run of them counts as missing. On
+  // one side only, what one text adds (a street, a given name, a cross
+  // street, a number) is missing from the other, not different: it counts
+  // for nothing either way, and the pair is to be checked.
   Comparison finish() {
+    const bool oneSided = a_.anyUnused() != b_.anyUnused();
     for (Side* side : {&a_, &b_}) {
       bool inRun = false;
       for (std::size_t i = 0; i < side->size; ++i) {
         if (side->used[i]) {
           inRun = false;
-        } else if (facts_.isNumber(side->at(i))) {
-          comparison_.checkAtMost = true;
-        } else {
-          if (!inRun) count(Agreement::absent);
-          inRun = true;
+          continue;
         }
+        if (!inRun && !oneSided) count(Agreement::absent);
+        inRun = true;
       }
     }
+    comparison_.checkAtMost = comparison_.checkAtMost || oneSided;
     comparison_.keptApart =
         (a_.anyUnused() && b_.anyUnused()) || initialBesideOtherName(a_) || initialBesideOtherName(b_);
     return comparison_;

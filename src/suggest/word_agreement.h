@@ -28,8 +28,8 @@ enum class Agreement : unsigned char {
   initial,          // a single letter, the first of the other word, a given name
   cut,              // the last word of a text that fills all 40 columns, cut short
   split,            // two neighbouring words that the other text writes as one
-  absent,           // no word of the other text agrees with it: a run of neighbouring
-                    // words counts once (a cross street, a city in parentheses)
+  absent,           // no word of the other text agrees with it, while the other text too
+                    // has such words: a run of neighbouring words counts once
 };
 inline constexpr std::size_t kAgreements = 12;
 
@@ -48,8 +48,8 @@ struct Comparison {
   AgreementCounts counts{};
   bool keptApart = false;  // a hard rule holds
   // To be checked whatever the score: a slip in a word's first letter (two
-  // rare names, MORRIS and NORRIS, look just like it), or a number on one
-  // side only (a unit of its own, or the same place: no evidence either way).
+  // rare names, MORRIS and NORRIS, look just like it), or words on one side
+  // only (a number, a street, a given name: no evidence either way).
   bool checkAtMost = false;
 };
 
@@ -63,7 +63,7 @@ struct ComparedText {
 // each side that agrees with nothing (another given name, another initial,
 // another number) are kept apart, and so are texts where a given name of one
 // agrees with nothing while its initial stands for the other's given name
-// (KENNETH R beside RONNIE). A number on one side only counts for nothing.
+// (KENNETH R beside RONNIE). Words on one side only count for nothing.
 [[nodiscard]] Comparison compareTexts(const WordFacts& facts, ComparedText a, ComparedText b);
 
 // How word `id` agrees with itself: what a text's words could reach.
