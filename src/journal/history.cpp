@@ -21,8 +21,8 @@ struct FolderContents {
   std::vector<HostFiles::DirectoryEntry> entries;
 };
 
-Result<FolderContents> folderContents(HostFiles& host, std::string_view prefix) {
-  PALVERIN_TRY_ASSIGN(DosName folder, nameOf(folderName(prefix)));
+Result<FolderContents> folderContents(HostFiles& host, const DirectoryView& directory) {
+  const DosName& folder = directory.folder().name;
   // Only a real directory is the folder: what a link names is not ours to list or remove.
   PALVERIN_TRY_ASSIGN(const EntryKind kind, host.kindOf(folder));
   if (kind != EntryKind::Missing && kind != EntryKind::Directory) return fail(FailureKind::PathFileAccessError);
@@ -116,17 +116,18 @@ std::string_view whatIsThere(EntryKind kind) {
 }  // namespace
 
 CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json) {
-  const std::string journal = journalFileName(prefix);
-  Result<DosName> name = nameOf(journal);
-  if (!name) return failed(journal, name.error());
-  Result<JournalContents> contents = readJournal(host, *name);
+  const Result<DirectoryView> directory = DirectoryView::of(prefix);
+  if (!directory) return failed(journalFileName(prefix), directory.error());
+  const std::string& journal = directory->journal().text;
+  const DosName& name = directory->journal().name;
+  Result<JournalContents> contents = readJournal(host, name);
   if (!contents) return failed(journal, contents.error());
   const auto history = historyOf(*contents);
   if (!history) return {1, "", journalRefusal(journal, history.error())};
-  Result<FolderContents> folder = folderContents(host, prefix);
-  if (!folder) return failed(folderName(prefix), folder.error());
+  Result<FolderContents> folder = folderContents(host, *directory);
+  if (!folder) return failed(directory->folder().text, folder.error());
 
-  Result<bool> journalThere = host.exists(*name);
+  Result<bool> journalThere = host.exists(name);
   if (!journalThere) return failed(journal, journalThere.error());
 
   CommandReport result;
@@ -150,7 +151,7 @@ CommandReport showHistory(HostFiles& host, std::string_view prefix, bool json) {
   for (const PassEntry* pass : passes) result.out += passLine(*pass);
   const std::string journalSize =
       *journalThere ? concat(journal, " is ", contents->wholeLength, " bytes") : "there is no " + journal;
-  result.out += concat(folderName(prefix), " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"),
+  result.out += concat(directory->folder().text, " holds ", folder->files, " file", (folder->files == 1 ? "" : "s"),
                        ", ", folder->bytes, " bytes; ", journalSize, ".\n");
   return result;
 }
@@ -168,25 +169,23 @@ Result<void> markForgotten(HostFiles& host, const DosName& name, const JournalCo
 }
 
 // The folder's files (the names of ours), then its directory on the disk.
-CommandReport removeFolderFiles(HostFiles& host, std::string_view prefix, const FolderContents& folder,
+CommandReport removeFolderFiles(HostFiles& host, const DirectoryView& directory, const FolderContents& folder,
                                 std::uint64_t& freed) {
   for (const auto& entry : folder.entries) {
-    const std::string file = inFolder(prefix, entry.name);
-    Result<DosName> entryName = nameOf(file);
-    if (!entryName) continue;  // not a name of ours: left as it is
-    if (Result<void> removed = host.remove(*entryName); !removed) return failed(file, removed.error());
+    Result<NamedFile> file = directory.folderFile(entry.name);
+    if (!file) continue;  // not a name of ours: left as it is
+    if (Result<void> removed = host.remove(file->name); !removed) return failed(file->text, removed.error());
     freed += entry.length;
   }
   if (folder.entries.empty()) return {};
-  Result<DosName> inside = nameOf(someFileInFolder(prefix));
-  Result<void> synced = inside ? host.syncDirectoryOf(*inside) : Result<void>(fail(inside.error()));
-  if (!synced) return failed(folderName(prefix), synced.error());
+  if (Result<void> synced = host.syncDirectoryOf(directory.inFolder().name); !synced)
+    return failed(directory.folder().text, synced.error());
   return {};
 }
 
 // What --forget removes, for the operator to agree to.
 std::string whatGoes(const std::string& journal, const JournalContents& contents, const PassHistory& history,
-                     bool journalThere, std::string_view prefix, const FolderContents& folder) {
+                     bool journalThere, const DirectoryView& directory, const FolderContents& folder) {
   std::string text;
   if (journalThere) {
     const auto passes = static_cast<std::size_t>(
@@ -195,7 +194,7 @@ std::string whatGoes(const std::string& journal, const JournalContents& contents
   }
   if (folder.files > 0)
     text += concat(text.empty() ? "" : " and ", "the ", folder.files, folder.files == 1 ? " file" : " files",
-                   " kept in ", folderName(prefix), " (", folder.bytes, " bytes)");
+                   " kept in ", directory.folder().text, " (", folder.bytes, " bytes)");
   return text;
 }
 
@@ -209,43 +208,44 @@ CommandReport notForgotten(Consent consent, const std::string& what) {
 }  // namespace
 
 CommandReport forgetJournal(HostFiles& host, std::string_view prefix, const ForgetConsent& consent) {
-  const std::string journal = journalFileName(prefix);
-  Result<DosName> name = nameOf(journal);
-  if (!name) return failed(journal, name.error());
-  Result<EntryKind> kind = host.kindOf(*name);
+  const Result<DirectoryView> directory = DirectoryView::of(prefix);
+  if (!directory) return failed(journalFileName(prefix), directory.error());
+  const std::string& journal = directory->journal().text;
+  const DosName& name = directory->journal().name;
+  Result<EntryKind> kind = host.kindOf(name);
   if (!kind) return failed(journal, kind.error());
   if (*kind != EntryKind::Missing && *kind != EntryKind::File)
     return {1, "", concat("palverin: ", journal, ": ", whatIsThere(*kind), " is there, not a journal; nothing was changed\n")};
   // A journal that is there but cannot be read now is no missing one.
-  Result<JournalContents> contents = readJournal(host, *name);
+  Result<JournalContents> contents = readJournal(host, name);
   if (!contents) return failed(journal, contents.error());
   // Not ours to mark and remove, nor are the kept files it would account for.
   const auto history = historyOf(*contents);
   if (!history) return {1, "", journalRefusal(journal, history.error())};
   const bool journalThere = *kind == EntryKind::File;
-  Result<FolderContents> folder = folderContents(host, prefix);
+  Result<FolderContents> folder = folderContents(host, *directory);
   if (!folder) {
-    if (folder.error() != FailureKind::PathFileAccessError) return failed(folderName(prefix), folder.error());
-    return {1, "", concat("palverin: ", folderName(prefix), ": not a folder of palverin's own (a link or a file); nothing was changed\n")};
+    if (folder.error() != FailureKind::PathFileAccessError) return failed(directory->folder().text, folder.error());
+    return {1, "", concat("palverin: ", directory->folder().text, ": not a folder of palverin's own (a link or a file); nothing was changed\n")};
   }
   if (!journalThere && folder->files == 0) return {0, "Nothing to forget: there is no journal.\n", ""};
   if (consent) {
-    const std::string what = whatGoes(journal, *contents, *history, journalThere, prefix, *folder);
+    const std::string what = whatGoes(journal, *contents, *history, journalThere, *directory, *folder);
     if (const Consent answer = consent(what); answer != Consent::given) return notForgotten(answer, what);
   }
 
   if (journalThere) {
-    if (Result<void> marked = markForgotten(host, *name, *contents); !marked) return failed(journal, marked.error());
+    if (Result<void> marked = markForgotten(host, name, *contents); !marked) return failed(journal, marked.error());
   }
   std::uint64_t freed = contents->readLength;
-  if (CommandReport removed = removeFolderFiles(host, prefix, *folder, freed); removed.status != 0) return removed;
+  if (CommandReport removed = removeFolderFiles(host, *directory, *folder, freed); removed.status != 0) return removed;
   if (journalThere) {
-    if (Result<void> removed = host.remove(*name); !removed) return failed(journal, removed.error());
-    if (Result<void> synced = host.syncDirectoryOf(*name); !synced) return failed(journal, synced.error());
+    if (Result<void> removed = host.remove(name); !removed) return failed(journal, removed.error());
+    if (Result<void> synced = host.syncDirectoryOf(name); !synced) return failed(journal, synced.error());
   }
   return {0,
           concat("Forgot every merge pass: removed ", journal, " and ", folder->files, " file",
-                 (folder->files == 1 ? "" : "s"), " from ", folderName(prefix), ", ", freed,
+                 (folder->files == 1 ? "" : "s"), " from ", directory->folder().text, ", ", freed,
                  " bytes freed. Nothing can be undone now.\n"),
           ""};
 }

@@ -10,6 +10,7 @@
 
 #include "common/command_report.h"
 #include "files/host_files.h"
+#include "ledger/directory_view.h"
 
 namespace palverin {
 
@@ -51,6 +52,9 @@ enum class UndoMode { real, dryRun };
 [[nodiscard]] CommandReport undoPass(HostFiles& host, std::string_view prefix,
                                      std::optional<std::uint32_t> number = std::nullopt,
                                      UndoMode mode = UndoMode::real);
+// The same in the directory's names as the command made them.
+[[nodiscard]] CommandReport undoPass(HostFiles& host, const DirectoryView& directory,
+                                     std::optional<std::uint32_t> number, UndoMode mode);
 [[nodiscard]] inline CommandReport undoNewestPass(HostFiles& host, std::string_view prefix) {
   return undoPass(host, prefix);
 }

@@ -10,9 +10,6 @@
 
 namespace palverin {
 
-// A name inside the folder, which names the folder as the directory to sync.
-inline std::string someFileInFolder(std::string_view prefix) { return inFolder(prefix, "X.DAT"); }
-
 // A moved duplicate's name in the folder: the pass and the duplicate's place in
 // it, "00003-07.DAT" for the seventh duplicate of pass 3. When that name is
 // taken already (a file left by something else), the next free one of

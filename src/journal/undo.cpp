@@ -35,11 +35,8 @@ struct UndoPlan {
 };
 
 struct Names {
-  std::string_view prefix;
-  std::string base;
-  DosName baseName;
-  DosName indexName;
-  DosName journalName;
+  const DirectoryView& dir;
+  NamedFile base;
 };
 
 std::string failureText(FailureKind kind) { return std::string(failureMessage(kind)); }
@@ -57,18 +54,19 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
   if (pass.moves.empty()) return {};
   // The kept files are looked at only in the folder itself, never through a
   // link or anything else put under its name.
-  PALVERIN_TRY_ASSIGN(const DosName folder, nameOf(folderName(names.prefix)));
-  PALVERIN_TRY_ASSIGN(const EntryKind kind, host.kindOf(folder));
+  PALVERIN_TRY_ASSIGN(const EntryKind kind, host.kindOf(names.dir.folder().name));
   if (kind != EntryKind::Directory && kind != EntryKind::Missing) {
-    plan.problems.push_back(folderName(names.prefix) + ": not a folder of palverin's own (a link, a file or a FIFO)");
+    plan.problems.push_back(names.dir.folder().text + ": not a folder of palverin's own (a link, a file or a FIFO)");
     return {};
   }
   for (const Move& move : pass.moves) {
-    PALVERIN_TRY_ASSIGN(std::string original, ledgerDataFileName(names.prefix, move.number));
-    const std::string kept = inFolder(names.prefix, move.folderFile);
-    Result<DosName> originalName = nameOf(original);
-    Result<DosName> keptName = nameOf(kept);
-    if (!originalName || !keptName) return fail(FailureKind::BadFileName);
+    Result<NamedFile> originalFile = names.dir.dataFile(move.number);
+    Result<NamedFile> keptFile = names.dir.folderFile(move.folderFile);
+    if (!originalFile || !keptFile) return fail(FailureKind::BadFileName);
+    const std::string& original = originalFile->text;
+    const std::string& kept = keptFile->text;
+    const DosName* originalName = &originalFile->name;
+    const DosName* keptName = &keptFile->name;
     PALVERIN_TRY_ASSIGN(const EntryKind standing, host.kindOf(*originalName));
     if (standing == EntryKind::Other || standing == EntryKind::Directory) {
       plan.problems.push_back(original + ": a link, a directory or a device stands under this name");
@@ -97,8 +95,8 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
 }
 
 Result<void> checkIndex(HostFiles& host, const Names& names, const PassEntry& pass, UndoPlan& plan) {
-  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host, names.indexName));
-  const std::string index = indexFileName(names.prefix);
+  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host, names.dir.index().name));
+  const std::string index = names.dir.index().text;
   if (!pass.indexExisted) {
     // The index step created it empty; nothing could match in an empty index.
     if (length && *length > 0)
@@ -115,7 +113,7 @@ Result<void> checkIndex(HostFiles& host, const Names& names, const PassEntry& pa
   for (const Blanking& blanking : pass.blankings) {
     const std::uint64_t offset = static_cast<std::uint64_t>(blanking.record - 1) * kIndexRecordLength;
     if (blanking.bytes.size() < kIndexRecordLength && now == offset + kIndexRecordLength) lengthFits = true;
-    PALVERIN_TRY_ASSIGN(std::string bytes, bytesOf(host, names.indexName, offset, offset + kIndexRecordLength));
+    PALVERIN_TRY_ASSIGN(std::string bytes, bytesOf(host, names.dir.index().name, offset, offset + kIndexRecordLength));
     if (bytes.starts_with(blanking.bytes)) continue;  // as before the pass
     if (bytes == blankedForm(blanking.bytes)) {
       plan.entriesBack.push_back(&blanking);
@@ -134,20 +132,20 @@ Result<void> checkIndex(HostFiles& host, const Names& names, const PassEntry& pa
 Result<void> checkAppended(HostFiles& host, const Names& names, const PassEntry& pass, std::uint64_t now,
                            UndoPlan& plan) {
   if (now < pass.baseLength) {
-    plan.problems.push_back(names.base + concat(": ", now, " bytes long, shorter than the ", pass.baseLength,
+    plan.problems.push_back(names.base.text + concat(": ", now, " bytes long, shorter than the ", pass.baseLength,
                                                 " it had before the pass"));
     return {};
   }
   std::uint64_t from = pass.baseLength;
   for (const Appended& appended : pass.appended) {
     if (now < appended.length) {
-      plan.problems.push_back(names.base +
+      plan.problems.push_back(names.base.text +
                               concat(": ", now, " bytes long, the pass left it ", appended.length));
       return {};
     }
-    PALVERIN_TRY_ASSIGN(RangeSum sum, sumOf(host, names.baseName, from, appended.length));
+    PALVERIN_TRY_ASSIGN(RangeSum sum, sumOf(host, names.base.name, from, appended.length));
     if (sum.checksum != appended.checksum) {
-      plan.problems.push_back(names.base +
+      plan.problems.push_back(names.base.text +
                               concat(": the bytes the pass appended from offset ", from, " have changed"));
       return {};
     }
@@ -157,7 +155,7 @@ Result<void> checkAppended(HostFiles& host, const Names& names, const PassEntry&
   if (now > from) {
     // Added after the pass by something else (an editor, another program):
     // the undo would cut them off, so it says how to keep them.
-    plan.problems.push_back(names.base +
+    plan.problems.push_back(names.base.text +
                             concat(": ", now, " bytes long, the pass left it ", from, ": ", now - from,
                                    " bytes were added to it since. To keep them and undo the pass, save the bytes "
                                    "from offset ", from, " on (tail -c +", from + 1,
@@ -166,22 +164,22 @@ Result<void> checkAppended(HostFiles& host, const Names& names, const PassEntry&
     return {};
   }
   if (now != from) {
-    plan.problems.push_back(names.base + concat(": ", now, " bytes long, the pass left it ", from));
+    plan.problems.push_back(names.base.text + concat(": ", now, " bytes long, the pass left it ", from));
     return {};
   }
   if (!pass.appended.empty()) {
-    PALVERIN_TRY_ASSIGN(RangeSum head, sumOf(host, names.baseName, pass.start, pass.baseLength));
+    PALVERIN_TRY_ASSIGN(RangeSum head, sumOf(host, names.base.name, pass.start, pass.baseLength));
     if (head.checksum != pass.appended.back().headChecksum)
-      plan.problems.push_back(names.base +
+      plan.problems.push_back(names.base.text +
                               concat(": the bytes the pass wrote from offset ", pass.start, " have changed"));
   }
   return {};
 }
 
 Result<void> checkBase(HostFiles& host, const Names& names, const PassEntry& pass, UndoPlan& plan) {
-  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host, names.baseName));
+  PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host, names.base.name));
   if (!length) {
-    if (pass.baseExisted) plan.problems.push_back(names.base + ": missing");
+    if (pass.baseExisted) plan.problems.push_back(names.base.text + ": missing");
     return {};
   }
   const std::uint64_t now = *length;
@@ -189,7 +187,7 @@ Result<void> checkBase(HostFiles& host, const Names& names, const PassEntry& pas
   if (pass.baseExisted && now >= pass.baseLength) {
     // Its old bytes from the mark on are back (the mark is never among the
     // bytes a merge writes): only the cut may still be missing.
-    PALVERIN_TRY_ASSIGN(std::string tail, bytesOf(host, names.baseName, pass.start, pass.baseLength));
+    PALVERIN_TRY_ASSIGN(std::string tail, bytesOf(host, names.base.name, pass.start, pass.baseLength));
     const bool tailBack = tail == pass.tail && (!pass.tail.empty() || now == pass.baseLength);
     if (tailBack) {
       if (now > pass.baseLength) plan.base = BaseAction::Restore;
@@ -227,31 +225,28 @@ Result<void> withWriting(HostFiles& host, const DosName& name, std::string_view 
 
 Result<void> moveBack(HostFiles& host, const Names& names, const UndoPlan& plan, UndoPlace& at) {
   for (auto move = plan.movesBack.rbegin(); move != plan.movesBack.rend(); ++move) {
-    PALVERIN_TRY_ASSIGN(std::string original, ledgerDataFileName(names.prefix, (*move)->number));
-    const std::string kept = inFolder(names.prefix, (*move)->folderFile);
-    Result<DosName> from = nameOf(kept);
-    Result<DosName> to = nameOf(original);
-    if (!from || !to) return fail(FailureKind::BadFileName);
-    at = {kept, "rename"};
-    PALVERIN_TRY(host.moveFile(*from, *to, std::nullopt));
+    Result<NamedFile> kept = names.dir.folderFile((*move)->folderFile);
+    Result<NamedFile> original = names.dir.dataFile((*move)->number);
+    if (!kept || !original) return fail(FailureKind::BadFileName);
+    at = {kept->text, "rename"};
+    PALVERIN_TRY(host.moveFile(kept->name, original->name, std::nullopt));
   }
   if (plan.movesBack.empty()) return {};
-  PALVERIN_TRY_ASSIGN(DosName folder, nameOf(someFileInFolder(names.prefix)));
-  at = {folderName(names.prefix), "sync"};
-  PALVERIN_TRY(host.syncDirectoryOf(folder));
+  at = {names.dir.folder().text, "sync"};
+  PALVERIN_TRY(host.syncDirectoryOf(names.dir.inFolder().name));
   at = {"the ledger directory", "sync"};
-  return host.syncDirectoryOf(names.indexName);
+  return host.syncDirectoryOf(names.dir.index().name);
 }
 
 Result<void> restoreIndex(HostFiles& host, const Names& names, const PassEntry& pass, const UndoPlan& plan,
                           UndoPlace& at) {
-  const std::string index = indexFileName(names.prefix);
+  const std::string index = names.dir.index().text;
   if (plan.removeIndex) {
     at = {index, "remove"};
-    return host.remove(names.indexName);
+    return host.remove(names.dir.index().name);
   }
   if (plan.entriesBack.empty() && !plan.cutIndex) return {};
-  return withWriting(host, names.indexName, index, at, [&](int handle) -> Result<void> {
+  return withWriting(host, names.dir.index().name, index, at, [&](int handle) -> Result<void> {
     at.operation = "write";
     for (auto entry = plan.entriesBack.rbegin(); entry != plan.entriesBack.rend(); ++entry) {
       const std::uint64_t offset = static_cast<std::uint64_t>((*entry)->record - 1) * kIndexRecordLength;
@@ -266,15 +261,15 @@ Result<void> restoreIndex(HostFiles& host, const Names& names, const PassEntry& 
 Result<void> restoreBase(HostFiles& host, const Names& names, const PassEntry& pass, const UndoPlan& plan,
                          UndoPlace& at) {
   if (plan.base == BaseAction::Remove) {
-    at = {names.base, "remove"};
-    PALVERIN_TRY(host.remove(names.baseName));
+    at = {names.base.text, "remove"};
+    PALVERIN_TRY(host.remove(names.base.name));
     at = {"the ledger directory", "sync"};
-    return host.syncDirectoryOf(names.baseName);
+    return host.syncDirectoryOf(names.base.name);
   }
   if (plan.base != BaseAction::Restore) return {};
   // The old tail first, then the cut: between the two the file already holds
   // all its old bytes, which the next undo recognises.
-  return withWriting(host, names.baseName, names.base, at, [&](int handle) -> Result<void> {
+  return withWriting(host, names.base.name, names.base.text, at, [&](int handle) -> Result<void> {
     at.operation = "write";
     if (!pass.tail.empty()) PALVERIN_TRY(host.writeAt(handle, pass.start, pass.tail));
     at.operation = "truncate";
@@ -302,7 +297,7 @@ std::string summaryOf(const Names& names, const PassEntry& pass, const UndoPlan&
   std::string text = concat(words.undid, " pass ", pass.number, " of ", pass.date, ": base ", pass.base, "\n");
   switch (plan.base) {
     case BaseAction::Restore: {
-      text += concat("  ", names.base, " ", words.cutBack, " to its ", pass.baseLength, " bytes from before the pass");
+      text += concat("  ", names.base.text, " ", words.cutBack, " to its ", pass.baseLength, " bytes from before the pass");
       const std::uint64_t cut = plan.baseLengthNow - pass.baseLength;
       const std::uint64_t lines = figuresOf(pass).lines;
       if (cut > 0)
@@ -311,19 +306,19 @@ std::string summaryOf(const Names& names, const PassEntry& pass, const UndoPlan&
       break;
     }
     case BaseAction::Remove:
-      text += concat("  ", names.base, " ", words.removed, ": the pass had created it\n");
+      text += concat("  ", names.base.text, " ", words.removed, ": the pass had created it\n");
       break;
     case BaseAction::None:
-      text += concat("  ", names.base, " ", words.already, " as before the pass\n");
+      text += concat("  ", names.base.text, " ", words.already, " as before the pass\n");
       break;
   }
-  text += concat("  ", indexFileName(names.prefix), ": ", plan.entriesBack.size(), " blanked entr",
+  text += concat("  ", names.dir.index().text, ": ", plan.entriesBack.size(), " blanked entr",
                  plan.entriesBack.size() == 1 ? "y " : "ies ", words.givenBack, " ",
                  plan.entriesBack.size() == 1 ? "its" : "their", " text\n");
   for (const Blanking* entry : plan.entriesBack) text += concat("    ", entryText(*entry), "\n");
   if (!plan.movesBack.empty()) {
-    text += concat("  ", words.backFrom, " ", folderName(names.prefix), ":");
-    for (const Move* move : plan.movesBack) text += " LED" + move->number + ".DAT";
+    text += concat("  ", words.backFrom, " ", names.dir.folder().text, ":");
+    for (const Move* move : plan.movesBack) text += " " + ledgerDataFileName("", move->number).value_or(move->number);
     text += '\n';
   }
   return text;
@@ -335,24 +330,27 @@ CommandReport refused(std::string message) { return {1, "", "palverin: " + std::
 
 CommandReport undoPass(HostFiles& host, std::string_view prefix, std::optional<std::uint32_t> number,
                        UndoMode mode) {
-  const std::string journalText = journalFileName(prefix);
-  Result<DosName> journalName = nameOf(journalText);
-  Result<DosName> indexName = nameOf(indexFileName(prefix));
-  if (!journalName || !indexName) return refused("the ledger directory's names are refused: Bad file name");
+  const Result<DirectoryView> directory = DirectoryView::of(prefix);
+  if (!directory) return refused("the ledger directory's names are refused: Bad file name");
+  return undoPass(host, *directory, number, mode);
+}
+
+CommandReport undoPass(HostFiles& host, const DirectoryView& directory, std::optional<std::uint32_t> number,
+                       UndoMode mode) {
+  const std::string& journalText = directory.journal().text;
+  const DosName* journalName = &directory.journal().name;
   Result<JournalContents> contents = readJournal(host, *journalName);
   if (!contents) return refused(journalText + ": " + failureText(contents.error()));
   const auto history = historyOf(*contents);
   if (!history) return {1, "", journalRefusal(journalText, history.error())};
   const std::vector<PassEntry>& passes = history->passes;
-  const std::expected<std::size_t, std::string> chosen = choosePass(passes, number, prefix);
+  const std::expected<std::size_t, std::string> chosen = choosePass(passes, number, directory.prefix());
   if (!chosen) return refused(chosen.error());
   const auto pass = passes.begin() + static_cast<std::ptrdiff_t>(*chosen);
 
-  Result<std::string> base = ledgerDataFileName(prefix, pass->base);
-  Result<DosName> baseName = base ? nameOf(*base) : Result<DosName>(fail(base.error()));
-  if (!baseName)
-    return refused(concat("pass ", pass->number, ": its base ", pass->base, " names no data file"));
-  const Names names{prefix, *base, *baseName, *indexName, *journalName};
+  Result<NamedFile> base = directory.dataFile(pass->base);
+  if (!base) return refused(concat("pass ", pass->number, ": its base ", pass->base, " names no data file"));
+  const Names names{directory, std::move(*base)};
 
   UndoPlan plan;
   for (auto check : {checkMoves, checkIndex, checkBase}) {

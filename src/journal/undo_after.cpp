@@ -18,14 +18,13 @@ namespace {
 // The newest pass after `after` not undone, read afresh from the journal; 0
 // when there is none (passes are counted from 1). The refusal, when the
 // journal cannot be read or is not to be acted on.
-std::expected<std::uint32_t, std::string> newestAfter(HostFiles& host, std::string_view prefix, std::uint32_t after) {
-  const std::string journal = journalFileName(prefix);
+std::expected<std::uint32_t, std::string> newestAfter(HostFiles& host, const DirectoryView& directory,
+                                                      std::uint32_t after) {
+  const std::string& journal = directory.journal().text;
   const auto unreadable = [&](FailureKind kind) {
     return std::unexpected(concat("palverin: ", journal, ": ", failureMessage(kind), "; nothing more was changed\n"));
   };
-  const Result<DosName> name = nameOf(journal);
-  if (!name) return unreadable(name.error());
-  const Result<JournalContents> contents = readJournal(host, *name);
+  const Result<JournalContents> contents = readJournal(host, directory.journal().name);
   if (!contents) return unreadable(contents.error());
   const auto history = historyOf(*contents);
   if (!history) return std::unexpected(journalRefusal(journal, history.error()));
@@ -38,10 +37,14 @@ std::expected<std::uint32_t, std::string> newestAfter(HostFiles& host, std::stri
 }  // namespace
 
 CommandReport undoPassesAfter(HostFiles& host, std::string_view prefix, std::uint32_t after, UndoMode mode) {
+  const Result<DirectoryView> directory = DirectoryView::of(prefix);
+  if (!directory)
+    return {1, "", concat("palverin: ", journalFileName(prefix), ": ", failureMessage(directory.error()),
+                          "; nothing more was changed\n")};
   CommandReport report;
   std::uint32_t last = 0;
   for (int undone = 0;; ++undone) {
-    const std::expected<std::uint32_t, std::string> next = newestAfter(host, prefix, after);
+    const std::expected<std::uint32_t, std::string> next = newestAfter(host, *directory, after);
     if (!next) {
       report.status = 1;
       report.err += next.error();
@@ -54,11 +57,11 @@ CommandReport undoPassesAfter(HostFiles& host, std::string_view prefix, std::uin
     if (*next == last) {
       // Said undone, yet the journal does not say so: never loop on it.
       report.status = 1;
-      report.err += concat("palverin: pass ", last, " is not marked undone in ", journalFileName(prefix), "\n");
+      report.err += concat("palverin: pass ", last, " is not marked undone in ", directory->journal().text, "\n");
       return report;
     }
     last = *next;
-    CommandReport one = undoPass(host, prefix, *next, mode);
+    CommandReport one = undoPass(host, *directory, *next, mode);
     report.out += one.out;
     report.err += one.err;
     if (one.status != 0) {

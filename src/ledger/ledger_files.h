@@ -33,6 +33,8 @@ inline constexpr std::string_view kReviewPlanFile = "LEDGER.PLN";  // what --rev
 }
 // A file inside the undo folder.
 [[nodiscard]] std::string inFolder(std::string_view prefix, std::string_view file);
+// A name inside the folder, which names the folder as the directory to sync.
+[[nodiscard]] inline std::string someFileInFolder(std::string_view prefix) { return inFolder(prefix, "X.DAT"); }
 
 // prefix + "LED" + number + ".DAT". Refuses (BadFileName) a number holding ".",
 // "\", "/" or ":", so that it can only ever name a ledger data file.
