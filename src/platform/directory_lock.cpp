@@ -30,7 +30,7 @@ constexpr std::chrono::milliseconds kOrphanStep{10};
 // 0 when it does not say.
 pid_t lockTaker(const struct stat& status) {
   std::ifstream locks("/proc/locks");
-  std::array<char, 32> where{};
+  std::array<char, 64> where{};  // "fe:00:247066": room for any device and inode
   std::snprintf(where.data(), where.size(), "%02x:%02x:%llu", ::major(status.st_dev),
                 ::minor(status.st_dev), static_cast<unsigned long long>(status.st_ino));
   std::string line;
