@@ -184,8 +184,12 @@ void drawReview(Screen& screen, const Review& review, MemberFiles& files, std::s
   std::string tier(group.suggested.tier == suggest::Tier::sure ? "SURE" : "CHECK THESE");
   if (const std::optional<double> score = review.score()) tier += " " + scoreText(*score);
   put(screen, 2, 1, tier);
-  put(screen, 2, std::max(14, static_cast<int>(tier.size()) + 3), matchText(group.suggested, files.entries()));
-  putRight(screen, 2, decisionText(group.decision));
+  // The kind of match gives way to the decision, a blank between them.
+  const int kindColumn = std::max(14, static_cast<int>(tier.size()) + 3);
+  const std::string_view decision = decisionText(group.decision);
+  const auto kindRoom = static_cast<std::size_t>(Screen::kColumns - static_cast<int>(decision.size()) - kindColumn);
+  put(screen, 2, kindColumn, matchText(group.suggested, files.entries()).substr(0, kindRoom));
+  putRight(screen, 2, decision);
   put(screen, 3, 1, reasonsRow(review));
 
   const std::size_t members = group.suggested.members.size();
