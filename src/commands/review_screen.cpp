@@ -182,7 +182,11 @@ void drawReview(Screen& screen, const Review& review, MemberFiles& files, std::s
   const ReviewGroup& group = review.group();
   putRight(screen, 1, groupTitle(review));
   std::string tier(group.suggested.tier == suggest::Tier::sure ? "SURE" : "CHECK THESE");
-  if (const std::optional<double> score = review.score()) tier += " " + scoreText(*score);
+  // Appended piece by piece: g++ 12 warns falsely on " " + string in Release.
+  if (const std::optional<double> score = review.score()) {
+    tier += ' ';
+    tier += scoreText(*score);
+  }
   put(screen, 2, 1, tier);
   // The kind of match gives way to the decision, a blank between them.
   const int kindColumn = std::max(14, static_cast<int>(tier.size()) + 3);
