@@ -290,7 +290,8 @@ std::string entryText(const Blanking& blanking) {
   std::string_view bytes(blanking.bytes);
   bytes = bytes.substr(0, std::min(bytes.size(), kFieldColumns));
   while (bytes.size() > kNumberColumns && bytes.back() == ' ') bytes.remove_suffix(1);
-  return utf8Text(bytes.substr(0, kNumberColumns)) + " " + utf8Text(bytes.substr(std::min(bytes.size(), kNumberColumns)));
+  return concat(utf8Text(bytes.substr(0, kNumberColumns)), " ",
+                utf8Text(bytes.substr(std::min(bytes.size(), kNumberColumns))));
 }
 
 std::string summaryOf(const Names& names, const PassEntry& pass, const UndoPlan& plan, const UndoWords& words) {
@@ -318,7 +319,9 @@ std::string summaryOf(const Names& names, const PassEntry& pass, const UndoPlan&
   for (const Blanking* entry : plan.entriesBack) text += concat("    ", entryText(*entry), "\n");
   if (!plan.movesBack.empty()) {
     text += concat("  ", words.backFrom, " ", names.dir.folder().text, ":");
-    for (const Move* move : plan.movesBack) text += " " + ledgerDataFileName("", move->number).value_or(move->number);
+    // concat, not " " + name: g++ 12 warns falsely on that in Release.
+    for (const Move* move : plan.movesBack)
+      text += concat(" ", ledgerDataFileName("", move->number).value_or(move->number));
     text += '\n';
   }
   return text;
