@@ -124,7 +124,7 @@ std::optional<Detour> RunFlow::mergeDuplicate() {
     if (auto failure = attempt(Step::P11dAppendDuplicateDataFile, [&]() -> Result<void> {
           PALVERIN_TRY(appendDuplicateDataFile(ledger, duplicate.dataFile, state_.baseFile,
                                                state_.duplicateFile, journalDuplicateReads(),
-                                               [&] { return journalAppending(); }));
+                                               [&] { return journalAppending(); }, journalBaseSync()));
           return journalAppended();
         })) {
       // Whether the file is there decides if it may still be deleted; when

@@ -21,8 +21,14 @@ Result<void> RunFlow::journalAppended() { return d_.journal.appended(currentDupl
 
 Result<void> RunFlow::takeOutDuplicate() { return d_.journal.takeOut(d_.files, currentDuplicate()); }
 
+BaseSync RunFlow::journalBaseSync() const {
+  return d_.journal.syncsBaseAtEnd() ? BaseSync::AtPassEnd : BaseSync::EachDuplicate;
+}
+
 Result<void> RunFlow::journalEndPass() {
-  // The blanks are on the disk before the journal says the pass is complete.
+  // The appends and the blanks are on the disk before the journal says the
+  // pass is complete.
+  if (d_.journal.syncsBaseAtEnd()) PALVERIN_TRY(d_.files.syncFile(state_.baseFile));
   PALVERIN_TRY(d_.files.syncFile(state_.index.file));
   return d_.journal.endPass();
 }

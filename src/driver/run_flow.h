@@ -47,6 +47,7 @@ class RunFlow {
   [[nodiscard]] ReadWatcher* journalDuplicateReads();  // P11d, before the file is opened
   [[nodiscard]] Result<void> journalAppending();   // P11d, once the lines are written
   [[nodiscard]] Result<void> journalAppended();    // P11d, once the base is synced
+  [[nodiscard]] BaseSync journalBaseSync() const;  // P11d: after each duplicate, or at P12
   [[nodiscard]] Result<void> takeOutDuplicate();   // P11g: kept aside, or deleted
   [[nodiscard]] Result<void> journalEndPass();     // P12
   void journalPassRefused();                       // P9 or P10: an opening failed

@@ -171,7 +171,13 @@ Result<void> JournalFile::open(const DosName& name, const JournalContents& read)
     PALVERIN_TRY(host_.sync(handle_));
   }
   // Synced with the first record that has to be on the disk.
-  if (end_ == 0) PALVERIN_TRY(append(formatLine()));
+  if (end_ == 0) return append(formatLine());
+  // The same length in the new version: a reader of version 2 then refuses
+  // the records it does not know as of a later version, not as damage.
+  if (read.version == 2) {
+    const std::string line = formatRecord(formatLine());
+    PALVERIN_TRY(host_.writeAt(handle_, 0, line));
+  }
   return {};
 }
 

@@ -3,8 +3,10 @@
 // (16 hex digits) over the rest of the line. A line torn by a crash fails its
 // checksum or lacks its line end, and is left out; the next writer cuts it off.
 // The first line says what the file is and in which version:
-// "JOURNAL palverin 2 CHECKSUM". A journal without it is of version 1, the
-// version before the line was written, and reads the same.
+// "JOURNAL palverin 3 CHECKSUM". A journal without it is of version 1, the
+// version before the line was written, and reads the same. Version 3 added
+// the KEEP record (a move planned ahead); a writer of this version says so on
+// the first line of a version 2 journal before it appends.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +33,7 @@ struct JournalRecord {
 
 inline constexpr std::string_view kJournalFormatKind = "JOURNAL";
 inline constexpr std::string_view kJournalFormatName = "palverin";
-inline constexpr std::uint32_t kJournalVersion = 2;
+inline constexpr std::uint32_t kJournalVersion = 3;
 
 // Why a journal that is there is not to be acted on, and where: nothing may
 // append to it, cut its tail or remove it.

@@ -32,8 +32,12 @@ class MergeJournal {
   // P11d, once the duplicate's lines are written to the base, before the
   // base is synced.
   [[nodiscard]] virtual Result<void> appending(const PlannedDuplicate& duplicate) = 0;
-  // P11d, once the base is synced.
+  // P11d, once the base is synced (or, when it is synced at the pass's end,
+  // once the duplicate's lines are written out).
   [[nodiscard]] virtual Result<void> appended(const PlannedDuplicate& duplicate) = 0;
+  // Whether the base is synced once at P12, before endPass, in place of after
+  // each duplicate: a journal that can take back what no sync has made durable.
+  [[nodiscard]] virtual bool syncsBaseAtEnd() const { return false; }
   // P11g: the duplicate's data file leaves the ledger set. The deletion's
   // failure kinds: BadFileName, FileNotFound, FileAlreadyOpen, PathFileAccessError.
   [[nodiscard]] virtual Result<void> takeOut(FileTable& files, const PlannedDuplicate& duplicate) = 0;

@@ -145,7 +145,6 @@ Result<void> PassJournal::beginPass(std::string_view prefix, const PassPlan& pla
   appendedUpTo_ = pass_.baseLength;
   baseWrites_.restartAt(appendedUpTo_);
   headLines_ = 0;
-  planned_.clear();
   moved_.clear();
   return {};
 }
@@ -171,18 +170,20 @@ Result<void> PassJournal::planPass(const PassPlan& plan) {
     PALVERIN_TRY_ASSIGN(DosName name, nameOf(*duplicate.dataFile.name));
     PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, name));
     if (!length) continue;
-    // Its MOVE record, with the sum of its bytes, follows its append.
+    // Its MOVE record, with the sum of its bytes, goes with END.
     PALVERIN_TRY_ASSIGN(std::string kept, freeFolderFile(duplicate.position));
-    planned_.push_back(
+    const Move& move = pass_.kept.emplace_back(
         Move{.position = duplicate.position, .number = duplicate.number, .folderFile = std::move(kept)});
+    records.push_back(keepRecord(pass_.number, move));
   }
   pending_ = false;
-  if (records.size() == head && planned_.empty()) {
+  if (records.size() == head) {
     // Only the pass itself: nothing will change that needs it on the disk first.
     for (const JournalRecord& record : records) PALVERIN_TRY(file_.append(record));
     return {};
   }
-  // Before the index is written or the base appended to.
+  // Before the index is written or the base appended to: the one sync the
+  // changes of the pass wait for.
   return appendAndSync(records);
 }
 
@@ -234,11 +235,9 @@ Result<RangeSum> PassJournal::appendedSum(const DosName& baseName, std::uint64_t
 
 Result<void> PassJournal::appending(const PlannedDuplicate& duplicate) {
   if (!passOpen_) return fail(FailureKind::InternalError);
-  unsyncedMove_.reset();
-  const auto planned = std::ranges::find(planned_, duplicate.number, &Move::number);
-  const bool recorded =
-      std::ranges::find(pass_.moves, duplicate.number, &Move::number) != pass_.moves.end();
-  if (planned == planned_.end() || recorded) return {};
+  const auto planned = std::ranges::find(pass_.kept, duplicate.number, &Move::number);
+  const bool read = std::ranges::find(pass_.moves, duplicate.number, &Move::number) != pass_.moves.end();
+  if (planned == pass_.kept.end() || read) return {};
   // The bytes the append read, and only what it left unread read now.
   PALVERIN_TRY_ASSIGN(DosName name, hostNameOf(duplicate.dataFile));
   const bool watched = duplicateReads_.number() == duplicate.number;
@@ -247,21 +246,12 @@ Result<void> PassJournal::appending(const PlannedDuplicate& duplicate) {
   Move move = *planned;
   move.length = kept->length;
   move.checksum = kept->checksum;
-  PALVERIN_TRY(file_.append(moveRecord(pass_.number, move)));
-  // On its way to the disk while the base is synced: the base's sync then
-  // carries it, and the journal's own sync finds little left to do.
-  file_.startSync();
   pass_.moves.push_back(std::move(move));
-  unsyncedMove_ = duplicate.number;
   return {};
 }
 
 Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
   if (!passOpen_) return fail(FailureKind::InternalError);
-  if (unsyncedMove_ == duplicate.number) {
-    PALVERIN_TRY(file_.sync());
-    unsyncedMove_.reset();
-  }
   PALVERIN_TRY_ASSIGN(DosName baseName, nameOf(baseName_));
   Checksum headSum;
   PALVERIN_TRY_ASSIGN(const FileRange head, addRange(host_, baseName, pass_.start, pass_.baseLength, headSum,
@@ -269,27 +259,23 @@ Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
   PALVERIN_TRY_ASSIGN(RangeSum added, appendedSum(baseName, head.fileLength));
   appendedUpTo_ += added.length;
   baseWrites_.restartAt(appendedUpTo_);
-  const Appended record{.position = duplicate.position,
-                        .length = appendedUpTo_,
-                        .headChecksum = headSum.value(),
-                        .checksum = added.checksum,
-                        .lines = added.lines + head.lines - headLines_};
+  pass_.appended.push_back(Appended{.position = duplicate.position,
+                                    .length = appendedUpTo_,
+                                    .headChecksum = headSum.value(),
+                                    .checksum = added.checksum,
+                                    .lines = added.lines + head.lines - headLines_});
   headLines_ = head.lines;
-  pass_.appended.push_back(record);
-  // Written after the base's sync, so never on the disk ahead of its bytes;
-  // it travels with the journal's next sync.
-  return file_.append(appendedRecord(pass_.number, record));
+  return {};
 }
 
 Result<void> PassJournal::takeOut(FileTable& files, const PlannedDuplicate& duplicate) {
   PALVERIN_TRY_ASSIGN(const std::string name, duplicate.dataFile.name);
   if (!passOpen_) return fail(FailureKind::FileNotFound);
   const auto move = std::ranges::find(pass_.moves, duplicate.number, &Move::number);
-  // Only a file whose MOVE record is on the disk may leave the ledger set: one
-  // that was not there when the pass was planned, or was not appended, or was
-  // moved already, is left alone.
-  if (move == pass_.moves.end() || unsyncedMove_ == duplicate.number ||
-      std::ranges::find(moved_, duplicate.number) != moved_.end())
+  // Only a file the intent names and the append read whole may leave the
+  // ledger set: one that was not there when the pass was planned, or was not
+  // appended, or was moved already, is left alone.
+  if (move == pass_.moves.end() || std::ranges::find(moved_, duplicate.number) != moved_.end())
     return fail(FailureKind::FileNotFound);
   // The file whose bytes the MOVE record sums, and no other: a file or link put
   // under its name since the append read it stays where it is.
@@ -311,8 +297,15 @@ Result<void> PassJournal::endPass() {
     PALVERIN_TRY(host_.syncDirectoryOf(*ledgerDirectory));
     PALVERIN_TRY(host_.syncDirectoryOf(*folder));
   }
+  // The base and the index are on the disk (the pass synced them), and now
+  // both directories: what these records describe can no longer be taken back
+  // by a crash.
   std::vector<JournalRecord> records;
   if (std::exchange(pending_, false)) records.push_back(passRecord(pass_));  // a pass never planned
+  // Every file the append read whole, moved or not: the undo looks for each
+  // where the pass left it, and refuses what stands in its place.
+  for (const Move& move : pass_.moves) records.push_back(moveRecord(pass_.number, move));
+  for (const Appended& appended : pass_.appended) records.push_back(appendedRecord(pass_.number, appended));
   records.push_back(markRecord("END", pass_.number));
   return appendAndSync(records);
 }

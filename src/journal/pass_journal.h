@@ -1,51 +1,55 @@
 #pragma once
 // The write-ahead side of the journal, as a merge pass uses it: before a step
-// changes a file, what it is about to change is in LEDGER.JNL on the disk.
+// changes a file, what it is about to change is in LEDGER.JNL on the disk. A
+// pass syncs six times whatever the number of duplicates: the intent, then the
+// base, the index, the ledger directory and the folder, then the END (and the
+// ledger directory once more for each of the journal and the folder that the
+// pass creates: the host puts every entry it creates on the disk at once).
 //
 //   beginPass    before the base's data file is opened for appending: its
 //                length, where writing will start and the bytes from there on
 //                (written and synced at once only when that opening or the
 //                index's creates a file); LEDGER.UND made or found a directory
-//   planPass     once the index is open: the PASS record if still unwritten,
-//                every blanking of the pass with the record's bytes (one sync
-//                for all), and a free name in LEDGER.UND for every duplicate's
-//                data file that the pass will move
-//   appending    once a duplicate's lines are written to the base, before the
-//                base is synced: the duplicate's MOVE record (its length and
-//                the checksum of the bytes the append read), its writing
-//                started so that the base's sync carries it
-//   appended     after the base is synced: the MOVE record synced, then the
-//                APPENDED record (how far the base reaches), unsynced
-//   takeOut      in place of the deletion: the file goes into LEDGER.UND
-//   endPass      the pass is complete; the moves are made durable
+//   planPass     once the index is open, the intent in one sync: the PASS
+//                record if still unwritten, every blanking of the pass with
+//                the record's bytes, and a KEEP record naming the free place
+//                in LEDGER.UND of every duplicate's data file the pass will
+//                move
+//   appending    once a duplicate's lines are written to the base: the length
+//                and checksum of the file the append read, held for END
+//   appended     the base's length and checksum so far, held for END
+//   takeOut      in place of the deletion: the file goes into LEDGER.UND, the
+//                same file the append read, unsynced
+//   endPass      once the base and the index are synced: both directories
+//                synced, then MOVE and APPENDED records and END in one sync
 //
 // The invariants the order keeps, each checked by the crash tests
 // (tests/journal/journal_crash_test.cpp), which name the one a crash relies on:
 //
-//   1. The PASS record (the base's length, start and tail, the index's length)
-//      is on the disk before any ledger file is created or changed: synced by
-//      beginPass when an opening will create the base or the index, else
-//      written by planPass and synced there whenever the pass will blank an
-//      entry or append a duplicate.
-//   2. Every BLANK record, with the record's bytes before blanking, is on the
-//      disk before the index is written.
-//   3. A MOVE record, with the file's length and checksum and its name in the
-//      folder, is on the disk before the file is moved into LEDGER.UND. It is
-//      written after the append: until then the file is where it was, and an
-//      undo that finds no MOVE leaves it there. It may reach the disk before
-//      the base's new bytes do; the undo then finds the file in place.
-//   4. A duplicate's lines are in the base and the base is synced before its
-//      APPENDED record is written, and before the file leaves the ledger
-//      directory: no APPENDED record is ever on the disk ahead of the bytes
-//      it describes.
-//   5. END is written and synced only after LEDGER.NDX (by the pass), the
-//      ledger directory and the folder are synced: a pass with END on the disk
-//      has every blank and every move durable.
+//   1. The intent (the PASS record with the base's length, start and tail and
+//      the index's length; every BLANK with the record's bytes before
+//      blanking; a KEEP for every file the pass may move, naming its place in
+//      the folder) is on the disk before any ledger file is created or
+//      changed, and so is the journal's own entry when the journal is new.
+//      The PASS record alone is synced by beginPass when an opening will
+//      create the base or the index.
+//   2. Between the intent and END nothing is synced on its own: the blanks,
+//      the appends and the moves may reach the disk in any order, whole or in
+//      part, and each is taken back from the intent alone. The base is cut to
+//      its old length with its tail put back, each blanked record gets its
+//      bytes, and each file found under its KEEP name in the folder (and not
+//      in the ledger directory) goes back: a rename leaves the file whole in
+//      one of the two directories.
+//   3. The folder is a directory on the disk before a file is moved into it.
+//   4. No record that lets the undo check a file more closely (MOVE with the
+//      kept file's length and checksum, APPENDED with the base's) is written
+//      before the base, LEDGER.NDX, the ledger directory and the folder are
+//      synced: none is ever on the disk ahead of the bytes it describes.
+//   5. END travels with those records in one sync: a pass with END on the
+//      disk has every blank, append and move durable.
 //   6. Records are appended only behind the last whole one: a torn line is cut
 //      off before the first append, and a new journal starts with its format
-//      line. An APPENDED record needs no sync of its own: it only lets the undo
-//      check the base more closely, and travels with the next sync (the next
-//      duplicate's MOVE, or END).
+//      line.
 
 #include <cstdint>
 #include <optional>
@@ -121,16 +125,17 @@ class PassJournal final : public MergeJournal {
   [[nodiscard]] WriteWatcher* baseWrites() override { return &baseWrites_; }
   // Sums the duplicate's data file as it is read, for its MOVE record.
   [[nodiscard]] ReadWatcher* duplicateReads(const PlannedDuplicate& duplicate) override;
-  // The MOVE record of a duplicate whose data file is to be moved, written
-  // and its writing begun, before the base is synced.
+  // The length and checksum of a duplicate's data file that is to be moved,
+  // held for its MOVE record.
   [[nodiscard]] Result<void> appending(const PlannedDuplicate& duplicate) override;
-  // Once the base is synced: the MOVE record synced, then the APPENDED record
-  // written.
+  // The base's APPENDED record, held for END.
   [[nodiscard]] Result<void> appended(const PlannedDuplicate& duplicate) override;
+  // The base is synced once, before END, not after each duplicate.
+  [[nodiscard]] bool syncsBaseAtEnd() const override { return true; }
   // Moves the file into LEDGER.UND in place of deleting it; FileNotFound for a
-  // file without its MOVE record (not planned, not appended, or moved already),
-  // PathFileAccessError when the file under its name is not the one the
-  // append read (or that cannot be told): that one stays where it is.
+  // file not planned, not appended, or moved already; PathFileAccessError
+  // when the file under its name is not the one the append read (or that
+  // cannot be told): that one stays where it is.
   [[nodiscard]] Result<void> takeOut(FileTable& files, const PlannedDuplicate& duplicate) override;
   [[nodiscard]] Result<void> endPass() override;
   [[nodiscard]] Result<void> passRefused() override;
@@ -156,9 +161,7 @@ class PassJournal final : public MergeJournal {
   std::uint64_t headLines_ = 0;
   AppendedBytes baseWrites_;
   KeptBytes duplicateReads_;
-  std::vector<Move> planned_;       // the moves planned, length and checksum still to come
   std::vector<std::string> moved_;  // the duplicates this pass has moved so far
-  std::optional<std::string> unsyncedMove_;  // a duplicate whose MOVE record is not synced yet
 };
 
 }  // namespace palverin

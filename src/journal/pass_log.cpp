@@ -144,6 +144,11 @@ bool HistoryReader::read(const JournalRecord& record) {
     Blanking& blanking = pass->blankings.emplace_back();
     return Fields(record).number(number).number(blanking.record).hex(blanking.bytes).done();
   }
+  if (record.kind == "KEEP") {
+    Move& move = pass->kept.emplace_back();
+    return Fields(record).number(number).number(move.position).hex(move.number).text(move.folderFile).done() &&
+           keptAsThePassKeepsIt(*pass, move);
+  }
   if (record.kind == "MOVE") {
     Move& move = pass->moves.emplace_back();
     return Fields(record)
@@ -198,6 +203,10 @@ JournalRecord passRecord(const PassEntry& pass) {
 JournalRecord blankRecord(std::uint32_t pass, const Blanking& blanking) {
   return {"BLANK",
           {decimal(pass), decimal(static_cast<std::uint64_t>(blanking.record)), hexOf(blanking.bytes)}};
+}
+
+JournalRecord keepRecord(std::uint32_t pass, const Move& move) {
+  return {"KEEP", {decimal(pass), decimal(move.position), hexOf(move.number), move.folderFile}};
 }
 
 JournalRecord moveRecord(std::uint32_t pass, const Move& move) {

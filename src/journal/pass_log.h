@@ -4,6 +4,7 @@
 //
 //   PASS n date base existed length start tail index-existed index-length dup...
 //   BLANK n record bytes            (the record's bytes before blanking)
+//   KEEP n position number folder-file    (a move planned: where the file will go)
 //   MOVE n position number length checksum folder-file
 //   APPENDED n position length head-checksum checksum lines
 //   END n          UNDO n          UNDONE n
@@ -58,7 +59,8 @@ struct PassEntry {
   bool indexExisted = false;
   std::uint64_t indexLength = 0;
   std::vector<Blanking> blankings;
-  std::vector<Move> moves;
+  std::vector<Move> kept;   // the moves planned (KEEP): no length or checksum yet
+  std::vector<Move> moves;  // the moves made (MOVE), with the file's length and checksum
   std::vector<Appended> appended;
   bool ended = false;
   bool undoStarted = false;
@@ -77,6 +79,7 @@ struct PassFigures {
 
 [[nodiscard]] JournalRecord passRecord(const PassEntry& pass);
 [[nodiscard]] JournalRecord blankRecord(std::uint32_t pass, const Blanking& blanking);
+[[nodiscard]] JournalRecord keepRecord(std::uint32_t pass, const Move& move);
 [[nodiscard]] JournalRecord moveRecord(std::uint32_t pass, const Move& move);
 [[nodiscard]] JournalRecord appendedRecord(std::uint32_t pass, const Appended& appended);
 // END, UNDO or UNDONE.

@@ -50,8 +50,23 @@ std::string blankedForm(const std::string& held) {
   return record;
 }
 
+// The moves the pass made or may have made: each MOVE record (the kept file's
+// length and checksum known), and in a pass cut short before its END each
+// KEEP without one, whose file is wherever the rename left it, whole.
+std::vector<const Move*> movesOf(const PassEntry& pass) {
+  std::vector<const Move*> moves;
+  moves.reserve(pass.moves.size() + pass.kept.size());
+  for (const Move& move : pass.moves) moves.push_back(&move);
+  if (pass.ended) return moves;
+  for (const Move& kept : pass.kept)
+    if (std::ranges::find(pass.moves, kept.position, &Move::position) == pass.moves.end()) moves.push_back(&kept);
+  std::ranges::sort(moves, {}, &Move::position);
+  return moves;
+}
+
 Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pass, UndoPlan& plan) {
-  if (pass.moves.empty()) return {};
+  const std::vector<const Move*> moves = movesOf(pass);
+  if (moves.empty()) return {};
   // The kept files are looked at only in the folder itself, never through a
   // link or anything else put under its name.
   PALVERIN_TRY_ASSIGN(const EntryKind kind, host.kindOf(names.dir.folder().name));
@@ -59,7 +74,8 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
     plan.problems.push_back(names.dir.folder().text + ": not a folder of palverin's own (a link, a file or a FIFO)");
     return {};
   }
-  for (const Move& move : pass.moves) {
+  for (const Move* planned : moves) {
+    const Move& move = *planned;
     Result<NamedFile> originalFile = names.dir.dataFile(move.number);
     Result<NamedFile> keptFile = names.dir.folderFile(move.folderFile);
     if (!originalFile || !keptFile) return fail(FailureKind::BadFileName);
@@ -81,6 +97,14 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
     }
     if (there) {
       plan.problems.push_back(original + ": a file has reappeared under this name");
+      continue;
+    }
+    // A move only planned holds no sum: the name in the folder was free when
+    // the pass planned it, under the directory's lock, and only the rename
+    // puts the file there.
+    const bool summed = std::ranges::find(pass.moves, move.position, &Move::position) != pass.moves.end();
+    if (!summed) {
+      plan.movesBack.push_back(&move);
       continue;
     }
     PALVERIN_TRY_ASSIGN(RangeSum sum, sumOf(host, *keptName, 0));

@@ -69,7 +69,7 @@ Result<TextFile> openBaseForAppending(LedgerFiles ledger, const DataFile& base) 
 
 Result<void> appendDuplicateDataFile(LedgerFiles ledger, const DataFile& duplicate,
                                      TextFile baseFile, TextFile& duplicateFile, ReadWatcher* reads,
-                                     const std::function<Result<void>()>& beforeSync) {
+                                     const std::function<Result<void>()>& beforeSync, BaseSync sync) {
   PALVERIN_TRY_ASSIGN(const std::string name, duplicate.name);
   PALVERIN_TRY_ASSIGN(const TextFile file, ledger.files.openForReading(name));
   duplicateFile = file;
@@ -77,6 +77,7 @@ Result<void> appendDuplicateDataFile(LedgerFiles ledger, const DataFile& duplica
   PALVERIN_TRY(showLines(ledger, Step::P11dAppendDuplicateDataFile, duplicateFile, &baseFile));
   PALVERIN_TRY(ledger.files.flushFile(baseFile));
   if (beforeSync) PALVERIN_TRY(beforeSync());
+  if (sync == BaseSync::AtPassEnd) return {};
   // On the disk, not just written out: the duplicate's file may be deleted next.
   return ledger.files.syncFile(baseFile);
 }

@@ -2,6 +2,7 @@
 // The ledger data files of a pass: the base's shown and appended to, each
 // duplicate's shown, appended and deleted.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,14 +26,21 @@ struct LedgerFiles {
 
 [[nodiscard]] Result<void> showBaseDataFile(LedgerFiles ledger, const DataFile& base);
 [[nodiscard]] Result<TextFile> openBaseForAppending(LedgerFiles ledger, const DataFile& base);
+// When the base's appended lines go on the disk: before the duplicate's file
+// may be deleted, or once for the whole pass, when the duplicates' files are
+// kept aside and a journal says how to take the pass back.
+enum class BaseSync : std::uint8_t { EachDuplicate, AtPassEnd };
+
 // Opens the duplicate's data file into `duplicateFile` (closed by the caller),
-// shows and appends each line, then writes the base's buffer out and syncs it.
-// `reads`, when given, sees the bytes the duplicate's file gives as it is read;
-// `beforeSync`, when given, runs once every line is written, before the sync.
+// shows and appends each line, then writes the base's buffer out and syncs it
+// (unless `sync` leaves that to the pass's end). `reads`, when given, sees the
+// bytes the duplicate's file gives as it is read; `beforeSync`, when given,
+// runs once every line is written, before the sync.
 [[nodiscard]] Result<void> appendDuplicateDataFile(LedgerFiles ledger, const DataFile& duplicate,
                                                    TextFile baseFile, TextFile& duplicateFile,
                                                    ReadWatcher* reads = nullptr,
-                                                   const std::function<Result<void>()>& beforeSync = {});
+                                                   const std::function<Result<void>()>& beforeSync = {},
+                                                   BaseSync sync = BaseSync::EachDuplicate);
 [[nodiscard]] Result<void> deleteDuplicateDataFile(LedgerFiles ledger,
                                                    const DataFile& duplicate);
 

@@ -45,7 +45,7 @@ err=$(cd "$dir" && "$E2E_PROGRAM" --forget </dev/null 2>&1 >/dev/null)
 # would change or remove it refuses, naming its line, and changes nothing.
 advice="palverin: move LEDGER.JNL aside by hand (rename it) to start a new journal; the passes it records cannot be undone without it"
 later="palverin: use the palverin that wrote it, or move LEDGER.JNL aside by hand; the passes it records cannot be undone without it"
-for header in 'JOURNAL ledgerfix 2 0123456789abcdef' 'JOURNAL palverin 3 0123456789abcdef'; do
+for header in 'JOURNAL ledgerfix 2 0123456789abcdef' 'JOURNAL palverin 4 0123456789abcdef'; do
   dir=$(e2e_scratch_dir "foreign-${header:8:9}")
   cp -r "$examples/." "$dir"
   printf '101 123\n' >"$E2E_SCRATCH/plan.txt"
@@ -56,7 +56,7 @@ for header in 'JOURNAL ledgerfix 2 0123456789abcdef' 'JOURNAL palverin 3 0123456
   cp "$E2E_SCRATCH/journal" "$dir/LEDGER.JNL"
   case "$header" in
     *ledgerfix*) said="palverin: LEDGER.JNL:1: written by ledgerfix, not by palverin; nothing was changed"$'\n'"$advice" ;;
-    *) said="palverin: LEDGER.JNL:1: written by a later palverin (journal version 3; this one reads up to 2); nothing was changed"$'\n'"$later" ;;
+    *) said="palverin: LEDGER.JNL:1: written by a later palverin (journal version 4; this one reads up to 3); nothing was changed"$'\n'"$later" ;;
   esac
   (cd "$dir" && ls -lR --time-style=full-iso . >"$E2E_SCRATCH/before")
   for command in "--forget --yes" "--undo" "--undo --to 0" "--redo 1" "--plan $E2E_SCRATCH/plan.txt"; do

@@ -214,16 +214,14 @@ class CrashingHost final : public HostFiles {
 // journal must already hold on the disk when the change is made.
 std::string invariantFor(const std::string& change) {
   if (change.starts_with("write LEDGER.NDX"))
-    return "invariant 2 (the BLANK records before the index is written)";
-  if (change.starts_with("sync LEDGER.NDX"))
-    return "invariant 5 (END only once the blanks are on the disk)";
+    return "invariant 1 (the intent, every BLANK in it, on the disk before the index is written)";
   if (change.starts_with("sync "))
-    return "invariant 4 (no APPENDED record on the disk ahead of the base's bytes)";
+    return "invariants 2 and 5 (the pass taken back from its intent until END follows the syncs)";
   if (change.starts_with("move "))
-    return "invariants 3 and 4 (the MOVE record, and the lines in the base, before the move)";
+    return "invariants 1 and 2 (the KEEP record on the disk names where the file went, whole)";
   if (change.starts_with("make "))
-    return "no invariant (the folder holds nothing until a MOVE names a file for it)";
-  return "invariant 1 (the PASS record before a ledger file is created or changed)";
+    return "no invariant (the folder holds nothing until a KEEP names a file for it)";
+  return "invariant 1 (the intent on the disk before a ledger file is created or changed)";
 }
 
 void prepareSample(JournalRig& rig) {
@@ -240,7 +238,8 @@ void prepareSample(JournalRig& rig) {
 }
 
 // What the journal calls complete is on the disk: every entry such a pass
-// blanked is still blank after the crash.
+// blanked is still blank after the crash, and its base still holds what the
+// pass appended.
 void expectCompletePassesOnTheDisk(JournalRig& rig, const std::string& label) {
   Result<DosName> name = canonicalName("LEDGER.JNL");
   ASSERT_TRUE(name);
@@ -251,10 +250,15 @@ void expectCompletePassesOnTheDisk(JournalRig& rig, const std::string& label) {
   const std::string index = rig.read("LEDGER.NDX");
   for (const PassEntry& pass : history->passes) {
     if (!pass.ended || pass.undoStarted) continue;
+    // (Unless a later pass took it as a duplicate.)
+    if (!pass.appended.empty() && rig.exists("LED" + pass.base + ".DAT")) {
+      EXPECT_GE(rig.read("LED" + pass.base + ".DAT").size(), pass.appended.back().length)
+          << label << ": pass " << pass.number << " complete, its base shorter than it left it (invariant 5)";
+    }
     for (const Blanking& blanking : pass.blankings) {
       const std::size_t offset = static_cast<std::size_t>(blanking.record - 1) * 47;
       EXPECT_EQ(index.substr(offset + 5, 40), std::string(40, ' '))
-          << label << ": pass " << pass.number << " complete, record " << blanking.record << " not blank";
+          << label << ": pass " << pass.number << " complete, record " << blanking.record << " not blank (invariant 5)";
     }
   }
 }

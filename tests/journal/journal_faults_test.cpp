@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "common/text.h"
 #include "journal/journal_rig.h"
 
 namespace palverin {
@@ -111,45 +112,53 @@ TEST(JournalFaults, NoDescriptorLeftIsNoMissingJournal) {
   EXPECT_EQ(rig.history().status, 0);
 }
 
-// The journal of one pass with its MOVE record for the duplicate at position
-// 1 rewritten by `forge`, with a valid checksum.
-std::string forgedJournal(const std::string& journal, const std::function<void(JournalRecord&)>& forge) {
+// The journal of one pass with its `kind` record (KEEP or MOVE) for the
+// duplicate at position 1 rewritten by `forge`, with a valid checksum.
+std::string forgedJournal(const std::string& journal, std::string_view kind,
+                          const std::function<void(JournalRecord&)>& forge) {
   std::string forged;
   std::size_t start = 0;
   for (std::size_t end; (end = journal.find('\n', start)) != std::string::npos; start = end + 1) {
     JournalRecord record;
     EXPECT_TRUE(parseRecord(std::string_view(journal).substr(start, end - start), record));
-    if (record.kind == "MOVE" && record.fields[1] == "1") forge(record);
+    if (record.kind == kind && record.fields[1] == "1") forge(record);
     forged += formatRecord(record);
   }
   return forged;
 }
 
+// The kept file's name in a KEEP or MOVE record: the last field.
+std::string& folderFileOf(JournalRecord& record) { return record.fields.back(); }
+
 TEST(JournalFaults, AForgedKeptFileNameIsDamageAndNothingMoves) {
   const std::pair<const char*, std::function<void(JournalRecord&)>> kForgeries[] = {
-      {"a name outside the folder", [](JournalRecord& r) { r.fields[5] = "..\\..\\X.DAT"; }},
-      {"another pass's name", [](JournalRecord& r) { r.fields[5] = "00002-01.DAT"; }},
-      {"another position's name", [](JournalRecord& r) { r.fields[5] = "00001-02.DAT"; }},
-      {"a name of another form", [](JournalRecord& r) { r.fields[5] = "00001-01.EXE"; }},
+      {"a name outside the folder", [](JournalRecord& r) { folderFileOf(r) = "..\\..\\X.DAT"; }},
+      {"another pass's name", [](JournalRecord& r) { folderFileOf(r) = "00002-01.DAT"; }},
+      {"another position's name", [](JournalRecord& r) { folderFileOf(r) = "00001-02.DAT"; }},
+      {"a name of another form", [](JournalRecord& r) { folderFileOf(r) = "00001-01.EXE"; }},
       {"a position the pass does not have", [](JournalRecord& r) { r.fields[1] = "7"; }},
       {"a pass the record is not in", [](JournalRecord& r) { r.fields[0] = "2"; }},
   };
-  for (const auto& [name, forge] : kForgeries) {
-    JournalRig rig;
-    (void)afterOnePass(rig);
-    rig.write("X.DAT", "NOT A LEDGER FILE\r\n");
-    rig.write("LEDGER.JNL", forgedJournal(rig.read("LEDGER.JNL"), forge));
-    const auto merged = rig.ledgerFiles();
-    const auto kept = rig.dir.entries("LEDGER.UND");
+  // The planned move in the intent, and the move END records.
+  const std::pair<std::string_view, int> kRecords[] = {{"KEEP", 4}, {"MOVE", 7}};
+  for (const auto& [kind, line] : kRecords) {
+    for (const auto& [name, forge] : kForgeries) {
+      JournalRig rig;
+      (void)afterOnePass(rig);
+      rig.write("X.DAT", "NOT A LEDGER FILE\r\n");
+      rig.write("LEDGER.JNL", forgedJournal(rig.read("LEDGER.JNL"), kind, forge));
+      const auto merged = rig.ledgerFiles();
+      const auto kept = rig.dir.entries("LEDGER.UND");
 
-    const CommandReport refused = rig.undo();
-    EXPECT_EQ(refused.status, 1) << name;
-    EXPECT_TRUE(refused.err.starts_with("palverin: LEDGER.JNL:5: damaged: a record (MOVE) that does not fit the "
-                                        "records before it; nothing was changed\n"))
-        << name << ": " << refused.err;
-    EXPECT_EQ(rig.ledgerFiles(), merged) << name;
-    EXPECT_EQ(rig.dir.entries("LEDGER.UND"), kept) << name;
-    EXPECT_EQ(rig.read("X.DAT"), "NOT A LEDGER FILE\r\n") << name;
+      const CommandReport refused = rig.undo();
+      EXPECT_EQ(refused.status, 1) << kind << ", " << name;
+      EXPECT_TRUE(refused.err.starts_with(concat("palverin: LEDGER.JNL:", line, ": damaged: a record (", kind,
+                                                 ") that does not fit the records before it; nothing was changed\n")))
+          << kind << ", " << name << ": " << refused.err;
+      EXPECT_EQ(rig.ledgerFiles(), merged) << kind << ", " << name;
+      EXPECT_EQ(rig.dir.entries("LEDGER.UND"), kept) << kind << ", " << name;
+      EXPECT_EQ(rig.read("X.DAT"), "NOT A LEDGER FILE\r\n") << kind << ", " << name;
+    }
   }
 }
 

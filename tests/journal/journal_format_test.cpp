@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +46,7 @@ TEST(JournalFormat, ANewJournalStartsWithItsFormatLine) {
   ASSERT_EQ(rig.runPasses({"123 456"}), 0);
   ASSERT_EQ(rig.runPasses({"123 789"}), 0);
   const std::string journal = rig.read("LEDGER.JNL");
-  EXPECT_EQ(journal.substr(0, journal.find('\n') + 1), formatRecord({"JOURNAL", {"palverin", "2"}}));
+  EXPECT_EQ(journal.substr(0, journal.find('\n') + 1), formatRecord({"JOURNAL", {"palverin", "3"}}));
   EXPECT_EQ(journal.find("JOURNAL", 1), std::string::npos) << "the line is written once";
 }
 
@@ -110,15 +112,16 @@ TEST(JournalFormat, OnlyAFormatLineOfOursUpToThisVersionIsActedOn) {
       {"", 1, "", false},
       {formatRecord({"JOURNAL", {"palverin", "2"}}), 2, "", false},
       {formatRecord({"JOURNAL", {"palverin", "1"}}), 1, "", false},
-      {formatRecord({"JOURNAL", {"palverin", "3"}}), 0,
-       "written by a later palverin (journal version 3; this one reads up to 2)", true},
+      {formatRecord({"JOURNAL", {"palverin", "3"}}), 3, "", false},
+      {formatRecord({"JOURNAL", {"palverin", "4"}}), 0,
+       "written by a later palverin (journal version 4; this one reads up to 3)", true},
       {formatRecord({"JOURNAL", {"palverin", "0"}}), 0, "its format line cannot be read", false},
       {formatRecord({"JOURNAL", {"palverin", "2x"}}), 0, "its format line cannot be read", false},
       {formatRecord({"JOURNAL", {"palverin"}}), 0, "its format line cannot be read", false},
       {formatRecord({"JOURNAL", {"ledgerfix", "2"}}), 0, "written by ledgerfix, not by palverin", false},
       // Another program's line need not carry this program's checksum.
       {"JOURNAL ledgerfix 2 5d41402abc4b2a76\n", 0, "written by ledgerfix, not by palverin", false},
-      {"JOURNAL palverin 3\n", 0, "written by a later palverin (journal version 3; this one reads up to 2)", true},
+      {"JOURNAL palverin 4\n", 0, "written by a later palverin (journal version 4; this one reads up to 3)", true},
       {"JOURNAL \x1b[2J 2 x\n", 0, "written by \\x1b[2J, not by palverin", false},
   };
   for (const auto& c : cases) {
@@ -171,6 +174,74 @@ TEST(JournalFormat, ADamagedJournalIsRefusedAtItsLine) {
     ASSERT_EQ(rig.runPasses({"123 456"}), 0);
     rig.write("LEDGER.JNL", c.damage(linesOf(rig.read("LEDGER.JNL"))));
     expectEveryCommandRefuses(rig, c.said + "; nothing was changed\n" + kForeignAdvice, c.what);
+  }
+}
+
+// Two passes as the version before the KEEP record wrote them: the first
+// moved 456 and 789 into the folder, each MOVE synced before its move; the
+// second, 791, had no data file. The files as those passes left them.
+constexpr std::string_view kVersion2Journal =
+    "JOURNAL palverin 2 e685ad1b3a07a38f\n"
+    "PASS 1 2027-01-04T20:05:30+00:00 3030313233 1 10 6 1a4f4c44 1 235 3030343536 3030373839 9f427a5efd8d393b\n"
+    "BLANK 1 2 303034353642414b455220202020202020202020202020202020202020202020202020202020202020202020200d0a"
+    " 134b2a573a07da7d\n"
+    "BLANK 1 3 303037383942414b455220202020202020202020202020202020202020202020202020202020202020202020200d0a"
+    " 7569275ae50ee6fb\n"
+    "MOVE 1 1 3030343536 6 f82b2f2356f836b9 00001-01.DAT 03ed49349a7ca9a6\n"
+    "APPENDED 1 1 12 15282c7455de63e8 909ea6239fe26009 1 46d9691d9a7ad2ec\n"
+    "MOVE 1 2 3030373839 7 7b3cbeb8c7ca8b2c 00001-02.DAT 389c9c6fac5c4027\n"
+    "APPENDED 1 2 19 15282c7455de63e8 7b3cbeb8c7ca8b2c 1 192df6ac1eca0009\n"
+    "END 1 a3cfb9301609b3ad\n"
+    "PASS 2 2027-01-04T20:05:30+00:00 3030373930 1 8 8 - 1 235 3030373931 80ad2c9f26b7c39b\n"
+    "BLANK 2 5 3030373931534d49544820202020202020202020202020202020202020202020202020202020202020202020200d0a"
+    " cc34bd43dd612fbc\n"
+    "END 2 5ff2183001c34318\n";
+
+std::string blankedEntry(std::string_view number) { return std::string(number) + std::string(40, ' ') + "\r\n"; }
+
+// The sample directory as those two passes left it; what it held before them.
+std::map<std::string, std::string> leftByVersion2Passes(JournalRig& rig) {
+  rig.write("LED00123.DAT", "BASE\r\n\x1A" "OLD");
+  rig.write("LED00456.DAT", "FOUR\r\n");
+  rig.write("LED00789.DAT", "SEVEN\r\n");
+  rig.write("LED00790.DAT", "NINETY\r\n");
+  rig.prepare();
+  auto before = rig.ledgerFiles();
+  std::string index = rig.read("LEDGER.NDX");
+  for (const auto& [record, number] : {std::pair{2, "00456"}, {3, "00789"}, {5, "00791"}})
+    index.replace(static_cast<std::size_t>(record - 1) * 47, 47, blankedEntry(number));
+  rig.write("LEDGER.NDX", index);
+  rig.write("LED00123.DAT", "BASE\r\nFOUR\r\nSEVEN\r\n");
+  std::filesystem::remove(rig.dir.path("LED00456.DAT"));
+  std::filesystem::remove(rig.dir.path("LED00789.DAT"));
+  rig.write("LEDGER.UND/00001-01.DAT", "FOUR\r\n");
+  rig.write("LEDGER.UND/00001-02.DAT", "SEVEN\r\n");
+  rig.write("LEDGER.JNL", kVersion2Journal);
+  return before;
+}
+
+TEST(JournalFormat, AVersion2JournalUndoesAndTakesPassesOfThisVersion) {
+  for (const bool passAdded : {false, true}) {
+    SCOPED_TRACE(passAdded ? "a pass of this version added" : "as it was written");
+    JournalRig rig;
+    const auto before = leftByVersion2Passes(rig);
+    if (passAdded) {
+      rig.write("LED00456.DAT", "FOUR AGAIN\r\n");
+      ASSERT_EQ(rig.runPasses({"790 456"}), 0);
+      const std::string journal = rig.read("LEDGER.JNL");
+      EXPECT_TRUE(journal.starts_with(formatRecord({"JOURNAL", {"palverin", "3"}}))) << journal;
+      EXPECT_NE(journal.find("\nKEEP 3 1 3030343536 00003-01.DAT "), std::string::npos) << journal;
+      EXPECT_EQ(rig.history().status, 0);
+      EXPECT_EQ(rig.undo().status, 0);
+      EXPECT_EQ(rig.read("LED00456.DAT"), "FOUR AGAIN\r\n");
+      std::filesystem::remove(rig.dir.path("LED00456.DAT"));
+    }
+    for (int pass = 2; pass >= 1; --pass) {
+      const CommandReport undone = rig.undo();
+      EXPECT_EQ(undone.status, 0) << undone.err;
+      EXPECT_TRUE(undone.out.starts_with("Undid pass " + std::to_string(pass) + " ")) << undone.out;
+    }
+    EXPECT_EQ(rig.ledgerFiles(), before);
   }
 }
 
