@@ -79,7 +79,8 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
       }))
     return std::unexpected(*d);
   if (auto d = step(Step::P10OpenLedgerIndex, [&]() -> Result<void> {
-        Result<LedgerIndex> index = openLedgerIndex(files, state_.prefix, state_.plan.duplicateNumbers());
+        Result<LedgerIndex> index =
+            openLedgerIndex(files, state_.prefix, state_.plan.duplicateNumbers(), &state_.indexMemory);
         if (!index) journalPassRefused();
         PALVERIN_TRY_ASSIGN(state_.index, index);
         PALVERIN_TRY(state_.plan.settle(files, state_.index));

@@ -22,6 +22,8 @@ struct RunState {
   std::size_t currentDuplicate = 0;                   // position in request.duplicates
   TextFile baseFile;                                  // open for appending from P9
   LedgerIndex index;                                  // open from P10
+  // LEDGER.NDX as the run last read or wrote it, kept from pass to pass.
+  IndexMemory indexMemory;
   // The facts of the pass: its numbers and their data files from P5, each
   // duplicate's index record and the rest from P10.
   PassPlan plan;

@@ -34,7 +34,7 @@ Result<void> FileTable::refuseIfOpen(const DosName& name) {
 Result<int> FileTable::openSlot(DosName name, HostOpen how, OpenMode mode, FailureKind whenFull) {
   PALVERIN_TRY_ASSIGN(const int slot, freeSlot(whenFull));
   PALVERIN_TRY_ASSIGN(const HostFile host, host_.open(name, how));
-  auto identity = host_.identity(host.handle);
+  Result<FileIdentity> identity = host.identity ? Result<FileIdentity>(*host.identity) : host_.identity(host.handle);
   Result<std::uint64_t> start = std::uint64_t{0};
   if (identity && mode == OpenMode::Appending) start = appendingStart(host_, host.handle);
   if (!identity || !start) {

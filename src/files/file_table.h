@@ -125,6 +125,8 @@ class FileTable {
   [[nodiscard]] Result<std::size_t> readRecordBlock(RecordFile file, std::int32_t first,
                                                     std::span<char> bytes);
   [[nodiscard]] Result<std::uint32_t> fileLength(RecordFile file);
+  // The host's stamp of the open file (none when the host cannot give one).
+  [[nodiscard]] Result<std::optional<FileStamp>> fileStamp(RecordFile file);
 
   // Closing. Nothing happens for a file that is not open.
   [[nodiscard]] Result<void> closeFile(TextFile file);

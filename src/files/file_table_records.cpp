@@ -73,4 +73,10 @@ Result<std::uint32_t> FileTable::fileLength(RecordFile handle) {
   return static_cast<std::uint32_t>(length);
 }
 
+Result<std::optional<FileStamp>> FileTable::fileStamp(RecordFile handle) {
+  OpenFile* open = slotOf(handle.slot, handle.generation);
+  if (open == nullptr || open->mode != OpenMode::Record) return fail(FailureKind::BadFileNameOrNumber);
+  return host_.stamp(open->host.handle);
+}
+
 }  // namespace palverin

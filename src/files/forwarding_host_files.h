@@ -25,6 +25,7 @@ class ForwardingHostFiles : public HostFiles {
   void startSync(int h) override { inner_.startSync(h); }
   Result<void> close(int h) override { return inner_.close(h); }
   Result<FileIdentity> identity(int h) override { return inner_.identity(h); }
+  Result<std::optional<FileStamp>> stamp(int h) override { return inner_.stamp(h); }
   Result<bool> exists(const DosName& n) override { return inner_.exists(n); }
   Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
   Result<bool> isLink(const DosName& n) override { return inner_.isLink(n); }

@@ -34,16 +34,31 @@ enum class HostOpen {
 // What a directory entry is, without following a link.
 enum class EntryKind { Missing, File, Directory, Other };  // Other: a link, FIFO, device
 
-struct HostFile {
-  int handle = -1;
-  bool writable = false;
-};
-
 // Identifies a host file, so that two names of one file are known as one.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   friend bool operator==(FileIdentity, FileIdentity) = default;
+};
+
+// What says whether an open file is still as it was last looked at: its
+// identity, length and change times. Any write moves the change time (Linux
+// gives a change right after a look a time of its own).
+struct FileStamp {
+  FileIdentity identity;
+  std::uint64_t length = 0;
+  std::int64_t changedSeconds = 0;
+  std::int64_t changedNanoseconds = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+struct HostFile {
+  int handle = -1;
+  bool writable = false;
+  // The opened file's identity, when the opening learnt it (else ask identity()).
+  std::optional<FileIdentity> identity;
 };
 
 class HostFiles {
@@ -67,6 +82,11 @@ class HostFiles {
   virtual void startSync(int handle) = 0;
   [[nodiscard]] virtual Result<void> close(int handle) = 0;
   [[nodiscard]] virtual Result<FileIdentity> identity(int handle) = 0;
+  // The open file's stamp; none from a host that cannot tell a change by it.
+  [[nodiscard]] virtual Result<std::optional<FileStamp>> stamp(int handle) {
+    (void)handle;
+    return std::optional<FileStamp>{};
+  }
 
   // Does a file of that name exist? (A missing directory is no failure: false.)
   [[nodiscard]] virtual Result<bool> exists(const DosName& name) = 0;

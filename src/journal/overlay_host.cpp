@@ -68,7 +68,7 @@ Result<HostFile> OverlayHost::open(const DosName& name, HostOpen how) {
   }
   const int handle = nextHandle_++;
   open_[handle] = Open{keyOf(name)};
-  return HostFile{handle, !readsOnly(how)};
+  return HostFile{.handle = handle, .writable = !readsOnly(how), .identity = std::nullopt};
 }
 
 Result<OverlayHost::File*> OverlayHost::fileOf(int handle) {

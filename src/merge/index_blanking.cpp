@@ -12,7 +12,7 @@ Result<void> blankIndexEntry(FileTable& files, const LedgerIndex& index, const P
   std::string bytes = duplicate.recordBytes;
   if (bytes.size() != kIndexRecordLength) return fail(FailureKind::InternalError);
   std::fill(bytes.begin() + kNumberColumns, bytes.begin() + kFieldColumns, ' ');
-  return files.writeRecord(index.file, *duplicate.record, bytes);
+  return writeIndexRecord(files, index, *duplicate.record, bytes);
 }
 
 }  // namespace palverin

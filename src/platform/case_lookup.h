@@ -2,6 +2,8 @@
 // Finding a DOS name's component among the entries of a case-sensitive host
 // directory.
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +18,11 @@ class DirectoryTables;
 // that way (ledger.ndx and Ledger.ndx, neither written so), the lowest in byte
 // order is taken, so the same file is chosen every time. Nothing when no entry
 // matches. The last step asks the directory's table, not the directory.
+// `status`, when given, receives the entry's own status (lstat) when the
+// lookup took it, so that the caller need not ask the host again.
 [[nodiscard]] std::optional<std::string> findEntry(DirectoryTables& tables, const std::string& directory,
-                                                   std::string_view written, std::string_view upperCase);
+                                                   std::string_view written, std::string_view upperCase,
+                                                   std::optional<struct stat>* status = nullptr);
 
 // Present unless the host says plainly that it is not there; any other answer
 // (no search permission, say) is left to the operation that follows to report.

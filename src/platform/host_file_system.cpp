@@ -70,16 +70,24 @@ int openRetrying(const std::string& path, int flags) {
 }
 
 
-// The descriptor as a regular file, now in blocking mode; a FIFO, a device, a
-// socket or a directory is no ledger file.
-Result<void> keepIfRegular(int descriptor, HostOperation operation) {
+// The descriptor as a regular file; a FIFO, a device, a socket or a directory
+// is no ledger file. Its identity, from the same look. O_NONBLOCK, which kept
+// the opening from waiting on a FIFO, changes nothing for a regular file's
+// reads and writes, so it stays.
+Result<FileIdentity> keepIfRegular(int descriptor, HostOperation operation) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) return fail(failureForErrno(operation, errno));
   if (!S_ISREG(status.st_mode)) return fail(FailureKind::PathFileAccessError);
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    return fail(failureForErrno(operation, errno));
-  return {};
+  return identityFrom(status);
+}
+
+// The entry's own status: the lookup's, else asked now.
+bool entryStatus(const PosixHostFiles::HostPath& where, struct stat& status) {
+  if (where.status) {
+    status = *where.status;
+    return true;
+  }
+  return ::lstat(where.path.c_str(), &status) == 0;
 }
 
 // A file made by CreateNew is held (an exclusive flock) as long as it is open,
@@ -95,9 +103,9 @@ bool holdCreated(int descriptor, const std::string& path) {
 }
 
 // What the deletion of a file refuses: a directory, and a file marked read-only.
-Result<void> refuseAsDeletion(const std::string& path) {
+Result<void> refuseAsDeletion(const PosixHostFiles::HostPath& where) {
   struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return fail(failureForErrno(HostOperation::Remove, errno));
+  if (!entryStatus(where, status)) return fail(failureForErrno(HostOperation::Remove, errno));
   if (S_ISDIR(status.st_mode)) return fail(FailureKind::PathFileAccessError);
   if (!S_ISLNK(status.st_mode) && (status.st_mode & kAnyWriteBit) == 0)
     return fail(FailureKind::PathFileAccessError);
@@ -143,9 +151,10 @@ Result<PosixHostFiles::HostPath> PosixHostFiles::hostPathOf(const DosName& name)
     if (!entry) return fail(FailureKind::PathNotFound);
     result.directory = joinPath(result.directory, *entry);
   }
-  if (!isDirectory(result.directory)) return fail(FailureKind::PathNotFound);
   auto entry = findEntry(*tables_, result.directory,
-                         writtenPart(name, name.directories.size(), name.file), name.file);
+                         writtenPart(name, name.directories.size(), name.file), name.file, &result.status);
+  // An entry found proves its directory; only a name not found asks.
+  if (!entry && !isDirectory(result.directory)) return fail(FailureKind::PathNotFound);
   result.exists = entry.has_value();
   result.entry = entry.value_or(name.file);
   result.path = joinPath(result.directory, result.entry);
@@ -175,7 +184,7 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
   bool writable = rule.writes;
   int flags = rule.flags;
   struct stat status {};
-  if (where.exists && ::lstat(where.path.c_str(), &status) == 0) {
+  if (where.exists && entryStatus(where, status)) {
     // Looked at before the opening too, so that nothing else is emptied.
     if (!S_ISREG(status.st_mode)) return fail(FailureKind::PathFileAccessError);
     // DOS's read-only attribute: judged from the mode, so root is held to it too.
@@ -198,7 +207,8 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
     descriptor = openRetrying(where.path, O_RDONLY);
   }
   if (descriptor < 0) return fail(failureForErrno(rule.operation, errno));
-  if (auto regular = keepIfRegular(descriptor, rule.operation); !regular) {
+  const Result<FileIdentity> regular = keepIfRegular(descriptor, rule.operation);
+  if (!regular) {
     ::close(descriptor);
     return fail(regular.error());
   }
@@ -212,20 +222,18 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
       return fail(failureForErrno(rule.operation, error));
     }
   }
-  return HostFile{descriptor, writable};
+  return HostFile{descriptor, writable, *regular};
 }
 
 Result<std::size_t> PosixHostFiles::readAt(int handle, std::uint64_t offset, std::span<char> buffer) {
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    const ssize_t count = ::pread(handle, buffer.data() + done, buffer.size() - done,
-                                  static_cast<off_t>(offset + done));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return fail(failureForErrno(HostOperation::Read, errno));
-    if (count == 0) break;
-    done += static_cast<std::size_t>(count);
+  // Every file opened here is a regular file, whose short read (of the
+  // buffers asked for here, far below the 2 GB a read may give) is its end:
+  // one read, not a second to hear nothing more.
+  for (;;) {
+    const ssize_t count = ::pread(handle, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) return fail(failureForErrno(HostOperation::Read, errno));
   }
-  return done;
 }
 
 Result<void> PosixHostFiles::writeAt(int handle, std::uint64_t offset, std::span<const char> bytes) {
@@ -278,16 +286,32 @@ Result<FileIdentity> PosixHostFiles::identity(int handle) {
   return identityFrom(status);
 }
 
+Result<std::optional<FileStamp>> PosixHostFiles::stamp(int handle) {
+  struct stat status {};
+  if (::fstat(handle, &status) != 0) return fail(failureForErrno(HostOperation::Status, errno));
+  return std::optional<FileStamp>{FileStamp{.identity = identityFrom(status),
+                                            .length = static_cast<std::uint64_t>(status.st_size),
+                                            .changedSeconds = status.st_ctim.tv_sec,
+                                            .changedNanoseconds = status.st_ctim.tv_nsec,
+                                            .modifiedSeconds = status.st_mtim.tv_sec,
+                                            .modifiedNanoseconds = status.st_mtim.tv_nsec}};
+}
+
 Result<bool> PosixHostFiles::exists(const DosName& name) {
   auto where = hostPathOf(name);
   if (!where) return where.error() == FailureKind::PathNotFound ? Result<bool>(false) : fail(where.error());
-  return where->exists && !isDirectory(where->path);
+  if (!where->exists) return false;
+  // A link is followed: one to a directory is no file.
+  if (where->status && !S_ISLNK(where->status->st_mode)) return !S_ISDIR(where->status->st_mode);
+  return !isDirectory(where->path);
 }
 
 Result<FileIdentity> PosixHostFiles::identityOf(const DosName& name) {
   PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
+  if (!where.exists) return fail(FailureKind::FileNotFound);
+  if (where.status && !S_ISLNK(where.status->st_mode)) return identityFrom(*where.status);
   struct stat status {};
-  if (!where.exists || ::stat(where.path.c_str(), &status) != 0) return fail(FailureKind::FileNotFound);
+  if (::stat(where.path.c_str(), &status) != 0) return fail(FailureKind::FileNotFound);
   return identityFrom(status);
 }
 
@@ -300,7 +324,7 @@ Result<bool> PosixHostFiles::isLink(const DosName& name) {
 Result<void> PosixHostFiles::remove(const DosName& name) {
   PALVERIN_TRY_ASSIGN(auto where, hostPathOf(name));
   if (!where.exists) return fail(FailureKind::FileNotFound);
-  PALVERIN_TRY(refuseAsDeletion(where.path));
+  PALVERIN_TRY(refuseAsDeletion(where));
   DirectoryTables::OwnChange removal = tables_->beginChange(where.directory);
   if (retried([&] { return ::unlink(where.path.c_str()); }) != 0)
     return fail(failureForErrno(HostOperation::Remove, errno));
@@ -340,7 +364,7 @@ Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to, st
   PALVERIN_TRY_ASSIGN(const HostPath source, hostPathOf(from));
   if (!source.exists) return fail(FailureKind::FileNotFound);
   // Taken out of the ledger set as a deletion would take it, with its refusals.
-  PALVERIN_TRY(refuseAsDeletion(source.path));
+  PALVERIN_TRY(refuseAsDeletion(source));
   PALVERIN_TRY_ASSIGN(const HostPath target, hostPathOf(to));
   if (target.exists) return fail(FailureKind::FileAlreadyExists);
   // The folder side is opened without following a link, and the rename is

@@ -7,6 +7,8 @@
 // the program creates gets the upper-case name. A file without any write
 // permission bit counts as read-only, whoever runs the program.
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +36,7 @@ class PosixHostFiles final : public HostFiles {
   void startSync(int handle) override;
   Result<void> close(int handle) override;
   Result<FileIdentity> identity(int handle) override;
+  Result<std::optional<FileStamp>> stamp(int handle) override;
   Result<bool> exists(const DosName& name) override;
   Result<FileIdentity> identityOf(const DosName& name) override;
   Result<bool> isLink(const DosName& name) override;
@@ -55,6 +58,9 @@ class PosixHostFiles final : public HostFiles {
     std::string entry;
     std::string path;
     bool exists = false;
+    // The entry's own status as the lookup found it (none: not taken, or not
+    // there): what the operation that follows would otherwise ask again.
+    std::optional<struct stat> status;
   };
   // PathNotFound for an unmapped drive or a directory part that does not exist.
   [[nodiscard]] Result<HostPath> hostPathOf(const DosName& name) const;

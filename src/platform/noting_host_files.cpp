@@ -86,6 +86,10 @@ Result<FileIdentity> NotingHostFiles::identity(int handle) {
   return noting<FileIdentity>(handle, [&] { return host_.identity(handle); });
 }
 
+Result<std::optional<FileStamp>> NotingHostFiles::stamp(int handle) {
+  return noting<std::optional<FileStamp>>(handle, [&] { return host_.stamp(handle); });
+}
+
 Result<bool> NotingHostFiles::exists(const DosName& name) {
   return noting<bool>(name, [&] { return host_.exists(name); });
 }

@@ -25,6 +25,7 @@ class NotingHostFiles final : public HostFiles {
   void startSync(int handle) override { host_.startSync(handle); }
   Result<void> close(int handle) override;
   Result<FileIdentity> identity(int handle) override;
+  Result<std::optional<FileStamp>> stamp(int handle) override;
   Result<bool> exists(const DosName& name) override;
   Result<FileIdentity> identityOf(const DosName& name) override;
   Result<bool> isLink(const DosName& name) override;

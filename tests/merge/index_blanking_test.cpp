@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "files/forwarding_host_files.h"
 #include "ledger/pass_plan.h"
 #include "support/failing_host_files.h"
 #include "support/ledger_dir.h"
@@ -32,10 +36,10 @@ std::vector<PlannedDuplicate> planned(const std::vector<std::string>& numbers) {
 
 // Opens the index as a pass does: the duplicates take their records from its scan.
 Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix,
-                                    std::vector<PlannedDuplicate>& duplicates) {
+                                    std::vector<PlannedDuplicate>& duplicates, IndexMemory* memory = nullptr) {
   PassPlan plan;
   plan.duplicates = duplicates;
-  Result<LedgerIndex> index = palverin::openLedgerIndex(files, prefix, plan.duplicateNumbers());
+  Result<LedgerIndex> index = palverin::openLedgerIndex(files, prefix, plan.duplicateNumbers(), memory);
   if (index) plan.takeRecords(*index);
   duplicates = plan.duplicates;
   return index;
@@ -287,6 +291,78 @@ TEST_F(IndexBlanking, HostFailuresReachTheCaller) {
     (void)table.closeAllFiles();
   }
   EXPECT_EQ(dir.read("LEDGER.NDX"), bytes);
+}
+
+// ---- the index kept from pass to pass ------------------------------------
+
+// Counts the bytes read from the host: whether an opening read the index.
+class CountingReads final : public ForwardingHostFiles {
+ public:
+  using ForwardingHostFiles::ForwardingHostFiles;
+  Result<std::size_t> readAt(int h, std::uint64_t o, std::span<char> b) override {
+    Result<std::size_t> count = ForwardingHostFiles::readAt(h, o, b);
+    if (count) read_ += *count;
+    return count;
+  }
+  [[nodiscard]] std::size_t takeRead() { return std::exchange(read_, 0); }
+
+ private:
+  std::size_t read_ = 0;
+};
+
+// Passes over one kept memory: a pass that finds the index as the run left it
+// reads nothing and sees its own blanks; a change another program made between
+// two passes (as long as the index is not open) is read.
+TEST(IndexMemoryKept, AnIndexOnlyTheRunChangedIsNotReadAgain) {
+  const std::string a = record("00123", "SMITH JOHN");
+  const std::string b = record("00456", "SMITH JOHN");
+  const std::string c = record("00789", "BROWN ANN");
+  struct Case {
+    std::string name;
+    std::function<void(testing::LedgerDir&)> between;  // after the first pass
+    bool readAgain;
+    std::string recordOf789;  // as the second pass finds it
+  };
+  const Case cases[] = {
+      {"nothing else", [](testing::LedgerDir&) {}, false, c},
+      {"rewritten, same length",
+       [&](testing::LedgerDir& d) { d.write("LEDGER.NDX", a + blanked("00456") + record("00789", "GREEN ANN")); },
+       true, record("00789", "GREEN ANN")},
+      {"a record added",
+       [&](testing::LedgerDir& d) { d.write("LEDGER.NDX", d.read("LEDGER.NDX") + record("00999", "NEW")); }, true,
+       c},
+      {"replaced by another file",
+       [&](testing::LedgerDir& d) {
+         d.write("OTHER.NDX", a + blanked("00456") + record("00789", "WHITE ANN"));
+         std::filesystem::rename(d.path("OTHER.NDX"), d.path("LEDGER.NDX"));
+       },
+       true, record("00789", "WHITE ANN")},
+  };
+  for (const Case& t : cases) {
+    testing::LedgerDir dir;
+    dir.write("LEDGER.NDX", a + b + c);
+    CountingReads host(dir.host());
+    FileTable files(host);
+    IndexMemory memory;
+
+    std::vector<PlannedDuplicate> first = planned({"00456"});
+    Result<LedgerIndex> index = openLedgerIndex(files, "", first, &memory);
+    ASSERT_TRUE(index) << t.name;
+    EXPECT_GT(host.takeRead(), 0U) << t.name << ": the first pass reads the index";
+    ASSERT_TRUE(blankIndexEntry(files, *index, first[0])) << t.name;
+    ASSERT_TRUE(files.closeAllFiles()) << t.name;
+
+    t.between(dir);
+    std::vector<PlannedDuplicate> second = planned({"00456", "00789"});
+    index = openLedgerIndex(files, "", second, &memory);
+    ASSERT_TRUE(index) << t.name;
+    EXPECT_EQ(host.takeRead() > 0, t.readAgain) << t.name;
+    EXPECT_EQ(second[0].recordBytes, blanked("00456")) << t.name << ": the first pass's blank";
+    EXPECT_EQ(second[1].recordBytes, t.recordOf789) << t.name;
+    EXPECT_EQ(second[1].record, 3) << t.name;
+    EXPECT_EQ(index->recordCount, static_cast<std::int16_t>(dir.read("LEDGER.NDX").size() / 47)) << t.name;
+    ASSERT_TRUE(files.closeAllFiles()) << t.name;
+  }
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ class FailingHostFiles final : public HostFiles {
     if (auto rule = check(HostCall::Identity, nameOf(handle))) return fail(rule->kind);
     return inner_.identity(handle);
   }
+  Result<std::optional<FileStamp>> stamp(int handle) override { return inner_.stamp(handle); }
   Result<bool> exists(const DosName& name) override {
     if (auto rule = check(HostCall::Exists, name.text())) return fail(rule->kind);
     return inner_.exists(name);

@@ -97,7 +97,7 @@ class MemoryHostFiles final : public HostFiles {
     if (how == HostOpen::WriteTruncate) found->second->bytes.clear();
     const int handle = nextHandle_++;
     handles_[handle] = Handle{found->second, writable};
-    return HostFile{handle, writable};
+    return HostFile{.handle = handle, .writable = writable, .identity = std::nullopt};
   }
 
   Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override {
