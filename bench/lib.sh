@@ -70,6 +70,14 @@ bench_full_directory() {
   sync
 }
 
+# bench_floor: the C program of the least work a durable pass takes
+# (bench/durable_floor.c), built once into BENCH_WORK; prints its path.
+bench_floor() {
+  local program=$BENCH_WORK/durable_floor
+  [ -x "$program" ] || "${CC:-cc}" -O2 -Wall -Wextra -Werror -o "$program" "$bench_here/durable_floor.c"
+  echo "$program"
+}
+
 # bench_plan_lines LINES DUPLICATES: a merge plan of LINES lines, each a base
 # and DUPLICATES duplicates, every ledger number in one place only.
 bench_plan_lines() {

@@ -6,7 +6,10 @@
 # the duplicate entry to the end-of-pass key wait. Two figures: 50 MB in five
 # duplicates of 10 MB (target at most 1.1), and 19 duplicates of 1 KB, where
 # the syncs count (target at most 1.5); and that pass against itself without
-# the sync of the index before its END record (target at most 1.3).
+# the sync of the index before its END record (target at most 1.3). Then the
+# same 19 x 1 KB pass against bench/durable_floor.c doing its appends, blanks
+# and renames with six syncs, in a directory whose journal and folder an
+# earlier pass made (target at most 1.3).
 source "$(dirname "$0")/lib.sh"
 bench_setup "$1"
 rounds=${BENCH_ROUNDS:-7}
@@ -55,4 +58,20 @@ bench_side_by_side "merge journal, 19 x 1 KB pass" 1.5 "$small_rounds" with_jour
 # The index synced before the END record, against the same pass without that sync.
 bench_side_by_side "merge journal, index sync of a 19 x 1 KB pass" 1.3 "$rounds" with_journal index_unsynced \
   "index unsynced" || status=1
+
+# The journal and the folder there already, as after any first pass: a pass
+# of ledger 199 into 123, made once in the template.
+floor=$(bench_floor)
+printf '00199BAKER\r\n' >>"$disk/template/LEDGER.NDX"
+printf 'EARLIER\r\n' >"$disk/template/LED00199.DAT"
+"$driver" "$disk/template" on 199 >/dev/null
+echo "123 ${duplicates[*]}" >"$disk/pass.plan"
+floor_pass() {
+  rm -rf "$disk/run"
+  cp -r "$disk/template" "$disk/run"
+  sync
+  "$floor" pass "$disk/run" "$disk/pass.plan"
+}
+bench_side_by_side "merge journal, 19 x 1 KB pass vs floor" 1.3 "$small_rounds" with_journal floor_pass \
+  "C floor, 6 syncs" || status=1
 exit $status

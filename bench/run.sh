@@ -16,7 +16,7 @@ export BENCH_INPUTS BENCH_VERDICTS
 
 status=0
 for figure in append terminal_merge blanking index_open prepare_index listing peak_memory suggest merge_journal \
-  plan_growth big_directory plan_memory journal_history pdf_listing; do
+  plan_growth big_directory plan_memory journal_history pdf_listing plan_floor dry_run; do
   bash "$here/$figure.sh" "$build" || status=1
 done
 if grep -q SHORT "$BENCH_VERDICTS"; then status=1; fi
