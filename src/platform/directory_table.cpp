@@ -1,10 +1,14 @@
 #include "platform/directory_table.h"
 
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "files/dos_name.h"
@@ -53,10 +57,95 @@ std::optional<DirectoryTables::Stamp> DirectoryTables::stampOf(const std::string
   return Stamp{status.st_dev, status.st_ino, status.st_ctim};
 }
 
+DirectoryTables::~DirectoryTables() {
+  if (reports_ >= 0) ::close(reports_);
+}
+
+bool DirectoryTables::stillCurrent(const Table& table, const std::optional<Stamp>& now) {
+  if (!table.stamp || !now) return false;
+  if (table.watch < 0) return *now == *table.stamp;
+  return now->device == table.stamp->device && now->inode == table.stamp->inode;
+}
+
+bool DirectoryTables::watch(const std::string& directory, Table& table) {
+  if (table.watch >= 0) return true;
+  if (noReports_) return false;
+  const int callersError = errno;
+  const bool watching = startWatching(directory, table);
+  errno = callersError;
+  return watching;
+}
+
+bool DirectoryTables::startWatching(const std::string& directory, Table& table) {
+  if (reports_ < 0) reports_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (reports_ < 0) {
+    noReports_ = true;
+    return false;
+  }
+  constexpr std::uint32_t kWhat =
+      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+  const int watch = ::inotify_add_watch(reports_, directory.c_str(), kWhat);
+  // One directory under two spellings gives one watch: that table is read
+  // afresh instead of sharing the other's reports.
+  if (watch < 0 || watched_.contains(watch)) return false;
+  table.watch = watch;
+  watched_[watch] = directory;
+  return true;
+}
+
+void DirectoryTables::forget(Table& table) {
+  table.stamp.reset();
+  if (table.watch < 0) return;
+  const int callersError = errno;
+  (void)::inotify_rm_watch(reports_, table.watch);
+  errno = callersError;
+  watched_.erase(table.watch);
+  table.watch = -1;
+}
+
+void DirectoryTables::takeReports() {
+  if (reports_ < 0 || watched_.empty()) return;
+  // The caller's errno is what a failure note tells; the EAGAIN that ends
+  // the reports is not.
+  const int callersError = errno;
+  alignas(inotify_event) std::array<char, 16 * 1024> buffer{};
+  for (;;) {
+    const ssize_t got = ::read(reports_, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      errno = callersError;
+      return;  // EAGAIN: every report is in
+    }
+    for (ssize_t at = 0; at < got;) {
+      inotify_event event{};
+      std::memcpy(&event, buffer.data() + at, sizeof event);
+      const std::string_view name(buffer.data() + at + sizeof event, ::strnlen(buffer.data() + at + sizeof event, event.len));
+      at += static_cast<ssize_t>(sizeof event + event.len);
+      if ((event.mask & IN_Q_OVERFLOW) != 0) {
+        // Reports were lost: nothing is trusted until read again.
+        for (auto& [directory, table] : tables_) table.stamp.reset();
+        continue;
+      }
+      const auto directory = watched_.find(event.wd);
+      if (directory == watched_.end()) continue;  // a watch given up already
+      Table& table = tables_[directory->second];
+      if ((event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) != 0) {
+        forget(table);
+      } else if ((event.mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
+        table.entries.emplace(name);
+      } else if ((event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0) {
+        if (const auto gone = table.entries.find(name); gone != table.entries.end()) table.entries.erase(gone);
+      }
+    }
+  }
+}
+
 // Complete only when nothing changed the directory from before the reading
-// to after it; a change after that moves the change time past the stamp.
+// to after it, or when the host reports every change from before the reading
+// on: those the reading missed are entered as the reports come in.
 bool DirectoryTables::read(const std::string& directory, Table& table) {
   table.stamp.reset();
+  const bool reported = watch(directory, table);
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
     const std::optional<Stamp> before = stampOf(directory);
     std::unique_ptr<DIR, DirectoryCloser> stream(::opendir(directory.c_str()));
@@ -71,6 +160,12 @@ bool DirectoryTables::read(const std::string& directory, Table& table) {
     const bool whole = errno == 0;
     table.entries = std::move(entries);
     if (!whole) return true;  // what was read answers; the next lookup reads again
+    if (reported) {
+      // What changed while it was read is in the reports, taken in next.
+      takeReports();
+      if (table.watch >= 0) table.stamp = before;
+      return true;
+    }
     if (stampOf(directory) == before) {
       table.stamp = before;
       return true;
@@ -80,10 +175,12 @@ bool DirectoryTables::read(const std::string& directory, Table& table) {
 }
 
 DirectoryTables::Table* DirectoryTables::currentTable(const std::string& directory) {
+  takeReports();
   auto found = tables_.find(directory);
   if (found == tables_.end()) found = tables_.emplace(directory, Table{}).first;
   Table& table = found->second;
-  if (table.stamp && stampOf(directory) == table.stamp) return &table;
+  if (stillCurrent(table, stampOf(directory))) return &table;
+  if (table.stamp) forget(table);  // another directory in its place: its own reports
   return read(directory, table) ? &table : nullptr;
 }
 
@@ -124,10 +221,6 @@ std::vector<std::string> DirectoryTables::entriesMatching(const std::string& dir
 DirectoryTables::OwnChange DirectoryTables::beginChange(const std::string& directory) {
   OwnChange change;
   change.directory_ = directory;
-  const auto found = tables_.find(directory);
-  // Without a table there is nothing to keep current, and nothing to stat.
-  if (found != tables_.end() && found->second.stamp)
-    change.current_ = stampOf(directory) == found->second.stamp;
   return change;
 }
 
@@ -135,16 +228,19 @@ void DirectoryTables::endChange(const OwnChange& change) {
   const auto found = tables_.find(change.directory_);
   if (found == tables_.end()) return;
   Table& table = found->second;
-  if (!change.current_ || !table.stamp) {
+  if (table.watch < 0) {
+    // Without reports a change time cannot tell this change from another
+    // one made at the same moment: read again.
     table.stamp.reset();
     return;
   }
+  // Entered now for the lookups that come before the reports are taken in;
+  // the reports then say the same.
   for (const std::string& entry : change.removed_) {
     if (const auto gone = table.entries.find(std::string_view(entry)); gone != table.entries.end())
       table.entries.erase(gone);
   }
   for (const std::string& entry : change.added_) table.entries.emplace(entry);
-  table.stamp = stampOf(change.directory_);
 }
 
 std::size_t DirectoryTables::readsOf(const std::string& directory) const {

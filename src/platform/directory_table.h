@@ -3,16 +3,18 @@
 // table, so that a name not found by its exact spelling costs a lookup
 // instead of a pass over a directory of tens of thousands of files.
 //
-// A table is trusted only while the directory's identity and change time are
-// what they were when the table was last known to be complete (one stat);
-// anything else changing the directory moves its change time, and the table
-// is then read again before it answers. The program's own creations, renames
-// and removals are entered in the table as they are made (see OwnChange).
-// This leans on the change time moving with every change made after it was
-// looked at, as Linux's fine-grained stamps (6.13 on) make it; with coarse
-// stamps, a change by another process within the same clock tick as the
-// stamp goes unseen until the directory changes again. A name the table
-// offers is always confirmed on the host before it is used.
+// A table is kept current by the host's own word: before a directory is
+// read, the host is asked to report every entry made, removed or renamed in
+// it from then on (inotify), and the reports are taken in before the table
+// answers. So the program's own changes and anyone else's are entered alike,
+// whenever they happen, a change made while the program makes its own
+// included; nothing is taken from a change time. A table is trusted only
+// while the directory is the one that was read (device and inode, one stat)
+// and no report was lost; else it is read again. Where the host gives no
+// reports, a table is trusted only while the directory's change time is
+// what it was when the table was read, and the program's own change makes it
+// read again. A name the table offers is always confirmed on the host before
+// it is used.
 
 #include <sys/types.h>
 
@@ -41,9 +43,10 @@ class DirectoryTables {
                                                          bool (*matches)(std::string_view));
 
   // A change the program makes to a directory itself: begun just before it,
-  // ended once it is done. Ending it enters the change in the table when the
-  // table was current when the change began; otherwise the table is read
-  // again when next needed. A change that fails is simply not ended.
+  // ended once it is done. Ending it enters the change in a table the host
+  // reports on (the report, when taken in, says the same); a table without
+  // reports is read again when next needed. A change that fails is simply
+  // not ended.
   class OwnChange {
    public:
     void added(std::string_view entry) { added_.emplace_back(entry); }
@@ -52,7 +55,6 @@ class DirectoryTables {
    private:
     friend class DirectoryTables;
     std::string directory_;
-    bool current_ = false;
     std::vector<std::string> added_;
     std::vector<std::string> removed_;
   };
@@ -61,6 +63,11 @@ class DirectoryTables {
 
   // How many times `directory` has been read.
   [[nodiscard]] std::size_t readsOf(const std::string& directory) const;
+
+  DirectoryTables() = default;
+  ~DirectoryTables();
+  DirectoryTables(const DirectoryTables&) = delete;
+  DirectoryTables& operator=(const DirectoryTables&) = delete;
 
  private:
   // What says whether a directory is still the one the table was read from.
@@ -79,6 +86,7 @@ class DirectoryTables {
   struct Table {
     std::set<std::string, FoldedOrder> entries;
     std::optional<Stamp> stamp;  // none: not known to be complete
+    int watch = -1;              // the host's reports on it; -1: none
     std::size_t reads = 0;
   };
 
@@ -86,10 +94,22 @@ class DirectoryTables {
   // The table of `directory`, read again unless it is current; nothing when
   // the directory cannot be read.
   [[nodiscard]] Table* currentTable(const std::string& directory);
-  static bool read(const std::string& directory, Table& table);
+  bool read(const std::string& directory, Table& table);
+  // Still the directory that was read, by its stamp (by its identity alone
+  // where the host reports on it).
+  [[nodiscard]] static bool stillCurrent(const Table& table, const std::optional<Stamp>& now);
+  // The host's reports on `directory` from now on; false where it gives none.
+  bool watch(const std::string& directory, Table& table);
+  bool startWatching(const std::string& directory, Table& table);
+  void forget(Table& table);
+  // Every report so far, entered in its table.
+  void takeReports();
   [[nodiscard]] static std::optional<std::string> lowestMatch(const Table& table, std::string_view upperCase);
 
   std::map<std::string, Table, std::less<>> tables_;
+  int reports_ = -1;      // the host's report channel, made at the first reading
+  bool noReports_ = false;  // the host gave none: change times only
+  std::map<int, std::string> watched_;  // a report's watch -> its directory
 };
 
 }  // namespace palverin

@@ -17,7 +17,7 @@ std::string number(int n) {
   return std::string(5 - digits.size(), '0') + digits;
 }
 
-TEST(DirectoryReads, OnceForAHundredPassesAndAgainAfterAnotherProcessAddsAFile) {
+TEST(DirectoryReads, OnceForAHundredPassesWithAnotherProcesssFileAmongThem) {
   constexpr int kPasses = 100;
   std::string index;
   for (int n = 1; n <= 2 * kPasses; ++n) index += number(n) + "ENTRY\r\n";
@@ -51,8 +51,11 @@ TEST(DirectoryReads, OnceForAHundredPassesAndAgainAfterAnotherProcessAddsAFile) 
   EXPECT_EQ(rig.read("LED00100.DAT"), "00100 LINE\r\n00200 LINE\r\n");
   EXPECT_EQ(rig.read("LED00005.DAT"), "00005 LINE\r\n") << "a missing duplicate is skipped";
   EXPECT_TRUE(rig.exists("LEDGER.UND/00100-01.DAT")) << "the duplicates' files went to the undo folder";
-  EXPECT_EQ(atPass51 - atFirstPass, 1u) << "passes 1 to 50";
-  EXPECT_EQ(host.directoryReads(ledgers) - atPass51, 1u) << "passes 51 to 100, after another process";
+  // Read once a run at most: the host's reports keep the table current
+  // through the program's own changes and the other process's file alike.
+  EXPECT_EQ(atPass51 - atFirstPass, 0u) << "passes 1 to 50";
+  EXPECT_EQ(host.directoryReads(ledgers) - atPass51, 0u) << "passes 51 to 100, after another process";
+  EXPECT_LE(host.directoryReads(ledgers), 1u);
   EXPECT_EQ(host.directoryReads(undo), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/dos_name.h"
+#include "platform/directory_table.h"
 #include "platform/host_file_system.h"
 #include "support/ledger_dir.h"
 
@@ -60,7 +61,28 @@ TEST_F(DirectoryTableTest, ANameMadeByAnotherProcessAfterTheReadingIsFound) {
   EXPECT_EQ(contentOf(host, "led00002.dat"), "made meanwhile");
   dir.write("LEd00002.dat", "");
   EXPECT_EQ(entryOf(host, "LED00002.DAT"), "LEd00002.dat") << "the lowest spelling still wins";
-  EXPECT_EQ(reads(), 3u);
+  EXPECT_EQ(reads(), 1u) << "the host's reports carry the other process's changes";
+}
+
+// Another process makes led00050.dat while the program renames led00011.dat
+// out of the directory: the table enters the program's own change and sees
+// the other one too, so the name is found, not taken for a missing file.
+TEST_F(DirectoryTableTest, ANameMadeWhileTheProgramMakesItsOwnChangeIsFound) {
+  dir.write("led00011.dat", "eleven");
+  dir.makeDirectory("LEDGER.UND");
+  DirectoryTables tables;
+  const std::string root = dir.root().string();
+  ASSERT_EQ(tables.findWithoutCase(root, "LED00050.DAT"), std::nullopt);
+  ASSERT_EQ(tables.readsOf(root), 1u);
+
+  DirectoryTables::OwnChange rename = tables.beginChange(root);
+  dir.write("led00050.dat", "fifty");  // by the other process, within the change
+  fs::rename(dir.path("led00011.dat"), dir.path("LEDGER.UND/00001-01.DAT"));
+  rename.removed("led00011.dat");
+  tables.endChange(rename);
+
+  EXPECT_EQ(tables.findWithoutCase(root, "LED00050.DAT"), "led00050.dat");
+  EXPECT_EQ(tables.findWithoutCase(root, "LED00011.DAT"), std::nullopt);
 }
 
 TEST_F(DirectoryTableTest, AFileRenamedByAnotherProcessIsNotOpenedUnderItsOldName) {
