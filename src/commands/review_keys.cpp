@@ -148,9 +148,7 @@ class ReviewKeys {
     // Said on the screen; the review goes on so that nothing decided is lost.
     const std::string why = "CANNOT WRITE " + target_.shownName + ": " +
                             std::string(failureMessage(written.error())) + ". HIT ANY KEY ";
-    note_ = why;
-    if (!reviewKey()) return ending_;
-    note_.clear();
+    if (!reviewKey(why)) return ending_;
     return std::nullopt;
   }
 

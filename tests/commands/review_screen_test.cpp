@@ -157,7 +157,7 @@ TEST(ReviewScreen, AWriteThatFailsIsSaidAndTheReviewGoesOn) {
   shown.writeFails = FailureKind::DiskFull;
   shown.keys.type("yw");
   EXPECT_EQ(shown.run(), ReviewEnding::left);
-  EXPECT_EQ(shown.row(24), "CANNOT WRITE LEDGER.PLN: Disk full. HIT ANY KEY");
+  EXPECT_EQ(shown.row(25), "CANNOT WRITE LEDGER.PLN: Disk full. HIT ANY KEY") << "in the key row's place";
 }
 
 TEST(ReviewScreen, TheEndReportShowsTheNamesControlBytesEscaped) {
