@@ -38,7 +38,7 @@ std::expected<CheckedPlan, CommandReport> checkPlanFile(FileTable& files, std::s
   auto index = readIndexEntries(files, plan.prefix);
   if (!index) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(index.error())});
   plan.index = std::move(*index);
-  plan.lines = parsePlan(planText);
+  plan.lines = parsePlan(planText, plan.prefix);
   CommandReport report{kExitBadPlan, "", ""};
   if (plan.lines.empty()) report.err = "palverin: " + std::string(planName) + ": the plan has no merge line\n";
   // A problem quotes the plan's bytes: escaped, so that none reaches the terminal raw.

@@ -6,9 +6,10 @@
 
 #include "commands/plan_commands.h"
 #include "common/cp437.h"
+#include "common/text.h"
 #include "files/dos_name.h"
 #include "ledger/ledger_files.h"
-#include "ledger/ledger_number.h"
+#include "ledger/pass_plan.h"
 #include "suggest/data_file_facts.h"
 
 namespace palverin {
@@ -33,10 +34,6 @@ std::string shownText(std::string_view text) {
   return utf8Text(text);
 }
 
-std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 struct Totals {
   std::uint64_t passes = 0;
   std::uint64_t duplicates = 0;
@@ -51,9 +48,11 @@ class Preview {
     for (const IndexEntry& entry : plan.index) texts_.try_emplace(entry.number, entry.text);
   }
 
+  // The line's pass as the run would take it, and what its data files hold.
   Result<std::string> lineText(const PlanLine& line) {
-    const std::string base = normaliseLedgerNumber(line.base);
-    PALVERIN_TRY_ASSIGN(const std::string baseFile, ledgerDataFileName(plan_.prefix, base));
+    const PassPlan& pass = line.pass;
+    const std::string& base = pass.base;
+    PALVERIN_TRY_ASSIGN(const std::string& baseFile, pass.baseDataFile.name);
     std::string out = "line " + std::to_string(line.lineNumber) + ": base " + base + "  " + textOf(base) + "\n";
     std::uint64_t end = 0;
     if (const auto known = projected_.find(base); known != projected_.end()) {
@@ -66,12 +65,12 @@ class Preview {
       out += "  " + baseFile + ": " +
              (length ? plural(*length, "byte", "bytes") : std::string("no such file; the pass creates it")) + "\n";
     }
-    for (const std::string& typed : line.duplicates) {
-      const std::string number = normaliseLedgerNumber(typed);
-      PALVERIN_TRY_ASSIGN(const std::string file, ledgerDataFileName(plan_.prefix, number));
+    for (const PlannedDuplicate& duplicate : pass.duplicates) {
+      const std::string& number = duplicate.number;
+      PALVERIN_TRY_ASSIGN(const std::string& file, duplicate.dataFile.name);
       out += "  + " + number + "  " + textOf(number) + ": ";
       ++totals_.duplicates;
-      PALVERIN_TRY_ASSIGN(const bool baseItself, files_.sameFile(baseFile, file));
+      PALVERIN_TRY_ASSIGN(const bool baseItself, isBaseDataFile(files_, pass.baseDataFile, duplicate.dataFile));
       if (baseItself) {
         out += "the base's own data file, passed over\n";
         continue;

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "common/text.h"
 #include "journal/file_probe.h"
 #include "journal/journal_file.h"
 #include "journal/journal_names.h"
 
 namespace palverin {
 namespace {
-
-std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 std::string lineList(const std::vector<PlanLine>& lines, std::size_t from) {
   std::string list;

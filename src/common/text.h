@@ -23,6 +23,11 @@ template <class... Parts>
   return text;
 }
 
+// "1 line", "2 lines": the count and the word for it.
+[[nodiscard]] inline std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 // The number in at least `width` digits, with leading zeros.
 [[nodiscard]] inline std::string zeroPadded(std::uint64_t number, std::size_t width) {
   std::string digits = std::to_string(number);

@@ -34,9 +34,8 @@ bool holdsBadCharacter(const std::string& number) {
 }
 
 // One number on its own: what the name rules and the index say of it.
-std::optional<std::string> numberProblem(const std::string& typed,
+std::optional<std::string> numberProblem(const std::string& typed, const std::string& number,
                                          const std::unordered_set<std::string_view>& numbers) {
-  const std::string number = normaliseLedgerNumber(typed);
   if (number.size() > kNumberColumns)
     return typed + " is longer than 5 characters: no index record has it";
   if (holdsBadCharacter(number))
@@ -64,7 +63,7 @@ bool plannableNumber(std::string_view number) {
          !holdsBadCharacter(normaliseLedgerNumber(text)) && !duplicateValueProblem(text);
 }
 
-std::vector<PlanLine> parsePlan(std::string_view text) {
+std::vector<PlanLine> parsePlan(std::string_view text, std::string_view prefix) {
   // Editors that save UTF-8 may put a byte-order mark first.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<PlanLine> lines;
@@ -75,8 +74,9 @@ std::vector<PlanLine> parsePlan(std::string_view text) {
     std::vector<std::string> words = wordsOf(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
     if (words.empty()) continue;
-    PlanLine line{lineNumber, std::move(words.front()), {}};
+    PlanLine line{lineNumber, std::move(words.front()), {}, {}};
     line.duplicates.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
+    line.pass = PassPlan::of(prefix, line.base, line.duplicates);
     lines.push_back(std::move(line));
   }
   return lines;
@@ -88,19 +88,20 @@ std::vector<PlanProblem> checkPlan(const std::vector<PlanLine>& lines,
   for (const IndexEntry& entry : index) numbers.insert(entry.number);
   std::map<std::string, int> baseLine;       // normalised base -> its first line
   std::map<std::string, int> duplicateLine;  // normalised duplicate -> its line
-  for (const PlanLine& line : lines) baseLine.try_emplace(normaliseLedgerNumber(line.base), line.lineNumber);
+  for (const PlanLine& line : lines) baseLine.try_emplace(line.pass.base, line.lineNumber);
 
   std::vector<PlanProblem> problems;
   for (const PlanLine& line : lines) {
     auto report = [&](std::string message) { problems.push_back({line.lineNumber, std::move(message)}); };
-    if (auto problem = numberProblem(line.base, numbers)) report(*problem);
+    if (auto problem = numberProblem(line.base, line.pass.base, numbers)) report(*problem);
     if (line.duplicates.size() > kMaxDuplicates)
       report(std::to_string(line.duplicates.size()) + " duplicates: a pass takes at most 19");
-    const std::string base = normaliseLedgerNumber(line.base);
-    for (const std::string& typed : line.duplicates) {
-      if (auto problem = numberProblem(typed, numbers)) report(*problem);
+    const std::string& base = line.pass.base;
+    for (std::size_t d = 0; d < line.duplicates.size(); ++d) {
+      const std::string& typed = line.duplicates[d];
+      const std::string& number = line.pass.duplicates[d].number;
+      if (auto problem = numberProblem(typed, number, numbers)) report(*problem);
       if (auto problem = duplicateValueProblem(typed)) report(*problem);
-      const std::string number = normaliseLedgerNumber(typed);
       if (number == base) {
         report(typed + " is this line's base");
         continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ledger/index_entries.h"
+#include "ledger/pass_plan.h"
 
 namespace palverin {
 
@@ -15,6 +16,9 @@ struct PlanLine {
   int lineNumber = 0;  // counted from 1 in the file
   std::string base;
   std::vector<std::string> duplicates;  // as written
+  // The pass as the run takes it: the numbers normalised, their data files
+  // named under the prefix the plan was read with.
+  PassPlan pass;
 };
 
 struct PlanProblem {
@@ -23,7 +27,7 @@ struct PlanProblem {
 };
 
 // The lines that name numbers; empty and comment-only lines are left out.
-[[nodiscard]] std::vector<PlanLine> parsePlan(std::string_view text);
+[[nodiscard]] std::vector<PlanLine> parsePlan(std::string_view text, std::string_view prefix = "");
 
 // Everything that would keep the plan from running as written, in line order:
 // a number that normalises to no record of the index, or that holds a

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/cp437.h"
-#include "ledger/ledger_number.h"
 #include "ledger/pass_plan.h"
 #include "plan/merge_plan.h"
 
@@ -28,8 +27,8 @@ void writePass(std::string& out, const PlanGroup& group, std::size_t from, std::
 }
 
 std::vector<std::string> numbersOf(const PlanLine& line) {
-  std::vector<std::string> numbers{normaliseLedgerNumber(line.base)};
-  for (const std::string& duplicate : line.duplicates) numbers.push_back(normaliseLedgerNumber(duplicate));
+  std::vector<std::string> numbers{line.pass.base};
+  for (const PlannedDuplicate& duplicate : line.pass.duplicates) numbers.push_back(duplicate.number);
   return numbers;
 }
 
