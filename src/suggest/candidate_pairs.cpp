@@ -17,8 +17,9 @@ constexpr std::uint64_t kRareMark = std::uint64_t{1} << 40;  // apart from every
 std::uint64_t keyOf(std::uint64_t sum, std::size_t words) { return scattered(sum + scattered(words)); }
 
 // Every block key of one entry. Leaving words out needs some left: one word
-// out of two or more, two out of four or more. A number is never left out:
-// numbers that differ keep texts apart anyway.
+// out of two or more, two out of four or more. A number may be left out
+// alone (one text may lack it), never with another word: numbers that
+// differ keep texts apart anyway.
 template <class Visit>
 void eachBlockKey(Ids set, const WordFacts& facts, Visit visit) {
   std::array<std::uint64_t, 24> own{};
@@ -26,14 +27,13 @@ void eachBlockKey(Ids set, const WordFacts& facts, Visit visit) {
   std::uint64_t sum = 0;
   for (std::size_t i = 0; i < n; ++i) sum += own[i] = scattered(set[i]);
   visit(keyOf(sum, n));
-  auto mayLeaveOut = [&](std::size_t i) { return !facts.isNumber(set[i]); };
   if (n >= 2)
     for (std::size_t i = 0; i < n; ++i)
-      if (mayLeaveOut(i)) visit(keyOf(sum - own[i], n - 1));
+      visit(keyOf(sum - own[i], n - 1));
   if (n >= 4)
     for (std::size_t i = 0; i < n; ++i)
       for (std::size_t j = i + 1; j < n; ++j)
-        if (mayLeaveOut(i) && mayLeaveOut(j)) visit(keyOf(sum - own[i] - own[j], n - 2));
+        if (!facts.isNumber(set[i]) && !facts.isNumber(set[j])) visit(keyOf(sum - own[i] - own[j], n - 2));
   for (WordId id : set)
     if (facts.entries(id) >= 2 && facts.entries(id) <= kRareBlockWord) visit(scattered(kRareMark + id));
 }

@@ -5,6 +5,7 @@
 #include <future>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <span>
 
 #include "suggest/candidate_pairs.h"
@@ -213,15 +214,23 @@ class Components {
 // The scored pairs (compared on several threads) are found on a thread of
 // their own while the other keyers' matches are found here; the slips come
 // from `slipping`.
-std::vector<Match> allMatches(const Candidates& c, const WordIds& ids, const WordFacts& words, const KeyIndex& wordSets,
-                              std::future<std::vector<Match>>& slipping, Suggestions& facts, KeptApart& apart) {
+// `words` is filled by the scoring before it scores, which is what takes
+// longest: it starts first.
+std::vector<Match> allMatches(const Candidates& c, const WordIds& ids, std::optional<WordFacts>& words,
+                              Suggestions& facts, KeptApart& apart) {
   const std::size_t n = c.positions.size();
-  auto textOf = [&](std::size_t i) { return keyedText(c, ids, i); };
   auto scoring = std::async([&] {
+    words.emplace(ids, entryCounts(ids, c.words));
     std::vector<Match> scored;
-    matchScored(c, words, scored, facts, apart);
+    matchScored(c, *words, scored, facts, apart);
     return scored;
   });
+  auto textOf = [&](std::size_t i) { return keyedText(c, ids, i); };
+  const Keyer& wordSet = *keyerFor(MatchKind::sameWords);
+  std::vector<std::uint64_t> keys(n);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = wordSet.key(textOf(i));
+  const KeyIndex wordSets(keys);  // the slips are looked up in it
+  auto slipping = std::async([&] { return slipMatches(c, ids, wordSets); });
   std::vector<Match> matches;
   for (const Keyer& keyer : keyers()) {
     if (keyer.kind == MatchKind::slips) continue;  // slipMatches
@@ -234,9 +243,9 @@ std::vector<Match> allMatches(const Candidates& c, const WordIds& ids, const Wor
   std::ranges::move(scoring.get(), std::back_inserter(matches));
   // A slip the vocabulary found is as sure as its pair's score says, and to
   // be checked at worst.
-  const SureScores sure(c, words, facts.weights);
+  const SureScores sure(c, *words, facts.weights);
   for (Match& m : slipping.get()) {
-    const Comparison k = compareTexts(words, comparedText(c, m.a), comparedText(c, m.b));
+    const Comparison k = compareTexts(*words, comparedText(c, m.a), comparedText(c, m.b));
     m.score = facts.weights.score(k.counts);
     m.tier = sure.holds(k, m.score, m.a, m.b) ? Tier::sure : Tier::check;
     matches.push_back(m);
@@ -327,14 +336,10 @@ Suggestions suggest(const std::vector<IndexEntry>& entries, UsableNumber usable)
   Suggestions out{{}, {}, 0};
   const Candidates c = candidatesOf(entries, usable, ids);
   const std::size_t n = c.positions.size();
-  const Keyer& wordSet = *keyerFor(MatchKind::sameWords);
-  std::vector<std::uint64_t> keys(n);
-  for (std::size_t i = 0; i < n; ++i) keys[i] = wordSet.key(keyedText(c, ids, i));
-  const KeyIndex wordSets(keys);  // the slips are looked up in it
-  auto slipping = std::async([&] { return slipMatches(c, ids, wordSets); });
-  const WordFacts words(ids, entryCounts(ids, c.words));
+  std::optional<WordFacts> found;
   KeptApart apart;
-  std::vector<Match> matches = allMatches(c, ids, words, wordSets, slipping, out, apart);
+  std::vector<Match> matches = allMatches(c, ids, found, out, apart);
+  const WordFacts& words = *found;
   apart.seal(n);
   dropAmbiguousGuesses(matches, apart, c, words);
 
