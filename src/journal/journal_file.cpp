@@ -1,5 +1,6 @@
 #include "journal/journal_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <expected>
 #include <string>
@@ -89,6 +90,7 @@ bool parseRecord(std::string_view line, JournalRecord& record) {
 
 JournalRecord splitRecord(std::string_view body) {
   JournalRecord record;
+  record.fields.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), ' ')));
   std::size_t start = 0;
   for (;;) {
     const std::size_t blank = body.find(' ', start);
@@ -119,6 +121,10 @@ Result<JournalContents> readJournal(HostFiles& host, const DosName& name) {
   (void)host.close(file->handle);
   PALVERIN_TRY(read);
   contents.readLength = bytes.size();
+  // A record a line: room for all at once, not moved again as they come.
+  const auto lineCount = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  contents.records.reserve(lineCount);
+  contents.lines.reserve(lineCount);
 
   std::optional<std::size_t> brokenAt;  // the first line that is no whole record
   std::size_t line = 0;

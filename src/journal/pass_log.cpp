@@ -1,5 +1,6 @@
 #include "journal/pass_log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 #include <utility>
@@ -89,6 +90,13 @@ bool keptAsThePassKeepsIt(const PassEntry& pass, const Move& move) {
 // of passes before it.
 class HistoryReader {
  public:
+  // Room for every pass of `records` at once: no pass moves as the others come.
+  explicit HistoryReader(const std::vector<JournalRecord>& records) {
+    const auto passes = static_cast<std::size_t>(
+        std::ranges::count_if(records, [](const JournalRecord& record) { return record.kind == "PASS"; }));
+    history_.passes.reserve(passes);
+    places_.reserve(passes);
+  }
   [[nodiscard]] bool read(const JournalRecord& record);
   [[nodiscard]] PassHistory taken() { return std::move(history_); }
 
@@ -228,7 +236,7 @@ JournalRecord markRecord(std::string_view kind, std::uint32_t pass) {
 JournalRecord forgetRecord() { return {"FORGET", {}}; }
 
 std::optional<PassHistory> passesOf(const std::vector<JournalRecord>& records) {
-  HistoryReader reader;
+  HistoryReader reader(records);
   for (const JournalRecord& record : records)
     if (!reader.read(record)) return std::nullopt;
   return reader.taken();
@@ -236,7 +244,7 @@ std::optional<PassHistory> passesOf(const std::vector<JournalRecord>& records) {
 
 std::expected<PassHistory, JournalProblem> historyOf(const JournalContents& contents) {
   if (contents.problem) return std::unexpected(*contents.problem);
-  HistoryReader reader;
+  HistoryReader reader(contents.records);
   for (std::size_t i = 0; i < contents.records.size(); ++i) {
     if (reader.read(contents.records[i])) continue;
     return std::unexpected(JournalProblem{
