@@ -2,17 +2,10 @@
 
 #include <algorithm>
 
+#include "suggest/text_hash.h"
 #include "suggest/text_table.h"
 
 namespace palverin::suggest {
-namespace {
-
-std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
-  hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
-  return hash * 0xFF51AFD7ED558CCDULL;
-}
-
-}  // namespace
 
 std::uint64_t hashOf(Ids ids) {
   std::uint64_t hash = ids.size();

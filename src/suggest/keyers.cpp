@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "suggest/text_hash.h"
+
 namespace palverin::suggest {
 namespace {
-
-std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
-  hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
-  return hash * 0xFF51AFD7ED558CCDULL;
-}
 
 std::uint64_t foldedTextKey(const KeyedText& t) { return hashOf(t.folded); }
 bool sameFoldedText(const KeyedText& a, const KeyedText& b) { return std::ranges::equal(a.folded, b.folded); }

@@ -18,6 +18,12 @@ namespace palverin::suggest {
   return x ^ (x >> 31);
 }
 
+// `value` mixed into `hash` (a sequence of numbers hashed in order).
+[[nodiscard]] constexpr std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
+  hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+  return hash * 0xFF51AFD7ED558CCDULL;
+}
+
 // Eight bytes at a time, each group mixed in by a multiplication, then
 // scattered.
 [[nodiscard]] inline std::uint64_t textHash(std::string_view text) {

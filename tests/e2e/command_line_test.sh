@@ -16,10 +16,8 @@ program=$(cd "$1" && pwd)/palverin
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/palverin-command-line.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-fail() {
-  echo "FAIL: $1" >&2
-  exit 1
-}
+# e2e_fail: the message, and the screen only where a pane was started.
+source "$(dirname "$0")/lib.sh"
 
 # run NAME ARGS...: the program in a fresh empty directory, in a new session
 # (no controlling terminal), input from /dev/null; leaves status, out, err.
@@ -32,30 +30,30 @@ run() {
   status=$?
   out=$(cat "$scratch/$name.out")
   err=$(cat "$scratch/$name.err")
-  [ -z "$(ls -A "$dir")" ] || fail "palverin $*: left files behind: $(ls -A "$dir")"
+  [ -z "$(ls -A "$dir")" ] || e2e_fail "palverin $*: left files behind: $(ls -A "$dir")"
 }
 
 for option in --help -h; do
   run "help$option" "$option"
-  [ "$status" = 0 ] || fail "palverin $option: status $status, not 0"
-  [ -z "$err" ] || fail "palverin $option: standard error holds: $err"
+  [ "$status" = 0 ] || e2e_fail "palverin $option: status $status, not 0"
+  [ -z "$err" ] || e2e_fail "palverin $option: standard error holds: $err"
   [ "$(head -n 1 <<<"$out")" = "Usage: palverin" ] ||
-    fail "palverin $option: does not begin with the usage line: $(head -n 1 <<<"$out")"
-  grep -q -- "--version" <<<"$out" || fail "palverin $option: --version is not listed"
+    e2e_fail "palverin $option: does not begin with the usage line: $(head -n 1 <<<"$out")"
+  grep -q -- "--version" <<<"$out" || e2e_fail "palverin $option: --version is not listed"
 done
 
 run version --version
-[ "$status" = 0 ] || fail "palverin --version: status $status, not 0"
-[ -z "$err" ] || fail "palverin --version: standard error holds: $err"
-[[ "$out" =~ ^palverin\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "palverin --version printed: $out"
+[ "$status" = 0 ] || e2e_fail "palverin --version: status $status, not 0"
+[ -z "$err" ] || e2e_fail "palverin --version: standard error holds: $err"
+[[ "$out" =~ ^palverin\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || e2e_fail "palverin --version printed: $out"
 
 # name|arguments|the message on standard error
 while IFS='|' read -r name arguments message; do
   read -r -a words <<<"$arguments"
   run "$name" "${words[@]}"
-  [ "$status" = 2 ] || fail "palverin $arguments: status $status, not 2"
-  [ -z "$out" ] || fail "palverin $arguments: standard output holds: $out"
-  [ "$err" = "$message" ] || fail "palverin $arguments: said [$err], not [$message]"
+  [ "$status" = 2 ] || e2e_fail "palverin $arguments: status $status, not 2"
+  [ -z "$out" ] || e2e_fail "palverin $arguments: standard output holds: $out"
+  [ "$err" = "$message" ] || e2e_fail "palverin $arguments: said [$err], not [$message]"
 done <<'EOF_CASES'
 unknown|--bogus|palverin: unknown option '--bogus' (see palverin --help)
 unknown-short|-x|palverin: unknown option '-x' (see palverin --help)

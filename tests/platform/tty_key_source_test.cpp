@@ -28,6 +28,18 @@ struct TtyKeySourceTest : ::testing::Test {
     clearBreakRequests();
     restoreDefaultSignalHandlers();
   }
+
+  // The key a wait gets when `signal` reaches this thread while it waits.
+  Result<Key> nextKeySignalled(int signal, bool stopOnBreak) {
+    const pthread_t waiter = pthread_self();
+    std::thread sender([waiter, signal] {
+      std::this_thread::sleep_for(50ms);
+      pthread_kill(waiter, signal);
+    });
+    Result<Key> key = keys.nextKey(stopOnBreak);
+    sender.join();
+    return key;
+  }
 };
 
 TEST_F(TtyKeySourceTest, DecodesTypedSequencesInOrder) {
@@ -69,24 +81,12 @@ TEST_F(TtyKeySourceTest, BreakKeyRaisesTheBreakRequestAndStopsAWait) {
 }
 
 TEST_F(TtyKeySourceTest, SigintWakesAWaitingNextKey) {
-  const pthread_t waiter = pthread_self();
-  std::thread sender([waiter] {
-    std::this_thread::sleep_for(50ms);
-    pthread_kill(waiter, SIGINT);
-  });
-  EXPECT_EQ(keys.nextKey(true), fail(FailureKind::BreakRequested));
-  sender.join();
+  EXPECT_EQ(nextKeySignalled(SIGINT, true), fail(FailureKind::BreakRequested));
   EXPECT_TRUE(keys.breakPending());
 }
 
 TEST_F(TtyKeySourceTest, TerminationEndsEvenAWaitThatIgnoresBreaks) {
-  const pthread_t waiter = pthread_self();
-  std::thread sender([waiter] {
-    std::this_thread::sleep_for(50ms);
-    pthread_kill(waiter, SIGTERM);
-  });
-  EXPECT_EQ(keys.nextKey(false), fail(FailureKind::BreakRequested));
-  sender.join();
+  EXPECT_EQ(nextKeySignalled(SIGTERM, false), fail(FailureKind::BreakRequested));
   EXPECT_TRUE(keys.terminationRequested());
 }
 
