@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,52 @@ TEST(Suggestions, ScoredPairsGroupInATierAndHardRulesHold) {
     const std::vector<Group> groups = groupsOf({r.a, r.b});
     const Group* a = groupWith(groups, 0);
     EXPECT_EQ(a != nullptr && a == groupWith(groups, 1), r.same) << r.what << ": " << r.a << " / " << r.b;
+  }
+}
+
+// The misses a tool for one account should catch, each beside what must
+// still stay apart; an initial stands for a given name only.
+TEST(Suggestions, FindsTheHarderKindsAndKeepsApartWhatMustNotMerge) {
+  struct Row {
+    const char* what;
+    std::string a;
+    std::string b;
+    bool same;
+    std::optional<Tier> tier = std::nullopt;
+  };
+  const std::string base = "QUENTARO CLARA 7 MILL LANE DORSET";
+  const Row rows[] = {
+      {"slips in the surname and the given name", "HARGREAVE MARTHA 12 MILL LANE DORSET",
+       "HARGRAVE MARHTA 12 MILL LANE DORSET", true},
+      {"three edits in a long word", "BALLINGTONSHAW MARY 4 KING ROAD VALLEY", "BALINGTNSHW MARY 4 KING ROAD VALLEY",
+       true},
+      {"a hyphenated surname's half", "ZELBOR-QUENTARO MARY 4 KING ROAD VALLEY", "QUENTARO MARY 4 KING ROAD VALLEY",
+       true, Tier::check},
+      {"a given name's short form", "ZELBOR BILL 5 HIGH STREET ASHFORD", "ZELBOR WILLIAM 5 HIGH STREET ASHFORD", true},
+      {"an ordinal written out", "ZELCOT JOHN 12 7TH AVENUE DORSET", "ZELCOT JOHN 12 SEVENTH AVENUE DORSET", true,
+       Tier::sure},
+      {"a cross street on one side", base, "QUENTARO CLARA 7 MILL LANE CNR HIGH ST DORSET", true, Tier::check},
+      {"a city in parentheses on one side", base, "QUENTARO CLARA 7 MILL LANE DORSET (VALLEY)", true, Tier::check},
+      {"a number on one side", base, "QUENTARO CLARA MILL LANE DORSET", true, Tier::check},
+      {"a short text with a slip: as sure as such texts get", "ZELBARTON MARGARET DORSET", "ZELBARTN MARGARET DORSET",
+       true, Tier::sure},
+      {"an initial of a given name", "QUENTARO J 7 MILL LANE DORSET", "QUENTARO JOHN 7 MILL LANE DORSET", true},
+      {"another street", base, "QUENTARO CLARA 7 KING ROAD DORSET", false},
+      {"another suburb", base, "QUENTARO CLARA 7 MILL LANE VALLEY", false},
+      {"another surname", base, "VANSEL CLARA 7 MILL LANE DORSET", false},
+      {"another number", base, "QUENTARO CLARA 9 MILL LANE DORSET", false},
+      {"an initial is no place word", "ASHCOMBE F DAIRY 4 MILL LANE", "ASHCOMBE FIELD DAIRY 4 MILL LANE", false},
+      {"an initial is no other surname", "MERRILL T JOINERY 4 MILL LANE", "TOWNSEND & MERRILL JOINERY 4 MILL LANE",
+       false},
+  };
+  for (const Row& r : rows) {
+    const std::vector<Group> groups = groupsOf({r.a, r.b});
+    const Group* a = groupWith(groups, 0);
+    const bool same = a != nullptr && a == groupWith(groups, 1);
+    EXPECT_EQ(same, r.same) << r.what << ": " << r.a << " / " << r.b;
+    if (same && r.tier) {
+      EXPECT_EQ(a->tier, *r.tier) << r.what;
+    }
   }
 }
 
