@@ -106,21 +106,21 @@ std::optional<std::size_t> pagedTop(const Pages& pages, std::size_t top, Key key
   }
 }
 
-Pages filePages(const IndexEntry& member, const MemberFiles::Facts& facts) {
+Pages filePages(MemberFile member) {
   Pages pages;
-  pages.title = member.number + " " + member.text;
-  pages.lines = linesOf(facts);
-  pages.none = absence(facts).value_or("THE DATA FILE IS EMPTY");
+  pages.title = member.entry.number + " " + member.entry.text;
+  pages.lines = linesOf(member.facts);
+  pages.none = absence(member.facts).value_or("THE DATA FILE IS EMPTY");
   pages.keys = kPageKeys;
   return pages;
 }
 
-Pages sideBySide(const IndexEntry& left, const MemberFiles::Facts& leftFacts, const IndexEntry& right,
-                 const MemberFiles::Facts& rightFacts) {
-  const std::vector<std::string> a = shownLinesOf(leftFacts);
-  const std::vector<std::string> b = shownLinesOf(rightFacts);
+Pages sideBySide(MemberFile left, MemberFile right) {
+  const std::vector<std::string> a = shownLinesOf(left.facts);
+  const std::vector<std::string> b = shownLinesOf(right.facts);
   Pages pages;
-  pages.title = padded(left.number + " " + left.text, kSideWidth) + " " + right.number + " " + right.text;
+  pages.title = padded(left.entry.number + " " + left.entry.text, kSideWidth) + " " + right.entry.number + " " +
+                right.entry.text;
   pages.keys = std::string(kPageKeys) + "  D LINES ONE LACKS";
   pages.otherView = 'D';
   pages.dividerColumn = kSideWidth + 1;
@@ -129,29 +129,28 @@ Pages sideBySide(const IndexEntry& left, const MemberFiles::Facts& leftFacts, co
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     const std::string_view l = i < a.size() ? std::string_view(a[i]) : std::string_view();
     const std::string_view r = i < b.size() ? std::string_view(b[i]) : std::string_view();
-    pages.lines.push_back(padded(l, kSideWidth) + " " + std::string(r.substr(0, Screen::kColumns - kSideWidth - 1)));
+    pages.lines.push_back(padded(l, kSideWidth) + " " +
+                          std::string(r.substr(0, Screen::kColumns - kSideWidth - 1)));
     pages.differ.push_back(i >= a.size() || i >= b.size() || a[i] != b[i]);
   }
   return pages;
 }
 
-Pages linesLacking(const IndexEntry& left, const MemberFiles::Facts& leftFacts, const IndexEntry& right,
-                   const MemberFiles::Facts& rightFacts) {
-  const std::vector<std::string> a = linesOf(leftFacts);
-  const std::vector<std::string> b = linesOf(rightFacts);
+Pages linesLacking(MemberFile left, MemberFile right) {
   Pages pages;
   pages.title = "LINES ONE FILE HAS AND THE OTHER LACKS";
   pages.keys = std::string(kPageKeys) + "  S SIDE BY SIDE";
   pages.otherView = 'S';
-  auto section = [&](const IndexEntry& has, const IndexEntry& lacks, const std::vector<std::string>& only) {
-    pages.lines.push_back("ONLY IN " + has.number + ", NOT IN " + lacks.number + ": " + plural(only.size(), "LINE"));
+  auto section = [&](MemberFile has, MemberFile lacks) {
+    const std::vector<std::string> only = lacking(linesOf(has.facts), linesOf(lacks.facts));
+    pages.lines.push_back("ONLY IN " + has.entry.number + ", NOT IN " + lacks.entry.number + ": " +
+                          plural(only.size(), "LINE"));
     for (const std::string& line : only) pages.lines.push_back("  " + line);
+    if (const std::optional<std::string> why = absence(has.facts)) pages.lines.push_back("  (" + *why + ")");
   };
-  section(left, right, lacking(a, b));
-  if (const std::optional<std::string> why = absence(leftFacts)) pages.lines.push_back("  (" + *why + ")");
+  section(left, right);
   pages.lines.emplace_back();
-  section(right, left, lacking(b, a));
-  if (const std::optional<std::string> why = absence(rightFacts)) pages.lines.push_back("  (" + *why + ")");
+  section(right, left);
   return pages;
 }
 

@@ -32,10 +32,14 @@ void drawPages(Screen& screen, const Pages& pages, std::size_t top);
 // End); nothing when the key is none of them.
 [[nodiscard]] std::optional<std::size_t> pagedTop(const Pages& pages, std::size_t top, Key key);
 
-[[nodiscard]] Pages filePages(const IndexEntry& member, const MemberFiles::Facts& facts);
-[[nodiscard]] Pages sideBySide(const IndexEntry& left, const MemberFiles::Facts& leftFacts,
-                               const IndexEntry& right, const MemberFiles::Facts& rightFacts);
-[[nodiscard]] Pages linesLacking(const IndexEntry& left, const MemberFiles::Facts& leftFacts,
-                                 const IndexEntry& right, const MemberFiles::Facts& rightFacts);
+// A member's index entry and its data file read whole.
+struct MemberFile {
+  const IndexEntry& entry;
+  const MemberFiles::Facts& facts;
+};
+
+[[nodiscard]] Pages filePages(MemberFile member);
+[[nodiscard]] Pages sideBySide(MemberFile left, MemberFile right);
+[[nodiscard]] Pages linesLacking(MemberFile left, MemberFile right);
 
 }  // namespace palverin

@@ -195,7 +195,8 @@ class ReviewKeys {
 
   std::optional<ReviewEnding> view() {
     const std::size_t entry = entryAt(review_.cursor());
-    return page(filePages(files_.entry(entry), files_.whole(entry)));
+    const MemberFiles::Facts facts = files_.whole(entry);
+    return page(filePages({files_.entry(entry), facts}));
   }
 
   // The member at the pointer beside the base (or, at the base, beside the
@@ -203,11 +204,11 @@ class ReviewKeys {
   std::optional<ReviewEnding> compare() {
     const std::size_t base = review_.group().base;
     const std::size_t other = review_.cursor() != base ? review_.cursor() : base == 0 ? 1 : 0;
-    const IndexEntry& left = files_.entry(entryAt(base));
-    const IndexEntry& right = files_.entry(entryAt(other));
-    const MemberFiles::Facts leftFacts = files_.whole(entryAt(base));
-    const MemberFiles::Facts rightFacts = files_.whole(entryAt(other));
-    return page(sideBySide(left, leftFacts, right, rightFacts), linesLacking(left, leftFacts, right, rightFacts));
+    const MemberFiles::Facts baseFacts = files_.whole(entryAt(base));
+    const MemberFiles::Facts otherFacts = files_.whole(entryAt(other));
+    const MemberFile left{files_.entry(entryAt(base)), baseFacts};
+    const MemberFile right{files_.entry(entryAt(other)), otherFacts};
+    return page(sideBySide(left, right), linesLacking(left, right));
   }
 
   std::optional<ReviewEnding> goToGroup() {
