@@ -40,7 +40,7 @@ void writePass(std::ofstream& out, std::uint32_t number) {
   for (std::size_t d = 0; d < kDuplicates; ++d) {
     const std::size_t position = d + 1;
     out << formatRecord(moveRecord(number, {position, pass.duplicates[d], 60, 0x0123456789abcdefULL,
-                                            folderFileFor(number, position)}));
+                                            folderFileFor(number, position), "LED" + pass.duplicates[d] + ".DAT"}));
     length += 60;
     out << formatRecord(appendedRecord(number, {position, length, 0, 0xfedcba9876543210ULL, 1}));
   }

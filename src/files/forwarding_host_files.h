@@ -30,6 +30,7 @@ class ForwardingHostFiles : public HostFiles {
   Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
   Result<bool> isLink(const DosName& n) override { return inner_.isLink(n); }
   Result<EntryKind> kindOf(const DosName& n) override { return inner_.kindOf(n); }
+  Result<std::string> spelledName(const DosName& n) override { return inner_.spelledName(n); }
   Result<void> remove(const DosName& n) override { return inner_.remove(n); }
   Result<void> rename(const DosName& f, const DosName& t) override { return inner_.rename(f, t); }
   Result<void> moveFile(const DosName& f, const DosName& t, std::optional<FileIdentity> only) override {

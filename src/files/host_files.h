@@ -97,6 +97,14 @@ class HostFiles {
     (void)name;
     return false;
   }
+  // The name of the file's entry as the host spells it (led00003.dat for
+  // LED00003.DAT); FileNotFound when there is none. A host that keeps no
+  // case of its own spells it as the canonical name does.
+  [[nodiscard]] virtual Result<std::string> spelledName(const DosName& name) {
+    PALVERIN_TRY_ASSIGN(const bool there, exists(name));
+    if (!there) return fail(FailureKind::FileNotFound);
+    return name.file;
+  }
   // What the name's entry is (a link is Other, whatever it points to).
   [[nodiscard]] virtual Result<EntryKind> kindOf(const DosName& name) {
     PALVERIN_TRY_ASSIGN(const bool there, exists(name));

@@ -41,13 +41,6 @@ std::string_view stateOf(const PassEntry& pass) {
                             : "cut short";
 }
 
-// Journals written before the time of day was kept hold MM-DD-YYYY.
-std::string shownTime(std::string_view recorded) {
-  const bool dateOnly = recorded.size() == 10 && recorded[2] == '-' && recorded[5] == '-';
-  if (!dateOnly) return std::string(recorded);
-  return concat(recorded.substr(6, 4), "-", recorded.substr(0, 2), "-", recorded.substr(3, 2));
-}
-
 std::string padded(std::string text, std::size_t width, bool right = false) {
   if (text.size() < width) text.insert(right ? 0 : text.size(), width - text.size(), ' ');
   return text;

@@ -5,8 +5,9 @@
 // The first line says what the file is and in which version:
 // "JOURNAL palverin 3 CHECKSUM". A journal without it is of version 1, the
 // version before the line was written, and reads the same. Version 3 added
-// the KEEP record (a move planned ahead); a writer of this version says so on
-// the first line of a version 2 journal before it appends.
+// the KEEP record (a move planned ahead), and to KEEP and MOVE the data
+// file's name as the host spelled it; a writer of this version says so on the
+// first line of a version 2 journal before it appends.
 
 #include <cstddef>
 #include <cstdint>

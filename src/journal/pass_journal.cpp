@@ -172,8 +172,10 @@ Result<void> PassJournal::planPass(const PassPlan& plan) {
     if (!length) continue;
     // Its MOVE record, with the sum of its bytes, goes with END.
     PALVERIN_TRY_ASSIGN(std::string kept, freeFolderFile(duplicate.position));
-    const Move& move = pass_.kept.emplace_back(
-        Move{.position = duplicate.position, .number = duplicate.number, .folderFile = std::move(kept)});
+    Move& move = pass_.kept.emplace_back(Move{
+        .position = duplicate.position, .number = duplicate.number, .folderFile = std::move(kept), .writtenName = {}});
+    // Given back under this name by the undo, even after a crash before END.
+    PALVERIN_TRY_ASSIGN(move.writtenName, host_.spelledName(name));
     records.push_back(keepRecord(pass_.number, move));
   }
   pending_ = false;

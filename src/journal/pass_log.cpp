@@ -8,7 +8,9 @@
 #include "common/escaped_text.h"
 #include "common/text.h"
 #include "journal/checksum.h"
+#include "files/dos_name.h"
 #include "journal/journal_names.h"
+#include "ledger/ledger_files.h"
 
 namespace palverin {
 namespace {
@@ -58,6 +60,11 @@ class Fields {
     if (ok_) value = *field;
     return *this;
   }
+  // A last field that older records do not have.
+  Fields& optionalHex(std::string& value) {
+    if (ok_ && next_ < fields_.size()) hex(value);
+    return *this;
+  }
   [[nodiscard]] bool rest(std::vector<std::string>& hexTexts) {
     while (ok_ && next_ < fields_.size()) hex(hexTexts.emplace_back());
     return ok_;
@@ -76,13 +83,24 @@ class Fields {
   bool ok_ = true;
 };
 
+// The name the undo gives a kept file back under may differ from the data
+// file's canonical name in the case of its letters only.
+bool spellsItsDataFile(const Move& move) {
+  if (move.writtenName.empty()) return true;
+  const Result<std::string> name = ledgerDataFileName("", move.number);
+  const Result<DosName> canonical = name ? canonicalName(*name) : Result<DosName>(fail(name.error()));
+  const Result<DosName> written = canonicalName(move.writtenName);
+  return canonical && written && written->directories.empty() && !written->absolute &&
+         move.writtenName.find_first_of(":\\/") == std::string::npos && *written == *canonical;
+}
+
 // A kept file's record must name the folder file the pass itself would have
 // made for that duplicate: anything else could take a file from elsewhere
 // into the ledger set, or put one elsewhere.
 bool keptAsThePassKeepsIt(const PassEntry& pass, const Move& move) {
   if (move.position < 1 || move.position > pass.duplicates.size()) return false;
   return pass.duplicates[move.position - 1] == move.number &&
-         isFolderFileFor(move.folderFile, pass.number, move.position);
+         isFolderFileFor(move.folderFile, pass.number, move.position) && spellsItsDataFile(move);
 }
 
 // Reads the records in order, each pass found by its number through an index
@@ -154,7 +172,13 @@ bool HistoryReader::read(const JournalRecord& record) {
   }
   if (record.kind == "KEEP") {
     Move& move = pass->kept.emplace_back();
-    return Fields(record).number(number).number(move.position).hex(move.number).text(move.folderFile).done() &&
+    return Fields(record)
+               .number(number)
+               .number(move.position)
+               .hex(move.number)
+               .text(move.folderFile)
+               .optionalHex(move.writtenName)
+               .done() &&
            keptAsThePassKeepsIt(*pass, move);
   }
   if (record.kind == "MOVE") {
@@ -166,6 +190,7 @@ bool HistoryReader::read(const JournalRecord& record) {
                .number(move.length)
                .sum(move.checksum)
                .text(move.folderFile)
+               .optionalHex(move.writtenName)
                .done() &&
            keptAsThePassKeepsIt(*pass, move);
   }
@@ -191,6 +216,12 @@ bool HistoryReader::read(const JournalRecord& record) {
 
 }  // namespace
 
+std::string shownTime(std::string_view recorded) {
+  const bool dateOnly = recorded.size() == 10 && recorded[2] == '-' && recorded[5] == '-';
+  if (!dateOnly) return std::string(recorded);
+  return concat(recorded.substr(6, 4), "-", recorded.substr(0, 2), "-", recorded.substr(3, 2));
+}
+
 PassFigures figuresOf(const PassEntry& pass) {
   PassFigures figures;
   for (const Appended& appended : pass.appended) figures.lines += appended.lines;
@@ -214,13 +245,17 @@ JournalRecord blankRecord(std::uint32_t pass, const Blanking& blanking) {
 }
 
 JournalRecord keepRecord(std::uint32_t pass, const Move& move) {
-  return {"KEEP", {decimal(pass), decimal(move.position), hexOf(move.number), move.folderFile}};
+  JournalRecord record{"KEEP", {decimal(pass), decimal(move.position), hexOf(move.number), move.folderFile}};
+  if (!move.writtenName.empty()) record.fields.push_back(hexOf(move.writtenName));
+  return record;
 }
 
 JournalRecord moveRecord(std::uint32_t pass, const Move& move) {
-  return {"MOVE",
-          {decimal(pass), decimal(move.position), hexOf(move.number), decimal(move.length),
-           hexOf64(move.checksum), move.folderFile}};
+  JournalRecord record{"MOVE",
+                       {decimal(pass), decimal(move.position), hexOf(move.number), decimal(move.length),
+                        hexOf64(move.checksum), move.folderFile}};
+  if (!move.writtenName.empty()) record.fields.push_back(hexOf(move.writtenName));
+  return record;
 }
 
 JournalRecord appendedRecord(std::uint32_t pass, const Appended& appended) {

@@ -4,8 +4,8 @@
 //
 //   PASS n date base existed length start tail index-existed index-length dup...
 //   BLANK n record bytes            (the record's bytes before blanking)
-//   KEEP n position number folder-file    (a move planned: where the file will go)
-//   MOVE n position number length checksum folder-file
+//   KEEP n position number folder-file [written-name]   (a move planned: where the file will go)
+//   MOVE n position number length checksum folder-file [written-name]
 //   APPENDED n position length head-checksum checksum lines
 //   END n          UNDO n          UNDONE n
 //   FORGET         (--forget has begun: the passes before it are gone)
@@ -33,6 +33,9 @@ struct Move {
   std::uint64_t length = 0;
   std::uint64_t checksum = 0;
   std::string folderFile;  // its name in the folder
+  // The data file's name as the host spelled it (led00456.dat), which the
+  // undo gives back; empty (journals before version 3): the canonical name.
+  std::string writtenName;
 };
 
 // Writing starts at the base's end-of-file mark, which may lie up to 128 bytes
@@ -76,6 +79,10 @@ struct PassFigures {
   std::uint64_t bytes = 0;
 };
 [[nodiscard]] PassFigures figuresOf(const PassEntry& pass);
+
+// A pass's time as the commands show it: ISO 8601, or the ISO date alone for
+// a journal written before the time of day was kept (which holds MM-DD-YYYY).
+[[nodiscard]] std::string shownTime(std::string_view recorded);
 
 [[nodiscard]] JournalRecord passRecord(const PassEntry& pass);
 [[nodiscard]] JournalRecord blankRecord(std::uint32_t pass, const Blanking& blanking);

@@ -247,13 +247,19 @@ Result<void> withWriting(HostFiles& host, const DosName& name, std::string_view 
   return closed;
 }
 
+// The name a kept file goes back under: the one the host had for it, when the
+// journal kept it (the letters' case may differ from the canonical name's).
+std::string givenBackName(const Move& move) {
+  return move.writtenName.empty() ? ledgerDataFileName("", move.number).value_or(move.number) : move.writtenName;
+}
+
 Result<void> moveBack(HostFiles& host, const Names& names, const UndoPlan& plan, UndoPlace& at) {
   for (auto move = plan.movesBack.rbegin(); move != plan.movesBack.rend(); ++move) {
     Result<NamedFile> kept = names.dir.folderFile((*move)->folderFile);
-    Result<NamedFile> original = names.dir.dataFile((*move)->number);
+    Result<DosName> original = nameOf(fileNameFor(names.dir.prefix(), givenBackName(**move)));
     if (!kept || !original) return fail(FailureKind::BadFileName);
     at = {kept->text, "rename"};
-    PALVERIN_TRY(host.moveFile(kept->name, original->name, std::nullopt));
+    PALVERIN_TRY(host.moveFile(kept->name, *original, std::nullopt));
   }
   if (plan.movesBack.empty()) return {};
   at = {names.dir.folder().text, "sync"};
@@ -319,7 +325,7 @@ std::string entryText(const Blanking& blanking) {
 }
 
 std::string summaryOf(const Names& names, const PassEntry& pass, const UndoPlan& plan, const UndoWords& words) {
-  std::string text = concat(words.undid, " pass ", pass.number, " of ", pass.date, ": base ", pass.base, "\n");
+  std::string text = concat(words.undid, " pass ", pass.number, " of ", shownTime(pass.date), ": base ", pass.base, "\n");
   switch (plan.base) {
     case BaseAction::Restore: {
       text += concat("  ", names.base.text, " ", words.cutBack, " to its ", pass.baseLength, " bytes from before the pass");
@@ -344,8 +350,7 @@ std::string summaryOf(const Names& names, const PassEntry& pass, const UndoPlan&
   if (!plan.movesBack.empty()) {
     text += concat("  ", words.backFrom, " ", names.dir.folder().text, ":");
     // concat, not " " + name: g++ 12 warns falsely on that in Release.
-    for (const Move* move : plan.movesBack)
-      text += concat(" ", ledgerDataFileName("", move->number).value_or(move->number));
+    for (const Move* move : plan.movesBack) text += concat(" ", givenBackName(*move));
     text += '\n';
   }
   return text;

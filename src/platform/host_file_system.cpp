@@ -365,8 +365,12 @@ Result<void> PosixHostFiles::moveFile(const DosName& from, const DosName& to, st
   if (!source.exists) return fail(FailureKind::FileNotFound);
   // Taken out of the ledger set as a deletion would take it, with its refusals.
   PALVERIN_TRY(refuseAsDeletion(source));
-  PALVERIN_TRY_ASSIGN(const HostPath target, hostPathOf(to));
+  PALVERIN_TRY_ASSIGN(HostPath target, hostPathOf(to));
   if (target.exists) return fail(FailureKind::FileAlreadyExists);
+  // A new entry takes the spelling `to` was written in: a file given back
+  // gets the name the host had for it (led00003.dat), not the canonical one.
+  target.entry = writtenPart(to, to.directories.size(), to.file);
+  target.path = joinPath(target.directory, target.entry);
   // The folder side is opened without following a link, and the rename is
   // made relative to both descriptors: a link put in the folder's place after
   // the name was looked up cannot send a file out of the ledger directory.
@@ -422,6 +426,12 @@ Result<void> PosixHostFiles::makeDirectory(const DosName& name) {
   if (const int error = syncDirectory(where.directory); error != 0)
     return fail(failureForErrno(HostOperation::Sync, error));
   return {};
+}
+
+Result<std::string> PosixHostFiles::spelledName(const DosName& name) {
+  PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
+  if (!where.exists) return fail(FailureKind::FileNotFound);
+  return where.entry;
 }
 
 Result<EntryKind> PosixHostFiles::kindOf(const DosName& name) {

@@ -102,6 +102,10 @@ Result<bool> NotingHostFiles::isLink(const DosName& name) {
   return noting<bool>(name, [&] { return host_.isLink(name); });
 }
 
+Result<std::string> NotingHostFiles::spelledName(const DosName& name) {
+  return noting<std::string>(name, [&] { return host_.spelledName(name); });
+}
+
 Result<EntryKind> NotingHostFiles::kindOf(const DosName& name) {
   return noting<EntryKind>(name, [&] { return host_.kindOf(name); });
 }

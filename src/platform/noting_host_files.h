@@ -30,6 +30,7 @@ class NotingHostFiles final : public HostFiles {
   Result<FileIdentity> identityOf(const DosName& name) override;
   Result<bool> isLink(const DosName& name) override;
   Result<EntryKind> kindOf(const DosName& name) override;
+  Result<std::string> spelledName(const DosName& name) override;
   Result<void> remove(const DosName& name) override;
   Result<void> rename(const DosName& from, const DosName& to) override;
   Result<void> moveFile(const DosName& from, const DosName& to, std::optional<FileIdentity> only) override;

@@ -118,7 +118,7 @@ TEST(JournalCommands, APassRefusedAtTheBasesOpeningIsNoPassOfTheHistory) {
   }
 }
 
-TEST(JournalCommands, HistoryReadsTheDateOnlyPassesOfOlderJournalsAndCountsOne) {
+TEST(JournalCommands, HistoryAndUndoShowTheDateOnlyPassesOfOlderJournalsAlike) {
   JournalRig rig;
   rig.write("LED00123.DAT", "BASE\r\n");
   rig.write("LEDGER.NDX", "00123BAKER                                   \r\n");
@@ -130,6 +130,8 @@ TEST(JournalCommands, HistoryReadsTheDateOnlyPassesOfOlderJournalsAndCountsOne) 
             std::string::npos)
       << out;
   EXPECT_NE(showHistory(rig.dir.host(), "", true).out.find("\"time\":\"2026-01-02\""), std::string::npos);
+  const CommandReport undone = rig.undo();
+  EXPECT_TRUE(undone.out.starts_with("Undid pass 1 of 2026-01-02: base 00123\n")) << undone.out;
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ class CrashingHost final : public HostFiles {
     return inner_.exists(n);
   }
   Result<FileIdentity> identityOf(const DosName& n) override { return inner_.identityOf(n); }
+  Result<std::string> spelledName(const DosName& n) override { return inner_.spelledName(n); }
   Result<EntryKind> kindOf(const DosName& n) override {
     if (crashed_) return fail(FailureKind::DeviceIoError);
     return inner_.kindOf(n);

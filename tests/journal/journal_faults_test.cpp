@@ -127,8 +127,10 @@ std::string forgedJournal(const std::string& journal, std::string_view kind,
   return forged;
 }
 
-// The kept file's name in a KEEP or MOVE record: the last field.
-std::string& folderFileOf(JournalRecord& record) { return record.fields.back(); }
+// The kept file's name in a KEEP or MOVE record, and the name the undo gives
+// the file back under (the host's spelling), which follows it.
+std::string& folderFileOf(JournalRecord& record) { return record.fields.at(record.kind == "KEEP" ? 3 : 5); }
+std::string& writtenNameOf(JournalRecord& record) { return record.fields.at(record.kind == "KEEP" ? 4 : 6); }
 
 TEST(JournalFaults, AForgedKeptFileNameIsDamageAndNothingMoves) {
   const std::pair<const char*, std::function<void(JournalRecord&)>> kForgeries[] = {
@@ -138,6 +140,8 @@ TEST(JournalFaults, AForgedKeptFileNameIsDamageAndNothingMoves) {
       {"a name of another form", [](JournalRecord& r) { folderFileOf(r) = "00001-01.EXE"; }},
       {"a position the pass does not have", [](JournalRecord& r) { r.fields[1] = "7"; }},
       {"a pass the record is not in", [](JournalRecord& r) { r.fields[0] = "2"; }},
+      {"another file to give it back as", [](JournalRecord& r) { writtenNameOf(r) = hexOf("X.DAT"); }},
+      {"a name in another directory", [](JournalRecord& r) { writtenNameOf(r) = hexOf("..\\led00456.dat"); }},
   };
   // The planned move in the intent, and the move END records.
   const std::pair<std::string_view, int> kRecords[] = {{"KEEP", 4}, {"MOVE", 7}};

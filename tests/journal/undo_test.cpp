@@ -83,6 +83,24 @@ TEST(Undo, TakesBackAPassByteForByte) {
   }
 }
 
+TEST(Undo, GivesEachFileBackUnderTheNameItHad) {
+  JournalRig rig;
+  rig.write("LED00123.DAT", "BASE\r\n");
+  rig.write("led00456.dat", "FOUR\r\n");
+  rig.write("Led00789.Dat", "SEVEN\r\n");
+  rig.prepare();
+  ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
+  ASSERT_FALSE(rig.exists("led00456.dat"));
+  const CommandReport undone = rig.undo();
+  EXPECT_EQ(undone.status, 0) << undone.err;
+  EXPECT_NE(undone.out.find("back from LEDGER.UND: led00456.dat Led00789.Dat\n"), std::string::npos) << undone.out;
+  EXPECT_EQ(rig.read("led00456.dat"), "FOUR\r\n");
+  EXPECT_EQ(rig.read("Led00789.Dat"), "SEVEN\r\n");
+  const std::vector<std::string> names = rig.dir.entries();
+  for (const char* gone : {"LED00456.DAT", "LED00789.DAT"})
+    EXPECT_EQ(std::ranges::count(names, std::string(gone)), 0) << gone;
+}
+
 // The index a run prepared, with a record held in part behind it: the COPY
 // that puts the padded copy in place is followed by one more write.
 class FragmentAfterPreparation final : public CommandRunner {

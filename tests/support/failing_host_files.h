@@ -161,6 +161,7 @@ class FailingHostFiles final : public HostFiles {
     if (auto rule = check(HostCall::IsLink, name.text())) return fail(rule->kind);
     return inner_.isLink(name);
   }
+  Result<std::string> spelledName(const DosName& name) override { return inner_.spelledName(name); }
   Result<EntryKind> kindOf(const DosName& name) override {
     if (auto rule = check(HostCall::KindOf, name.text())) return fail(rule->kind);
     return inner_.kindOf(name);
