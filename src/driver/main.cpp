@@ -15,11 +15,9 @@
 #include <vector>
 
 #include "commands/plan_commands.h"
-#include "commands/plan_preview.h"
-#include "commands/plan_summary.h"
+#include "commands/plan_run.h"
 #include "commands/redo_command.h"
-#include "commands/review_command.h"
-#include "commands/review_screen.h"
+#include "commands/review_run.h"
 #include "common/escaped_text.h"
 #include "common/failure_note.h"
 #include "common/text.h"
@@ -27,7 +25,6 @@
 #include "driver/fatal_report.h"
 #include "driver/options.h"
 #include "driver/plan_keys.h"
-#include "driver/plan_outcome.h"
 #include "driver/run.h"
 #include "files/file_table.h"
 #include "journal/journal_commands.h"
@@ -133,38 +130,17 @@ int suggest(HostFiles& host) {
   return report(palverin::suggestMerges(files));
 }
 
-// The plan is checked whole, before the terminal is set up or any file
-// touched; a dry run only reads the files and reports. After a run, once the
-// screen is gone, what it did goes to standard error.
-int runPlanText(const std::string& planName, const std::string& text, bool dryRun, HostFiles& host,
-                const palverin::DirectoryLocks& locks, FailureNotes& notes) {
-  std::optional<palverin::CheckedPlan> plan;
-  {
-    palverin::FileTable files(host);
-    if (dryRun) return report(palverin::previewPlan(files, host, planName, text));
-    auto checked = palverin::checkPlanFile(files, planName, text);
-    if (!checked) return report(checked.error());
-    plan = std::move(*checked);
-  }
-  // A journal the passes may not add to refuses the plan before anything changes.
-  if (auto refused = palverin::journalRefused(host, plan->prefix)) return report(*refused);
-  const auto before = palverin::journalPasses(host, plan->prefix);
-  const std::vector<palverin::Key> keys = palverin::planKeys(plan->lines);
-  std::vector<palverin::PassOutcome> outcomes;
-  const int status = startAndRun(host, locks, notes, &keys, &outcomes);
-  toStandardError(palverin::passesNotDone(planName, plan->lines, outcomes));
-  // One changed under the run by another program: the passes it refused say why.
-  if (palverin::planRunStatus(status, outcomes) != palverin::kExitSuccess) {
-    if (auto refused = palverin::journalRefused(host, plan->prefix, "the plan's passes from then on were not done"))
-      toStandardError(refused->err);
-  }
-  const auto after = palverin::journalPasses(host, plan->prefix);
-  if (before && after) {
-    const auto firstNew = static_cast<std::ptrdiff_t>(std::min(before->size(), after->size()));
-    const std::vector<palverin::PassEntry> added(after->begin() + firstNew, after->end());
-    toStandardError(palverin::planRunSummary(planName, plan->lines, outcomes, added, status));
-  }
-  return palverin::planRunStatus(status, outcomes);
+// The plan's command, with the run wired to this program's terminal and host.
+int runPlanCommand(const std::string& planName, const std::string& text, bool dryRun, HostFiles& host,
+                   const palverin::DirectoryLocks& locks, FailureNotes& notes) {
+  using namespace palverin;
+  const RunWithKeys run = [&](const std::vector<Key>& keys, std::vector<PassOutcome>& outcomes) {
+    return startAndRun(host, locks, notes, &keys, &outcomes);
+  };
+  const PlanRunReport done = runPlanText(planName, text, dryRun, host, run);
+  if (!done.ran) return report(done.report);
+  toStandardError(done.report.err);
+  return done.report.status;
 }
 
 int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, const palverin::DirectoryLocks& locks,
@@ -173,7 +149,7 @@ int runPlan(const std::string& planFile, bool dryRun, HostFiles& host, const pal
   const std::string planName = palverin::escapedBytes(planFile);
   const auto read = palverin::readPlanText(*palverin::hostPlanPlace(planFile, palverin::PlanUse::run));
   if (!read) return report({palverin::kExitBadPlan, "", palverin::failureLine(planName, read.error())});
-  return runPlanText(planName, read->value_or(""), dryRun, host, locks, notes);
+  return runPlanCommand(planName, read->value_or(""), dryRun, host, locks, notes);
 }
 
 // --redo N: the undone pass N as a plan of one line, its base and duplicates
@@ -183,40 +159,47 @@ int redo(std::uint32_t number, bool dryRun, HostFiles& host, const palverin::Dir
          FailureNotes& notes) {
   const auto line = palverin::redoLine(host, number);
   if (!line) return report(line.error());
-  return runPlanText(line->name, line->text, dryRun, host, locks, notes);
+  return runPlanCommand(line->name, line->text, dryRun, host, locks, notes);
 }
+
+// The review's terminal: this program's terminal session, of 80 x 25 at least.
+class SessionReviewTerminal final : public palverin::ReviewTerminal {
+ public:
+  bool open() override {
+    using palverin::TerminalSession;
+    auto opened = TerminalSession::open();
+    if (!opened) {
+      toStandardError(opened.error().problem == TerminalSession::Problem::setUpFailed
+                          ? palverin::failureLine("the terminal", "its modes cannot be set")
+                          : opened.error().message);
+      return false;
+    }
+    session_ = std::move(*opened);
+    if (!session_->onTerminal()) {
+      session_->finish();
+      toStandardError("palverin: --review needs a terminal of at least 80 x 25\n");
+      return false;
+    }
+    return true;
+  }
+  palverin::KeySource& keys() override { return session_->keys(); }
+  palverin::Renderer& renderer() override { return session_->renderer(); }
+  void finish() override { session_->finish(); }
+
+ private:
+  std::unique_ptr<palverin::TerminalSession> session_;
+};
 
 // The review needs a terminal: its screen is the only way to work it.
 int review(const std::optional<std::string>& file, HostFiles& host) {
   using namespace palverin;
   FileTable files(host);
-  auto input = readReviewInput(files);
-  if (!input) return report(input.error());
-  suggest::Review review(input->index, std::move(input->groups));
-  const std::unique_ptr<PlanPlace> place =
-      file ? hostPlanPlace(*file, PlanUse::review) : ledgerPlanPlace(host, input->prefix);
-  const PlanTarget target = planTarget(*place);
-  const auto earlier = readPlanText(*place);
-  if (!earlier) return report({1, "", failureLine(escapedBytes(target.shownName), earlier.error())});
-  if (*earlier) review.resume(earlierPlan(**earlier));
-
-  auto opened = TerminalSession::open();
-  if (!opened) {
-    toStandardError(opened.error().problem == TerminalSession::Problem::setUpFailed
-                        ? failureLine("the terminal", "its modes cannot be set")
-                        : opened.error().message);
-    return kExitFailure;
-  }
-  TerminalSession& session = **opened;
-  if (!session.onTerminal()) {
-    session.finish();
-    toStandardError("palverin: --review needs a terminal of at least 80 x 25\n");
-    return kExitFailure;
-  }
-  MemberFiles members(files, input->prefix, input->index);
-  const ReviewEnding ending = runReview(review, members, session.keys(), session.renderer(), target);
-  session.finish();
-  return report(reviewEndReport(ending, review, target));
+  const PlanPlaceFor placeFor = [&](std::string_view prefix) {
+    return file ? hostPlanPlace(*file, PlanUse::review) : ledgerPlanPlace(host, prefix);
+  };
+  SessionReviewTerminal terminal;
+  const std::optional<CommandReport> ended = reviewPlan(files, placeFor, terminal);
+  return ended ? report(*ended) : kExitFailure;
 }
 
 // --undo, --undo N or --undo --to N; the numbers were checked in main().
