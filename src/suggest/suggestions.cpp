@@ -79,6 +79,17 @@ class SureScores {
   std::vector<double> reach_;  // by candidate
 };
 
+// A text of two words or more that the other holds whole, one of its words
+// rare or uncommon in the index and none an initial: what the other adds is
+// missing from it, and it names few accounts. To be checked, whatever the
+// weights make of the missing words.
+bool rareWithin(const Comparison& k, const Candidates& c, std::size_t a, std::size_t b) {
+  auto n = [&](Agreement way) { return k.counts[static_cast<std::size_t>(way)]; };
+  if (!k.oneSided || k.keptApart || n(Agreement::initial) > 0) return false;
+  if (n(Agreement::equalRare) + n(Agreement::equalUncommon) == 0) return false;
+  return std::min(c.words[a].size(), c.words[b].size()) >= 2;
+}
+
 // The candidate pairs of the blocks compared, the weights of their ways of
 // agreeing estimated from them all, and the pairs that score high enough
 // and break no hard rule matched.
@@ -103,7 +114,7 @@ void matchScored(const Candidates& c, const WordFacts& words, std::vector<Match>
       continue;
     }
     const double score = facts.weights.score(comparisons[p].counts);
-    if (score >= kCheckScore)
+    if (score >= kCheckScore || rareWithin(comparisons[p], c, pairs[p].first, pairs[p].second))
       matches.push_back({MatchKind::scored, pairs[p].first, pairs[p].second,
                          sure.holds(comparisons[p], score, pairs[p].first, pairs[p].second) ? Tier::sure : Tier::check,
                          score});

@@ -310,6 +310,7 @@ class Pairing {
       }
     }
     comparison_.checkAtMost = comparison_.checkAtMost || oneSided;
+    comparison_.oneSided = oneSided;
     comparison_.keptApart =
         (a_.anyUnused() && b_.anyUnused()) || initialBesideOtherName(a_) || initialBesideOtherName(b_);
     return comparison_;

@@ -51,6 +51,7 @@ struct Comparison {
   // rare names, MORRIS and NORRIS, look just like it), or words on one side
   // only (a number, a street, a given name: no evidence either way).
   bool checkAtMost = false;
+  bool oneSided = false;  // words agree with nothing on one side only
 };
 
 // One text's words as compared: ids after the word table, in text order.

@@ -213,6 +213,7 @@ TEST(Suggestions, FindsTheHarderKindsAndKeepsApartWhatMustNotMerge) {
       {"a cross street on one side", base, "QUENTARO CLARA 7 MILL LANE CNR HIGH ST DORSET", true, Tier::check},
       {"a city in parentheses on one side", base, "QUENTARO CLARA 7 MILL LANE DORSET (VALLEY)", true, Tier::check},
       {"a number on one side", base, "QUENTARO CLARA MILL LANE DORSET", true, Tier::check},
+      {"a street on one side", "TREHOLM CLARA DORSET", "TREHOLM CLARA 7 MILL LANE DORSET", true, Tier::check},
       {"a short text with a slip: as sure as such texts get", "ZELBARTON MARGARET DORSET", "ZELBARTN MARGARET DORSET",
        true, Tier::sure},
       {"an initial of a given name", "QUENTARO J 7 MILL LANE DORSET", "QUENTARO JOHN 7 MILL LANE DORSET", true},
