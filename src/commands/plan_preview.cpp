@@ -44,7 +44,7 @@ struct Totals {
 
 class Preview {
  public:
-  Preview(FileTable& files, HostFiles& host, const CheckedPlan& plan) : files_(files), host_(host), plan_(plan) {
+  Preview(FileTable& files, HostFiles& host, const CheckedPlan& plan) : files_(files), host_(host) {
     for (const IndexEntry& entry : plan.index) texts_.try_emplace(entry.number, entry.text);
   }
 
@@ -118,7 +118,6 @@ class Preview {
 
   FileTable& files_;
   HostFiles& host_;
-  const CheckedPlan& plan_;
   std::map<std::string, std::string, std::less<>> texts_;  // number -> the text of its first entry
   std::map<std::string, std::uint64_t> projected_;          // base -> its length after the lines so far
   Totals totals_;

@@ -37,7 +37,7 @@ class LedgerPlanPlace final : public PlanPlace {
         name_(canonicalName(shownName_)),
         temporary_(canonicalName(fileNameFor(prefix, kTemporaryPlanFile))) {}
 
-  const std::string& shownName() const override { return shownName_; }
+  [[nodiscard]] const std::string& shownName() const override { return shownName_; }
 
   PlanReading<std::optional<PlanOpened>> openPlan() override {
     if (!name_) return because(name_.error());

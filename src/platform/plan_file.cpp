@@ -31,7 +31,7 @@ class HostPlanPlace final : public PlanPlace {
     dropTemporary();
   }
 
-  const std::string& shownName() const override { return shownName_; }
+  [[nodiscard]] const std::string& shownName() const override { return shownName_; }
 
   PlanReading<std::optional<PlanOpened>> openPlan() override {
     if (use_ == PlanUse::run && path_ == "-") {

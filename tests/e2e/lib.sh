@@ -26,6 +26,8 @@
 #   e2e_wait_exit [SECONDS]              until the program ends; prints its exit status
 #                                        (status=$(e2e_wait_exit) || exit 1)
 #   e2e_program_pid                      the program's process id, for kill
+#   e2e_snapshot DIR [--times]           names, sizes (and modification times) and contents
+#                                        of every file below DIR, to compare before and after
 #   e2e_fail MESSAGE                     print MESSAGE and the screen, end the test failing
 #   e2e_pass                             end the test passing
 #
@@ -212,6 +214,12 @@ e2e_show_screen() {
   echo "---- screen (rows 1-25) ----" >&2
   e2e_screen | nl -ba -w2 -s'|' >&2
   echo "----------------------------" >&2
+}
+
+e2e_snapshot() {
+  local format='%p %s\n'
+  [ "${2:-}" = --times ] && format='%p %s %T@\n'
+  (cd "$1" && find . -type f -printf "$format" | sort && find . -type f -exec sha1sum {} + | sort)
 }
 
 e2e_fail() {

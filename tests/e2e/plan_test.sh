@@ -12,17 +12,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 e2e_init "$1"
 examples=$(cd "$here/../../examples/ledgers" && pwd)
 
-# Names, sizes, times and contents of every file in a directory.
-snapshot() {
-  (cd "$1" && find . -type f -printf '%p %s %T@\n' | sort && find . -type f -exec sha1sum {} + | sort)
-}
 
 # --suggest: the plan on standard output, nothing on disk changed.
 dir=$(e2e_scratch_dir suggest)
 cp -r "$examples/." "$dir"
-before=$(snapshot "$dir")
+before=$(e2e_snapshot "$dir" --times)
 plan=$( (cd "$dir" && "$E2E_PROGRAM" --suggest) ) || e2e_fail "--suggest failed"
-[ "$(snapshot "$dir")" = "$before" ] || e2e_fail "--suggest changed the ledger directory"
+[ "$(e2e_snapshot "$dir" --times)" = "$before" ] || e2e_fail "--suggest changed the ledger directory"
 numbers=$(echo "$plan" | grep -v '^#' | grep -v '^$' | sed 's/  #.*//')
 expected='00101 00123 00456 00789
 00107 00130 00790
@@ -75,7 +71,7 @@ cmp -s "$dir/LEDGER.NDX" "$E2E_SCRATCH/index" ||
 dir=$(e2e_scratch_dir refused)
 cp -r "$examples/." "$dir"
 rm "$dir/LEDGER.DAT"
-before=$(snapshot "$dir")
+before=$(e2e_snapshot "$dir" --times)
 refuse() {
   local plan="$1" expected="$2" err status
   printf "$plan" >"$E2E_SCRATCH/bad.txt"
@@ -83,7 +79,7 @@ refuse() {
   status=$?
   [ "$status" = 2 ] || e2e_fail "plan [$plan]: exit status $status, not 2"
   echo "$err" | grep -qF -- "bad.txt:$expected" || e2e_fail "plan [$plan]: no [$expected] in: $err"
-  [ "$(snapshot "$dir")" = "$before" ] || e2e_fail "plan [$plan] touched the ledger directory"
+  [ "$(e2e_snapshot "$dir" --times)" = "$before" ] || e2e_fail "plan [$plan] touched the ledger directory"
 }
 refuse '101 123\n\n555 456\n' '3: 555 (00555) is not a ledger number of the index'
 refuse '101 123\n107 123\n' '2: 123 is already a duplicate in line 1'
@@ -121,7 +117,7 @@ unreadable() {
   status=$?
   [ "$status" = 2 ] || e2e_fail "plan $plan: exit status $status, not 2 ($err)"
   [ "$err" = "palverin: $plan: $expected" ] || e2e_fail "plan $plan: [$err], not [$expected]"
-  [ "$(snapshot "$dir")" = "$before" ] || e2e_fail "plan $plan touched the ledger directory"
+  [ "$(e2e_snapshot "$dir" --times)" = "$before" ] || e2e_fail "plan $plan touched the ledger directory"
 }
 unreadable /dev/zero 'not a regular file'
 unreadable "$E2E_SCRATCH/fifo" 'not a regular file'

@@ -13,10 +13,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 e2e_init "$1"
 examples=$(cd "$here/../../examples/ledgers" && pwd)
 
-# Names, sizes and contents of every file in a directory.
-snapshot() {
-  (cd "$1" && find . -type f -printf '%p %s\n' | sort && find . -type f -exec sha1sum {} + | sort)
-}
 # The ledger files alone: the index and the data files.
 ledger_bytes() {
   (cd "$1" && sha1sum LEDGER.NDX LED0*.DAT)
@@ -33,9 +29,9 @@ printf '101 123 456\n107 790\n103 132\n' >"$E2E_SCRATCH/plan.txt"
 palverin_in "$dir" --plan "$E2E_SCRATCH/plan.txt" || e2e_fail "the plan run: $(cat "$E2E_SCRATCH/stderr")"
 first=$(ledger_bytes "$dir")
 
-before=$(snapshot "$dir")
+before=$(e2e_snapshot "$dir")
 palverin_in "$dir" --undo 2 --dry-run || e2e_fail "--undo 2 --dry-run: $(cat "$E2E_SCRATCH/stderr")"
-[ "$(snapshot "$dir")" = "$before" ] || e2e_fail "the dry run changed the ledger directory"
+[ "$(e2e_snapshot "$dir")" = "$before" ] || e2e_fail "the dry run changed the ledger directory"
 dry=$(cat "$E2E_SCRATCH/stdout")
 palverin_in "$dir" --undo 2 || e2e_fail "--undo 2: $(cat "$E2E_SCRATCH/stderr")"
 done=$(cat "$E2E_SCRATCH/stdout")
@@ -44,9 +40,9 @@ grep -q '^Would undo pass 2 of .*: base 00107$' <<<"$dry" || e2e_fail "the dry r
   e2e_fail "the dry run [$dry] is not the undo [$done]"
 [ "$(tail -n 1 <<<"$dry")" = "A dry run: nothing was changed." ] || e2e_fail "the dry run's last line: $dry"
 
-before=$(snapshot "$dir")
+before=$(e2e_snapshot "$dir")
 palverin_in "$dir" --redo 2 --dry-run || e2e_fail "--redo 2 --dry-run: $(cat "$E2E_SCRATCH/stderr")"
-[ "$(snapshot "$dir")" = "$before" ] || e2e_fail "--redo 2 --dry-run changed the ledger directory"
+[ "$(e2e_snapshot "$dir")" = "$before" ] || e2e_fail "--redo 2 --dry-run changed the ledger directory"
 grep -q '^  + 00790 ' "$E2E_SCRATCH/stdout" || e2e_fail "--redo 2 --dry-run says: $(cat "$E2E_SCRATCH/stdout")"
 palverin_in "$dir" --redo 2 || e2e_fail "--redo 2: $(cat "$E2E_SCRATCH/stderr")"
 [ "$(ledger_bytes "$dir")" = "$first" ] || e2e_fail "--redo 2 did not give back the bytes of pass 2"
@@ -54,22 +50,22 @@ grep -qF '1 of 1 line done (pass 4)' "$E2E_SCRATCH/stderr" || e2e_fail "--redo 2
 
 for refused in "2:pass 2 was run again already, as pass 4 (palverin --undo 4 takes that back)" \
   "1:pass 1 is not undone; only an undone pass can be run again" "9:there is no pass 9 in the journal"; do
-  before=$(snapshot "$dir")
+  before=$(e2e_snapshot "$dir")
   palverin_in "$dir" --redo "${refused%%:*}"
   status=$?
   [ "$status" = 1 ] && [ "$(cat "$E2E_SCRATCH/stderr")" = "palverin: ${refused#*:}" ] ||
     e2e_fail "--redo ${refused%%:*}: status $status, $(cat "$E2E_SCRATCH/stderr")"
-  [ "$(snapshot "$dir")" = "$before" ] || e2e_fail "a refused --redo ${refused%%:*} changed files"
+  [ "$(e2e_snapshot "$dir")" = "$before" ] || e2e_fail "a refused --redo ${refused%%:*} changed files"
 done
 
 # --forget: without a terminal only with --yes; at one, after a yes.
-before=$(snapshot "$dir")
+before=$(e2e_snapshot "$dir")
 palverin_in "$dir" --forget
 status=$?
 [ "$status" = 1 ] || e2e_fail "--forget without a terminal: status $status"
 grep -qF 'palverin: --forget would remove LEDGER.JNL (4 passes, ' "$E2E_SCRATCH/stderr" &&
   grep -qF 'run palverin --forget --yes' "$E2E_SCRATCH/stderr" || e2e_fail "--forget says: $(cat "$E2E_SCRATCH/stderr")"
-[ "$(snapshot "$dir")" = "$before" ] || e2e_fail "--forget without a terminal changed files"
+[ "$(e2e_snapshot "$dir")" = "$before" ] || e2e_fail "--forget without a terminal changed files"
 
 for answer in n y; do
   e2e_start "$dir" -- "$E2E_PROGRAM" --forget

@@ -7,17 +7,13 @@
 
 #include <string>
 
+#include "support/index_records.h"
 #include "support/ledger_dir.h"
 
 namespace palverin {
 namespace {
 
-// One index record as index preparation writes it.
-std::string record(std::string_view number, std::string_view text) {
-  std::string bytes = std::string(number) + std::string(text);
-  bytes.resize(45, ' ');
-  return bytes + "\r\n";
-}
+using testing::record;
 
 class LedgerIndexTest : public ::testing::Test {
  protected:

@@ -9,16 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "support/index_records.h"
 #include "support/ledger_dir.h"
 
 namespace palverin::testing {
 namespace {
-
-std::string record(std::string_view number, std::string_view text) {
-  std::string bytes = std::string(number) + std::string(text);
-  bytes.resize(kFieldColumns, ' ');
-  return bytes + "\r\n";
-}
 
 class PassPlanTest : public LedgerDirTest {};
 

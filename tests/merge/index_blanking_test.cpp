@@ -11,17 +11,14 @@
 #include "files/forwarding_host_files.h"
 #include "ledger/pass_plan.h"
 #include "support/failing_host_files.h"
+#include "support/index_records.h"
 #include "support/ledger_dir.h"
 
 namespace palverin {
 namespace {
 
-// One index record as index preparation writes it.
-std::string record(std::string_view number, std::string_view text) {
-  std::string bytes = std::string(number) + std::string(text);
-  bytes.resize(45, ' ');
-  return bytes + "\r\n";
-}
+using testing::record;
+
 std::string blanked(std::string_view number) { return record(number, ""); }
 
 // The duplicates of a pass by their numbers as the pass uses them.
