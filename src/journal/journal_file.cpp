@@ -187,11 +187,14 @@ Result<void> JournalFile::open(const DosName& name, const JournalContents& read)
   return {};
 }
 
-Result<void> JournalFile::append(const JournalRecord& record) {
+Result<void> JournalFile::append(const JournalRecord& record) { return append(std::span(&record, 1)); }
+
+Result<void> JournalFile::append(std::span<const JournalRecord> records) {
   if (handle_ < 0) return fail(FailureKind::BadFileNameOrNumber);
-  const std::string line = formatRecord(record);
-  PALVERIN_TRY(host_.writeAt(handle_, end_, line));
-  end_ += line.size();
+  std::string lines;
+  for (const JournalRecord& record : records) lines += formatRecord(record);
+  PALVERIN_TRY(host_.writeAt(handle_, end_, lines));
+  end_ += lines.size();
   return {};
 }
 

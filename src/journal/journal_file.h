@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,8 @@ class JournalFile {
   [[nodiscard]] Result<void> open(const DosName& name, const JournalContents& read);
   [[nodiscard]] bool isOpen() const { return handle_ >= 0; }
   [[nodiscard]] Result<void> append(const JournalRecord& record);
+  // The records in order, in one write.
+  [[nodiscard]] Result<void> append(std::span<const JournalRecord> records);
   // Takes the records appended since `length` off again (none of them synced
   // and acted on), so that no later reader finds them.
   [[nodiscard]] Result<void> cutBackTo(std::uint64_t length);

@@ -19,13 +19,37 @@ Result<DosName> hostNameOf(const DataFile& file) {
 }  // namespace
 
 void AppendedBytes::restartAt(std::uint64_t offset) {
-  *this = AppendedBytes{};
   from_ = offset;
   end_ = offset;
+  inOrder_ = true;
+  afterCr_ = false;
+  lines_ = 0;
+  sum_ = Checksum{};
+}
+
+void AppendedBytes::keepHead(std::uint64_t start, std::string tail) {
+  headStart_ = start;
+  head_ = std::move(tail);
+  writtenTo_ = start;
+  headInOrder_ = true;
+}
+
+std::optional<AppendedBytes::Head> AppendedBytes::head() const {
+  if (!headInOrder_) return std::nullopt;
+  return Head{.bytes = head_, .fileLength = std::max<std::uint64_t>(headStart_ + head_.size(), writtenTo_)};
 }
 
 void AppendedBytes::written(std::uint64_t offset, std::span<const char> bytes) {
   const std::uint64_t blockEnd = offset + bytes.size();
+  if (offset != writtenTo_) headInOrder_ = false;
+  writtenTo_ = blockEnd;
+  const std::uint64_t headEnd = headStart_ + head_.size();
+  if (offset < headEnd && blockEnd > headStart_) {
+    const std::uint64_t from = std::max(offset, headStart_);
+    const std::uint64_t to = std::min(blockEnd, headEnd);
+    std::copy_n(bytes.data() + (from - offset), static_cast<std::size_t>(to - from),
+                head_.begin() + static_cast<std::ptrdiff_t>(from - headStart_));
+  }
   if (blockEnd <= from_) return;  // the head, which is summed apart
   const std::uint64_t skip = offset < from_ ? from_ - offset : 0;
   if (offset + skip != end_) inOrder_ = false;  // a gap or a rewrite: read back instead
@@ -91,7 +115,7 @@ Result<void> PassJournal::openJournal() {
 }
 
 Result<void> PassJournal::appendAndSync(std::span<const JournalRecord> records) {
-  for (const JournalRecord& record : records) PALVERIN_TRY(file_.append(record));
+  PALVERIN_TRY(file_.append(records));
   return file_.sync();
 }
 
@@ -144,6 +168,7 @@ Result<void> PassJournal::beginPass(std::string_view prefix, const PassPlan& pla
   passOpen_ = true;
   appendedUpTo_ = pass_.baseLength;
   baseWrites_.restartAt(appendedUpTo_);
+  baseWrites_.keepHead(pass_.start, pass_.tail);
   headLines_ = 0;
   moved_.clear();
   return {};
@@ -168,8 +193,13 @@ Result<void> PassJournal::planPass(const PassPlan& plan) {
     }
     if (!duplicate.dataFile.name) continue;  // a refused name is no file: there is nothing to move
     PALVERIN_TRY_ASSIGN(DosName name, nameOf(*duplicate.dataFile.name));
-    PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, name));
-    if (!length) continue;
+    // A plain file is planned at one look; anything else is opened to tell.
+    PALVERIN_TRY_ASSIGN(const EntryKind kind, host_.kindOf(name));
+    if (kind == EntryKind::Missing) continue;
+    if (kind != EntryKind::File) {
+      PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host_, name));
+      if (!length) continue;
+    }
     // Its MOVE record, with the sum of its bytes, goes with END.
     PALVERIN_TRY_ASSIGN(std::string kept, freeFolderFile(duplicate.position));
     Move& move = pass_.kept.emplace_back(Move{
@@ -181,8 +211,7 @@ Result<void> PassJournal::planPass(const PassPlan& plan) {
   pending_ = false;
   if (records.size() == head) {
     // Only the pass itself: nothing will change that needs it on the disk first.
-    for (const JournalRecord& record : records) PALVERIN_TRY(file_.append(record));
-    return {};
+    return file_.append(records);
   }
   // Before the index is written or the base appended to: the one sync the
   // changes of the pass wait for.
@@ -256,8 +285,17 @@ Result<void> PassJournal::appended(const PlannedDuplicate& duplicate) {
   if (!passOpen_) return fail(FailureKind::InternalError);
   PALVERIN_TRY_ASSIGN(DosName baseName, nameOf(baseName_));
   Checksum headSum;
-  PALVERIN_TRY_ASSIGN(const FileRange head, addRange(host_, baseName, pass_.start, pass_.baseLength, headSum,
-                                                        LineCount::Counted));
+  FileRange head;
+  if (const std::optional<AppendedBytes::Head> written = baseWrites_.head()) {
+    // The writes laid over the old tail: the base's head without reading it.
+    headSum.add(written->bytes);
+    bool afterCr = false;
+    head = FileRange{.fileLength = written->fileLength,
+                     .bytes = written->bytes.size(),
+                     .lines = countLines(written->bytes, afterCr)};
+  } else {
+    PALVERIN_TRY_ASSIGN(head, addRange(host_, baseName, pass_.start, pass_.baseLength, headSum, LineCount::Counted));
+  }
   PALVERIN_TRY_ASSIGN(RangeSum added, appendedSum(baseName, head.fileLength));
   appendedUpTo_ += added.length;
   baseWrites_.restartAt(appendedUpTo_);

@@ -73,11 +73,23 @@ namespace palverin {
 // written: the APPENDED record's checksum without reading the bytes back.
 class AppendedBytes final : public WriteWatcher {
  public:
-  // Sums from `offset` on; what came before is forgotten.
+  // Sums from `offset` on; what came before is forgotten (the head is kept).
   void restartAt(std::uint64_t offset);
   void written(std::uint64_t offset, std::span<const char> bytes) override;
   // The sum, when every byte from the restart to `length` was seen, in order.
   [[nodiscard]] std::optional<RangeSum> sumUpTo(std::uint64_t length) const;
+
+  // The head: the base's bytes from where writing starts to its old end, as
+  // `tail` holds them; the writes are laid over them as they come, so that
+  // each APPENDED record's head checksum needs no reading of the base.
+  void keepHead(std::uint64_t start, std::string tail);
+  struct Head {
+    std::string_view bytes;
+    std::uint64_t fileLength = 0;  // the base's length, as the writes left it
+  };
+  // Nothing once a write did not follow the one before it (a write placed
+  // again after a failure): the base is read instead.
+  [[nodiscard]] std::optional<Head> head() const;
 
  private:
   std::uint64_t from_ = 0;
@@ -86,6 +98,10 @@ class AppendedBytes final : public WriteWatcher {
   bool afterCr_ = false;
   std::uint64_t lines_ = 0;
   Checksum sum_;
+  std::uint64_t headStart_ = 0;
+  std::string head_;
+  std::uint64_t writtenTo_ = 0;  // every write from headStart_ on reaches this far, in order
+  bool headInOrder_ = false;
 };
 
 // Sums a duplicate's data file as the append reads it, from its first byte:

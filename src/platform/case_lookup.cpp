@@ -33,11 +33,12 @@ std::string joinPath(std::string_view directory, std::string_view entry) {
 
 std::optional<std::string> findEntry(DirectoryTables& tables, const std::string& directory,
                                      std::string_view written, std::string_view upperCase,
-                                     std::optional<struct stat>* status) {
+                                     std::optional<struct stat>* status, bool* directoryThere) {
   if (status != nullptr) status->reset();
+  if (directoryThere != nullptr) *directoryThere = false;
   if (!written.empty() && entryPresent(joinPath(directory, written), status)) return std::string(written);
   if (written != upperCase && entryPresent(joinPath(directory, upperCase), status)) return std::string(upperCase);
-  return tables.findWithoutCase(directory, upperCase);
+  return tables.findWithoutCase(directory, upperCase, directoryThere);
 }
 
 }  // namespace palverin

@@ -19,10 +19,12 @@ class DirectoryTables;
 // order is taken, so the same file is chosen every time. Nothing when no entry
 // matches. The last step asks the directory's table, not the directory.
 // `status`, when given, receives the entry's own status (lstat) when the
-// lookup took it, so that the caller need not ask the host again.
+// lookup took it, so that the caller need not ask the host again;
+// `directoryThere`, when given, whether the directory's table answered.
 [[nodiscard]] std::optional<std::string> findEntry(DirectoryTables& tables, const std::string& directory,
                                                    std::string_view written, std::string_view upperCase,
-                                                   std::optional<struct stat>* status = nullptr);
+                                                   std::optional<struct stat>* status = nullptr,
+                                                   bool* directoryThere = nullptr);
 
 // Present unless the host says plainly that it is not there; any other answer
 // (no search permission, say) is left to the operation that follows to report.

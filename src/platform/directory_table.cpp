@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -116,10 +117,14 @@ void DirectoryTables::takeReports() {
       errno = callersError;
       return;  // EAGAIN: every report is in
     }
+    // Room left for another report: the queue was empty when read, and what
+    // comes after this is later than the answer about to be given.
+    const bool drained = static_cast<std::size_t>(got) + sizeof(inotify_event) + NAME_MAX + 1 <= buffer.size();
     for (ssize_t at = 0; at < got;) {
       inotify_event event{};
       std::memcpy(&event, buffer.data() + at, sizeof event);
-      const std::string_view name(buffer.data() + at + sizeof event, ::strnlen(buffer.data() + at + sizeof event, event.len));
+      const char* const named = buffer.data() + at + sizeof event;
+      const std::string_view name(named, ::strnlen(named, event.len));
       at += static_cast<ssize_t>(sizeof event + event.len);
       if ((event.mask & IN_Q_OVERFLOW) != 0) {
         // Reports were lost: nothing is trusted until read again.
@@ -136,6 +141,10 @@ void DirectoryTables::takeReports() {
       } else if ((event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0) {
         if (const auto gone = table.entries.find(name); gone != table.entries.end()) table.entries.erase(gone);
       }
+    }
+    if (drained) {
+      errno = callersError;
+      return;
     }
   }
 }
@@ -193,8 +202,9 @@ std::optional<std::string> DirectoryTables::lowestMatch(const Table& table, std:
 }
 
 std::optional<std::string> DirectoryTables::findWithoutCase(const std::string& directory,
-                                                            std::string_view upperCase) {
+                                                            std::string_view upperCase, bool* directoryThere) {
   Table* table = currentTable(directory);
+  if (directoryThere != nullptr) *directoryThere = table != nullptr;
   if (table == nullptr) return std::nullopt;
   std::optional<std::string> match = lowestMatch(*table, upperCase);
   if (!match || entryPresent(joinPath(directory, *match))) return match;

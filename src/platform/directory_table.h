@@ -35,8 +35,10 @@ class DirectoryTables {
   // compared without case, the lowest in byte order when several do; nothing
   // when none does or the directory cannot be read. An entry is only given
   // once the host confirms it is there.
+  // `directoryThere`, when given, says whether the directory was there to answer.
   [[nodiscard]] std::optional<std::string> findWithoutCase(const std::string& directory,
-                                                           std::string_view upperCase);
+                                                           std::string_view upperCase,
+                                                           bool* directoryThere = nullptr);
 
   // The entries of `directory` that `matches` accepts.
   [[nodiscard]] std::vector<std::string> entriesMatching(const std::string& directory,

@@ -81,6 +81,14 @@ Result<FileIdentity> keepIfRegular(int descriptor, HostOperation operation) {
   return identityFrom(status);
 }
 
+// What the entry found is, from the lookup's status when it took one.
+EntryKind kindFound(const PosixHostFiles::HostPath& where) {
+  if (!where.status) return entryKindAt(where.path);
+  if (S_ISREG(where.status->st_mode)) return EntryKind::File;
+  if (S_ISDIR(where.status->st_mode)) return EntryKind::Directory;
+  return EntryKind::Other;
+}
+
 // The entry's own status: the lookup's, else asked now.
 bool entryStatus(const PosixHostFiles::HostPath& where, struct stat& status) {
   if (where.status) {
@@ -151,10 +159,12 @@ Result<PosixHostFiles::HostPath> PosixHostFiles::hostPathOf(const DosName& name)
     if (!entry) return fail(FailureKind::PathNotFound);
     result.directory = joinPath(result.directory, *entry);
   }
-  auto entry = findEntry(*tables_, result.directory,
-                         writtenPart(name, name.directories.size(), name.file), name.file, &result.status);
-  // An entry found proves its directory; only a name not found asks.
-  if (!entry && !isDirectory(result.directory)) return fail(FailureKind::PathNotFound);
+  bool directoryThere = false;
+  auto entry = findEntry(*tables_, result.directory, writtenPart(name, name.directories.size(), name.file),
+                         name.file, &result.status, &directoryThere);
+  // An entry found, or a table that answered, proves its directory; only
+  // otherwise is it asked for.
+  if (!entry && !directoryThere && !isDirectory(result.directory)) return fail(FailureKind::PathNotFound);
   result.exists = entry.has_value();
   result.entry = entry.value_or(name.file);
   result.path = joinPath(result.directory, result.entry);
@@ -414,7 +424,7 @@ Result<void> PosixHostFiles::makeDirectory(const DosName& name) {
   PALVERIN_TRY_ASSIGN(const HostPath where, hostPathOf(name));
   if (where.exists) {
     // The entry itself must be the directory: a link to one elsewhere is not ours.
-    const EntryKind kind = entryKindAt(where.path);
+    const EntryKind kind = kindFound(where);
     if (kind == EntryKind::Directory) return {};
     if (kind != EntryKind::Missing) return fail(FailureKind::PathFileAccessError);
   }
@@ -438,7 +448,7 @@ Result<EntryKind> PosixHostFiles::kindOf(const DosName& name) {
   auto where = hostPathOf(name);
   if (!where) return where.error() == FailureKind::PathNotFound ? Result<EntryKind>(EntryKind::Missing)
                                                                : fail(where.error());
-  return where->exists ? entryKindAt(where->path) : EntryKind::Missing;
+  return where->exists ? kindFound(*where) : EntryKind::Missing;
 }
 
 Result<std::vector<HostFiles::DirectoryEntry>> PosixHostFiles::listDirectory(const DosName& name) {
@@ -448,7 +458,7 @@ Result<std::vector<HostFiles::DirectoryEntry>> PosixHostFiles::listDirectory(con
                                                                : fail(where.error());
   // Only the directory itself: through a link it would list (and --forget
   // remove) files of another place.
-  if (!where->exists || entryKindAt(where->path) != EntryKind::Directory) return entries;
+  if (!where->exists || kindFound(*where) != EntryKind::Directory) return entries;
   DIR* directory = ::opendir(where->path.c_str());
   if (directory == nullptr) return fail(failureForErrno(HostOperation::Status, errno));
   while (const dirent* entry = ::readdir(directory)) {

@@ -106,5 +106,40 @@ TEST(AppendedBytes, ARestartForgetsWhatWasSeen) {
   EXPECT_EQ(sum->lines, 1U);
 }
 
+// The head (the old bytes from where writing starts to the old end) with the
+// writes laid over it: what reading the base back there would give, whether
+// the first write covers it whole or in part, or nothing once the writes
+// stop following each other.
+TEST(AppendedBytes, KeepsTheHeadAsTheBaseHoldsItAfterTheWrites) {
+  const std::string base = "BASE\r\n\x1A" "OLD TAIL";  // writing starts at the mark, offset 6
+  const struct {
+    const char* name;
+    std::vector<Write> writes;
+    bool known;
+  } cases[] = {
+      {"nothing written", {}, true},
+      {"a short first write", {{6, "AB"}}, true},
+      {"two writes into the head", {{6, "AB\r\n"}, {10, "CD"}}, true},
+      {"past the old end", {{6, "0123456789ABCDEF"}, {22, "\r\n"}}, true},
+      {"a write placed again", {{6, "AB"}, {6, "AB"}}, false},
+  };
+  for (const auto& c : cases) {
+    AppendedBytes seen;
+    seen.keepHead(6, base.substr(6));
+    seen.restartAt(base.size());
+    std::string file = base;
+    for (const Write& w : c.writes) {
+      seen.written(w.offset, std::span(w.bytes.data(), w.bytes.size()));
+      if (file.size() < w.offset + w.bytes.size()) file.resize(w.offset + w.bytes.size());
+      file.replace(w.offset, w.bytes.size(), w.bytes);
+    }
+    const std::optional<AppendedBytes::Head> head = seen.head();
+    ASSERT_EQ(head.has_value(), c.known) << c.name;
+    if (!head) continue;
+    EXPECT_EQ(head->bytes, file.substr(6, base.size() - 6)) << c.name;
+    EXPECT_EQ(head->fileLength, file.size()) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace palverin
