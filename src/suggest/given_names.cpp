@@ -70,27 +70,42 @@ constexpr std::string_view kNames[] = {
     "WILLIAM", "WINIFRED", "ZOE",
 };
 static_assert(std::ranges::is_sorted(kNames));
+// Each short form's name is a name of the table, and no short form is one.
+static_assert(std::ranges::all_of(kShortForms, [](const ShortForm& row) {
+  return std::ranges::binary_search(kNames, row.name) && !std::ranges::binary_search(kNames, row.form);
+}));
 
 std::span<const ShortForm> rowsOf(std::string_view form) {
   const auto [from, to] = std::ranges::equal_range(kShortForms, form, {}, &ShortForm::form);
   return {from, to};
 }
 
-}  // namespace
+// Up to three names a key, ten bits each (a name's place in kNames, plus one).
+constexpr int kKeyBits = 10;
+constexpr std::uint32_t kKeyMask = (1U << kKeyBits) - 1;
+static_assert(std::size(kNames) < kKeyMask);
 
-bool isGivenName(std::string_view word) {
-  return std::ranges::binary_search(kNames, word) || !rowsOf(word).empty();
+std::uint32_t placeOf(std::string_view name) {
+  const auto* at = std::ranges::lower_bound(kNames, name);
+  return at != std::end(kNames) && *at == name ? static_cast<std::uint32_t>(at - std::begin(kNames)) + 1 : 0;
 }
 
-bool sameGivenName(std::string_view a, std::string_view b) {
-  if (a == b) return false;
-  const std::span<const ShortForm> x = rowsOf(a);
-  const std::span<const ShortForm> y = rowsOf(b);
-  auto names = [](std::span<const ShortForm> rows, std::string_view name) {
-    return std::ranges::find(rows, name, &ShortForm::name) != rows.end();
-  };
-  if (names(x, b) || names(y, a)) return true;
-  return std::ranges::any_of(x, [&](const ShortForm& row) { return names(y, row.name); });
+}  // namespace
+
+GivenNameKey givenNameKey(std::string_view word) {
+  if (const std::uint32_t own = placeOf(word)) return own;
+  GivenNameKey key = 0;
+  int names = 0;
+  for (const ShortForm& row : rowsOf(word))
+    if (names < 3) key |= placeOf(row.name) << (kKeyBits * names++);
+  return key;
+}
+
+bool shareAName(GivenNameKey a, GivenNameKey b) {
+  for (GivenNameKey x = a; (x & kKeyMask) != 0; x >>= kKeyBits)
+    for (GivenNameKey y = b; (y & kKeyMask) != 0; y >>= kKeyBits)
+      if ((x & kKeyMask) == (y & kKeyMask)) return true;
+  return false;
 }
 
 }  // namespace palverin::suggest

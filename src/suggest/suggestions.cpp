@@ -389,8 +389,15 @@ Suggestions suggest(const std::vector<IndexEntry>& entries, UsableNumber usable)
     }
     groups[groupOf[root]].members.push_back(c.positions[i]);
   }
-  for (const Match& m : grouping.joins())
-    groups[groupOf[components.root(m.a)]].links.push_back(linkOf(c, words, out.weights, m));
+  // What each link rests on, worked out on several threads: each stands alone.
+  const std::vector<Match>& joins = grouping.joins();
+  std::vector<Link> links(joins.size());
+  inParallel(kComparingThreads, [&](std::size_t part) {
+    const PartBounds bounds = partOf(joins.size(), kComparingThreads, part);
+    for (std::size_t j = bounds.from; j < bounds.to; ++j) links[j] = linkOf(c, words, out.weights, joins[j]);
+  });
+  for (std::size_t j = 0; j < joins.size(); ++j)
+    groups[groupOf[components.root(joins[j].a)]].links.push_back(std::move(links[j]));
   for (Group& g : groups)
     std::ranges::sort(g.members, {}, [&](std::size_t p) -> std::string_view { return entries[p].number; });
   std::ranges::sort(groups, [&](const Group& x, const Group& y) {

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "suggest/edit_distance.h"
-#include "suggest/given_names.h"
 
 namespace palverin::suggest {
 namespace {
@@ -214,8 +213,7 @@ class Pairing {
   void pairShortForms() {
     for (std::size_t i = 0; i < a_.size; ++i)
       for (std::size_t j = 0; j < b_.size && !a_.used[i]; ++j) {
-        if (b_.used[j] || !facts_.isGivenName(a_.at(i)) || !facts_.isGivenName(b_.at(j))) continue;
-        if (!sameGivenName(spelling(a_, i), spelling(b_, j))) continue;
+        if (b_.used[j] || !facts_.sameGivenName(a_.at(i), b_.at(j))) continue;
         pair(a_, i, b_, j, Agreement::shortened);
         count(Agreement::shortened);
       }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "suggest/given_names.h"
 #include "suggest/text_hash.h"
 
 namespace palverin::suggest {
@@ -53,7 +52,7 @@ WordFacts::WordFacts(const WordIds& ids, std::vector<int> entries)
     letterSets_.push_back(set);
     if (letters) soundAlikeForm(word, form);
     sounds_.push_back(letters ? textHash(form) : textHash(word) ^ 1);
-    givenNames_.push_back(letters && suggest::isGivenName(word));
+    givenNames_.push_back(letters ? givenNameKey(word) : 0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "suggest/given_names.h"
 #include "suggest/word_ids.h"
 
 namespace palverin::suggest {
@@ -24,7 +25,11 @@ class WordFacts {
   [[nodiscard]] bool isNumber(WordId id) const { return kinds_[id] == Kind::number; }
   [[nodiscard]] bool isLetters(WordId id) const { return kinds_[id] == Kind::letters; }
   // A given name of the table or a short form of one (given_names.h).
-  [[nodiscard]] bool isGivenName(WordId id) const { return givenNames_[id]; }
+  [[nodiscard]] bool isGivenName(WordId id) const { return givenNames_[id] != 0; }
+  // Two words for one given name (BILL, WILLIAM).
+  [[nodiscard]] bool sameGivenName(WordId a, WordId b) const {
+    return a != b && shareAName(givenNames_[a], givenNames_[b]);
+  }
   // Two words of one sound-alike form (soundAlikeForm) are one slip apart.
   [[nodiscard]] bool soundAlike(WordId a, WordId b) const { return sounds_[a] == sounds_[b]; }
   // The letters of the two words, a bit each, that one of them lacks: an
@@ -38,7 +43,7 @@ class WordFacts {
   std::vector<Kind> kinds_;
   std::vector<std::uint64_t> sounds_;  // the hash of each word's sound-alike form
   std::vector<std::uint32_t> letterSets_;
-  std::vector<bool> givenNames_;
+  std::vector<GivenNameKey> givenNames_;
 };
 
 // A word as a scanner or the ear may have taken it: the pairs a scanner
