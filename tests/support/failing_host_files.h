@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/forwarding_host_files.h"
 #include "files/host_files.h"
 
 namespace palverin::testing {
@@ -29,9 +30,9 @@ enum class HostCall {
   Count,
 };
 
-class FailingHostFiles final : public HostFiles {
+class FailingHostFiles final : public ForwardingHostFiles {
  public:
-  explicit FailingHostFiles(HostFiles& inner) : inner_(inner) {}
+  explicit FailingHostFiles(HostFiles& inner) : ForwardingHostFiles(inner), inner_(inner) {}
 
   struct Rule {
     HostCall call;
@@ -124,18 +125,14 @@ class FailingHostFiles final : public HostFiles {
     return inner_.writeAt(handle, offset, bytes);
   }
   Result<std::uint64_t> length(int handle) override {
-    if (auto rule = check(HostCall::Length, nameOf(handle))) return fail(rule->kind);
-    return inner_.length(handle);
+    return checked(HostCall::Length, nameOf(handle), [&] { return inner_.length(handle); });
   }
   Result<void> truncate(int handle, std::uint64_t newLength) override {
-    if (auto rule = check(HostCall::Truncate, nameOf(handle))) return fail(rule->kind);
-    return inner_.truncate(handle, newLength);
+    return checked(HostCall::Truncate, nameOf(handle), [&] { return inner_.truncate(handle, newLength); });
   }
   Result<void> sync(int handle) override {
-    if (auto rule = check(HostCall::Sync, nameOf(handle))) return fail(rule->kind);
-    return inner_.sync(handle);
+    return checked(HostCall::Sync, nameOf(handle), [&] { return inner_.sync(handle); });
   }
-  void startSync(int handle) override { inner_.startSync(handle); }
   Result<void> close(int handle) override {
     // The descriptor is given back even when the close is made to fail.
     const std::optional<std::string> name = nameOf(handle);
@@ -145,65 +142,56 @@ class FailingHostFiles final : public HostFiles {
     return closed;
   }
   Result<FileIdentity> identity(int handle) override {
-    if (auto rule = check(HostCall::Identity, nameOf(handle))) return fail(rule->kind);
-    return inner_.identity(handle);
+    return checked(HostCall::Identity, nameOf(handle), [&] { return inner_.identity(handle); });
   }
-  Result<std::optional<FileStamp>> stamp(int handle) override { return inner_.stamp(handle); }
   Result<bool> exists(const DosName& name) override {
-    if (auto rule = check(HostCall::Exists, name.text())) return fail(rule->kind);
-    return inner_.exists(name);
+    return checked(HostCall::Exists, name.text(), [&] { return inner_.exists(name); });
   }
   Result<FileIdentity> identityOf(const DosName& name) override {
-    if (auto rule = check(HostCall::IdentityOf, name.text())) return fail(rule->kind);
-    return inner_.identityOf(name);
+    return checked(HostCall::IdentityOf, name.text(), [&] { return inner_.identityOf(name); });
   }
   Result<bool> isLink(const DosName& name) override {
-    if (auto rule = check(HostCall::IsLink, name.text())) return fail(rule->kind);
-    return inner_.isLink(name);
+    return checked(HostCall::IsLink, name.text(), [&] { return inner_.isLink(name); });
   }
-  Result<std::string> spelledName(const DosName& name) override { return inner_.spelledName(name); }
   Result<EntryKind> kindOf(const DosName& name) override {
-    if (auto rule = check(HostCall::KindOf, name.text())) return fail(rule->kind);
-    return inner_.kindOf(name);
+    return checked(HostCall::KindOf, name.text(), [&] { return inner_.kindOf(name); });
   }
   Result<void> remove(const DosName& name) override {
-    if (auto rule = check(HostCall::Remove, name.text())) return fail(rule->kind);
-    return inner_.remove(name);
+    return checked(HostCall::Remove, name.text(), [&] { return inner_.remove(name); });
   }
   Result<void> rename(const DosName& from, const DosName& to) override {
-    if (auto rule = check(HostCall::Rename, from.text())) return fail(rule->kind);
-    return inner_.rename(from, to);
+    return checked(HostCall::Rename, from.text(), [&] { return inner_.rename(from, to); });
   }
   Result<void> moveFile(const DosName& from, const DosName& to, std::optional<FileIdentity> only) override {
-    if (auto rule = check(HostCall::MoveFile, from.text())) return fail(rule->kind);
-    return inner_.moveFile(from, to, only);
+    return checked(HostCall::MoveFile, from.text(), [&] { return inner_.moveFile(from, to, only); });
   }
   Result<void> syncDirectoryOf(const DosName& name) override {
-    if (auto rule = check(HostCall::SyncDirectoryOf, name.text())) return fail(rule->kind);
-    return inner_.syncDirectoryOf(name);
+    return checked(HostCall::SyncDirectoryOf, name.text(), [&] { return inner_.syncDirectoryOf(name); });
   }
   Result<void> makeDirectory(const DosName& name) override {
-    if (auto rule = check(HostCall::MakeDirectory, name.text())) return fail(rule->kind);
-    return inner_.makeDirectory(name);
+    return checked(HostCall::MakeDirectory, name.text(), [&] { return inner_.makeDirectory(name); });
   }
   Result<std::vector<DirectoryEntry>> listDirectory(const DosName& name) override {
-    if (auto rule = check(HostCall::ListDirectory, name.text())) return fail(rule->kind);
-    return inner_.listDirectory(name);
+    return checked(HostCall::ListDirectory, name.text(), [&] { return inner_.listDirectory(name); });
   }
   Result<void> lockDirectoryOf(const DosName& name) override {
-    if (auto rule = check(HostCall::LockDirectory, name.text())) return fail(rule->kind);
-    return inner_.lockDirectoryOf(name);
+    return checked(HostCall::LockDirectory, name.text(), [&] { return inner_.lockDirectoryOf(name); });
   }
   Result<void> copyPermissions(const DosName& from, const DosName& to) override {
-    if (auto rule = check(HostCall::CopyPermissions, to.text())) return fail(rule->kind);
-    return inner_.copyPermissions(from, to);
+    return checked(HostCall::CopyPermissions, to.text(), [&] { return inner_.copyPermissions(from, to); });
   }
   Result<void> removeUnheldFiles(const DosName& name, bool (*matches)(std::string_view)) override {
-    if (auto rule = check(HostCall::RemoveUnheld, name.text())) return fail(rule->kind);
-    return inner_.removeUnheldFiles(name, matches);
+    return checked(HostCall::RemoveUnheld, name.text(), [&] { return inner_.removeUnheldFiles(name, matches); });
   }
 
  private:
+  // The call passed on, unless a rule makes it fail.
+  template <class Call>
+  auto checked(HostCall call, const std::optional<std::string>& name, Call&& passOn) -> decltype(passOn()) {
+    if (auto rule = check(call, name)) return fail(rule->kind);
+    return passOn();
+  }
+
   std::optional<std::string> nameOf(int handle) const {
     auto found = names_.find(handle);
     if (found == names_.end()) return std::nullopt;
