@@ -15,10 +15,12 @@ namespace {
 constexpr std::size_t kPiece = 256 * 1024;
 constexpr std::size_t kSmallPiece = 4096;
 
-// Opens the file for reading for the span of `use`, then closes it.
+// Opens the file for reading for the span of `use`, then closes it. As the
+// program's own look at the file, not the merge's opening: a failure is told
+// as what it is (a full disk, no descriptor left), never as a missing file.
 template <class Use>
 auto withReading(HostFiles& host, const DosName& name, Use&& use) -> decltype(use(0)) {
-  PALVERIN_TRY_ASSIGN(HostFile file, host.open(name, HostOpen::Read));
+  PALVERIN_TRY_ASSIGN(HostFile file, host.open(name, HostOpen::ReadOwn));
   auto result = use(file.handle);
   (void)host.close(file.handle);
   return result;

@@ -14,6 +14,7 @@
 
 #include "files/dos_name.h"
 #include "platform/case_lookup.h"
+#include "platform/interrupted_calls.h"
 
 namespace palverin {
 namespace {
@@ -157,7 +158,7 @@ bool DirectoryTables::read(const std::string& directory, Table& table) {
   const bool reported = watch(directory, table);
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
     const std::optional<Stamp> before = stampOf(directory);
-    std::unique_ptr<DIR, DirectoryCloser> stream(::opendir(directory.c_str()));
+    std::unique_ptr<DIR, DirectoryCloser> stream(openDirectoryStream(directory));
     if (!before || !stream) {
       table.entries.clear();
       return false;

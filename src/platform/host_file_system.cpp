@@ -216,7 +216,12 @@ Result<HostFile> PosixHostFiles::open(const DosName& name, HostOpen how) {
     writable = false;
     descriptor = openRetrying(where.path, O_RDONLY);
   }
-  if (descriptor < 0) return fail(failureForErrno(rule.operation, errno));
+  if (descriptor < 0) {
+    // No entry was to be made: a full disk here is no full directory.
+    const bool diskFull = errno == ENOSPC || errno == EDQUOT;
+    if (diskFull && where.exists && rule.operation != HostOperation::OpenForReading) return fail(FailureKind::DiskFull);
+    return fail(failureForErrno(rule.operation, errno));
+  }
   const Result<FileIdentity> regular = keepIfRegular(descriptor, rule.operation);
   if (!regular) {
     ::close(descriptor);
@@ -459,7 +464,7 @@ Result<std::vector<HostFiles::DirectoryEntry>> PosixHostFiles::listDirectory(con
   // Only the directory itself: through a link it would list (and --forget
   // remove) files of another place.
   if (!where->exists || kindFound(*where) != EntryKind::Directory) return entries;
-  DIR* directory = ::opendir(where->path.c_str());
+  DIR* directory = openDirectoryStream(where->path);
   if (directory == nullptr) return fail(failureForErrno(HostOperation::Status, errno));
   while (const dirent* entry = ::readdir(directory)) {
     struct stat status {};

@@ -18,6 +18,14 @@ int syncDirectory(const std::string& path) {
   return error;
 }
 
+DIR* openDirectoryStream(const std::string& path) {
+  DIR* stream = nullptr;
+  do {
+    stream = ::opendir(path.c_str());
+  } while (stream == nullptr && errno == EINTR);
+  return stream;
+}
+
 std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

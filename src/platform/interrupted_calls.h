@@ -3,6 +3,8 @@
 // directory sync that makes a new or renamed entry durable: shared by the
 // host's files and the files the platform writes whole (plans, PDF documents).
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <string>
 
@@ -19,6 +21,10 @@ int retried(Call&& call) {
   } while (result < 0 && errno == EINTR);
   return result;
 }
+
+// The directory opened for reading its entries, tried again while the opening
+// fails with EINTR; nullptr (errno set) when it cannot be.
+[[nodiscard]] DIR* openDirectoryStream(const std::string& path);
 
 // A new or renamed entry is only durable once its directory is on the disk
 // too. Returns the errno of a failed sync (EINVAL included), 0 otherwise; a

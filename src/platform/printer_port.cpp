@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/break_signal.h"
+#include "platform/interrupted_calls.h"
 
 namespace palverin {
 
@@ -114,7 +115,7 @@ Result<void> PrinterPort::open() {
   } else {
     return noted(FailureKind::DeviceUnavailable, path_, std::strerror(errno));
   }
-  fd_ = ::open(path_.c_str(), flags, 0666);
+  fd_ = retried([&] { return ::open(path_.c_str(), flags, 0666); });
   if (fd_ < 0) return noted(FailureKind::DeviceUnavailable, path_, openingFailure(errno));
   return {};
 }
@@ -131,7 +132,8 @@ Result<void> PrinterPort::create() {
   if (!mayCreate(*resolved)) return noted(FailureKind::DeviceUnavailable, path_, "no such printer device");
   // Made there and then, never through a link put in its place meanwhile.
   target_ = Target::File;
-  fd_ = ::open(resolved->c_str(), O_WRONLY | O_CLOEXEC | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+  fd_ = retried(
+      [&] { return ::open(resolved->c_str(), O_WRONLY | O_CLOEXEC | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW, 0666); });
   if (fd_ < 0) {
     return noted(FailureKind::DeviceUnavailable, path_,
                  errno == ENOENT ? "its directory does not exist" : std::strerror(errno));

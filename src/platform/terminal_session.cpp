@@ -9,6 +9,7 @@
 
 #include "common/text.h"
 #include "platform/break_signal.h"
+#include "platform/interrupted_calls.h"
 #include "platform/posix_standard_streams.h"
 #include "platform/raw_mode.h"
 #include "platform/stdin_key_source.h"
@@ -76,7 +77,7 @@ TerminalSession::TerminalSession() : clock_(std::make_unique<SystemClock>()) {}
 
 std::expected<std::unique_ptr<TerminalSession>, TerminalSession::StartFailure> TerminalSession::open() {
   std::unique_ptr<TerminalSession> session(new TerminalSession());
-  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int fd = retried([] { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); });
   if (fd >= 0) {
     if (auto problem = session->setUpTerminal(fd)) return std::unexpected(*problem);
   } else {

@@ -9,6 +9,7 @@
 
 #include "platform/case_lookup.h"
 #include "platform/directory_table.h"
+#include "platform/interrupted_calls.h"
 
 namespace palverin {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 // file made under the name meanwhile, is left alone.
 void removeIfUnheld(DirectoryTables& tables, const std::string& directory, const std::string& entry) {
   const std::string path = joinPath(directory, entry);
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor = retried([&] { return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
   if (descriptor < 0) return;
   struct stat opened {};
   struct stat named {};

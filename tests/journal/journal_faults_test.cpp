@@ -11,6 +11,8 @@
 
 #include "common/text.h"
 #include "journal/journal_rig.h"
+#include "support/child_process.h"
+#include "support/failing_opens.h"
 
 namespace palverin {
 namespace {
@@ -100,6 +102,31 @@ void withoutDescriptors(Use&& use) {
   use();
   for (int descriptor : taken) ::close(descriptor);
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+}
+
+// A full disk met while opening a file that is there: the program's own
+// looks at the ledger files (the undo's checks) and its own files say so; only
+// the merge's opening for reading keeps its "File not found", and only a file
+// to be made in a full directory "Too many files".
+TEST(JournalFaults, AFullDiskAtAnOpeningIsToldAsOne) {
+  JournalRig rig;
+  (void)afterOnePass(rig);
+  const std::string said = testing::inChildProcess([&] {
+    constexpr int kOpening = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    if (!testing::failOpensWith(O_RDONLY | kOpening, ENOSPC) ||
+        !testing::failOpensWith(O_RDWR | O_CREAT | kOpening, ENOSPC))
+      return std::string("skipped");
+    HostFiles& host = rig.dir.host();
+    const auto kind = [](const auto& result) {
+      return result ? std::string("opened") : std::string(failureMessage(result.error()));
+    };
+    return concat(kind(lengthOf(host, *nameOf("LED00123.DAT"))), "; ",
+                  kind(host.open(*nameOf("LED00123.DAT"), HostOpen::ReadWriteCreate)), "; ",
+                  kind(host.open(*nameOf("LED00123.DAT"), HostOpen::Read)), "; ",
+                  kind(host.open(*nameOf("LED00999.DAT"), HostOpen::ReadWriteCreate)), "; ", rig.undo().err);
+  });
+  if (said == "skipped") GTEST_SKIP() << "no seccomp filter here";
+  EXPECT_EQ(said, "Disk full; Disk full; File not found; Too many files; palverin: LEDGER.JNL: Disk full\n");
 }
 
 TEST(JournalFaults, NoDescriptorLeftIsNoMissingJournal) {
