@@ -16,8 +16,6 @@ printf 'LINE ONE OF 102\r\n' >"$ledgers/LED00102.DAT"
 printf 'LINE ONE OF 103\r\n' >"$ledgers/LED00103.DAT"
 
 title="VELMORANTH HISTORICAL LEDGER REPAIR UTILITY"
-printer_prompt="PLEASE TURN ON PRINTER FOR LIST OF SORTED FILES OR ESC TO SKIP..."
-base_prompt="ENTER LEDGER NUMBER TO STORE AS BASE (ENTER ONLY TO QUIT): "
 terminated="PROGRAM EXECUTION HAS BEEN TERMINATED. HIT ANY KEY."
 run_again="TO RUN AGAIN, SIMPLY TYPE PALVERIN AT LEDGER SUBDIRECTORY."
 
@@ -39,7 +37,7 @@ e2e_start "$ledgers" PALVERIN_PRINTER="$E2E_SCRATCH/PRINTER.OUT" -- /bin/sh -c \
   "$E2E_PROGRAM"
 
 e2e_wait_for "$title" 10
-e2e_wait_for "$printer_prompt" 20
+e2e_wait_for "$E2E_PRINTER_PROMPT" 20
 e2e_expect_row 1 "$title" "the title on the first row of the cleared screen"
 e2e_expect_row 2 "CREATING LEDGER.NEW AS DUPLICATE OF PRIOR LEDGER.NDX"
 e2e_expect_row 3 "PLEASE WAIT..."
@@ -47,21 +45,21 @@ if e2e_screen | grep -q "SHELL OUTPUT"; then e2e_fail "the screen was not cleare
 e2e_expect_row 25 "" "row 25 blank"
 
 e2e_keys Escape
-e2e_wait_for "$base_prompt" 10
+e2e_wait_for "$E2E_BASE_PROMPT" 10
 e2e_expect_row 1 "PLEASE LOOK OVER LISTING FOR DUPLICATES AND BE PREPARED TO IDENTIFY"
 e2e_expect_row 6 "$(printf '%070d' 0 | tr 0 -)" "the rule under the instruction block"
 prompt_row=7
-e2e_expect_row $prompt_row "$base_prompt" "the base prompt on the first row of the window"
+e2e_expect_row $prompt_row "$E2E_BASE_PROMPT" "the base prompt on the first row of the window"
 
 # Line entry: overwrite mode at the start; Ins switches to insert; Home,
 # End, Left and Ctrl+Left move; Del and Backspace delete.
 expect_entry() {
   local entry="$1" what="$2" tries=50
-  while [ $tries -gt 0 ] && [ "$(e2e_row $prompt_row)" != "$base_prompt$entry" ]; do
+  while [ $tries -gt 0 ] && [ "$(e2e_row $prompt_row)" != "$E2E_BASE_PROMPT$entry" ]; do
     sleep 0.1
     tries=$((tries - 1))
   done
-  e2e_expect_row $prompt_row "$base_prompt$entry" "$what"
+  e2e_expect_row $prompt_row "$E2E_BASE_PROMPT$entry" "$what"
 }
 e2e_type "12345"
 expect_entry "12345" "typed text"
@@ -79,8 +77,8 @@ e2e_keys C-Left
 e2e_type "9"
 expect_entry "93aX4" "Ctrl+Left goes to the start of the word"
 cursor=$(e2e_cursor)
-[ "$cursor" = "$prompt_row $((${#base_prompt} + 2))" ] ||
-  e2e_fail "the cursor stands at $cursor, not after the 9 (row $prompt_row, column $((${#base_prompt} + 2)))"
+[ "$cursor" = "$prompt_row $((${#E2E_BASE_PROMPT} + 2))" ] ||
+  e2e_fail "the cursor stands at $cursor, not after the 9 (row $prompt_row, column $((${#E2E_BASE_PROMPT} + 2)))"
 
 # Esc erases the entry; Enter on the empty base ends the run.
 e2e_keys Escape

@@ -6,7 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-BASE_PROMPT="ENTER LEDGER NUMBER TO STORE AS BASE (ENTER ONLY TO QUIT):"
 
 # A ledger directory with a small index; the listing is skipped with Esc.
 ledger_dir() {
@@ -21,7 +20,7 @@ start_at_base_prompt() {
   e2e_start "$1"
   e2e_wait_for "OR ESC TO SKIP..."
   e2e_keys Escape
-  e2e_wait_for "$BASE_PROMPT"
+  e2e_wait_for "$E2E_BASE_PROMPT"
 }
 
 expect_status() {
@@ -35,7 +34,7 @@ dir=$(ledger_dir empty-base)
 start_at_base_prompt "$dir"
 e2e_keys Enter
 e2e_wait_for "TO RUN AGAIN, SIMPLY TYPE PALVERIN AT LEDGER SUBDIRECTORY."
-e2e_expect_row 7 "$BASE_PROMPT"
+e2e_expect_row 7 "$E2E_BASE_PROMPT"
 e2e_expect_row 8 ""
 e2e_expect_row 9 "PROGRAM EXECUTION HAS BEEN TERMINATED. HIT ANY KEY."
 e2e_expect_row 10 "TO RUN AGAIN, SIMPLY TYPE PALVERIN AT LEDGER SUBDIRECTORY."
@@ -52,7 +51,7 @@ break_at_prompt() {
   dir=$(ledger_dir "break-$how")
   start_at_base_prompt "$dir"
   e2e_type "12"
-  e2e_wait_for "$BASE_PROMPT 12"
+  e2e_wait_for "${E2E_BASE_PROMPT}12"
   if [ "$how" = signal ]; then
     pid=$(e2e_program_pid)
     kill -INT "$pid"
@@ -60,7 +59,7 @@ break_at_prompt() {
     e2e_keys C-M-c
   fi
   e2e_wait_for "Hit any key to return to system"
-  e2e_expect_row 7 "$BASE_PROMPT 12*Break*" "*Break* right after what was typed ($how)"
+  e2e_expect_row 7 "${E2E_BASE_PROMPT}12*Break*" "*Break* right after what was typed ($how)"
   e2e_expect_row 8 "Hit any key to return to system" "the key wait on the next row ($how)"
   e2e_expect_on_screen "----------" "the instruction block stays ($how)"
   if e2e_screen | grep -qF "PROGRAM EXECUTION"; then e2e_fail "termination texts after a break ($how)"; fi
@@ -78,10 +77,10 @@ break_at_prompt key
 dir=$(ledger_dir terminate)
 start_at_base_prompt "$dir"
 e2e_type "7"
-e2e_wait_for "$BASE_PROMPT 7"
+e2e_wait_for "${E2E_BASE_PROMPT}7"
 kill -TERM "$(e2e_program_pid)"
 expect_status 1 "SIGTERM"
-e2e_expect_on_screen "$BASE_PROMPT 7*Break*" "*Break* after SIGTERM"
+e2e_expect_on_screen "${E2E_BASE_PROMPT}7*Break*" "*Break* after SIGTERM"
 if e2e_screen | grep -qF "Hit any key"; then e2e_fail "a key wait after SIGTERM"; fi
 
 e2e_pass

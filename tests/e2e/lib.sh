@@ -38,6 +38,12 @@ set -u
 
 E2E_PANE=""
 
+# The prompts as the program shows them, the base prompt's blank after its
+# colon included.
+E2E_PRINTER_PROMPT="PLEASE TURN ON PRINTER FOR LIST OF SORTED FILES OR ESC TO SKIP..."
+E2E_BASE_PROMPT="ENTER LEDGER NUMBER TO STORE AS BASE (ENTER ONLY TO QUIT): "
+E2E_NEXT_PROMPT="ENTER NEXT LEDGER NUMBER TO COMBINE OR <ENTER> TO STOP: "
+
 e2e_init() {
   if [ $# -lt 1 ] || [ ! -d "$1" ]; then
     echo "usage: $0 BUILD_DIR" >&2

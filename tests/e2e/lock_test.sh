@@ -9,7 +9,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
 EXAMPLES="$(cd "$(dirname "$0")/../../examples/ledgers" && pwd)"
-BASE_PROMPT="ENTER LEDGER NUMBER TO STORE AS BASE (ENTER ONLY TO QUIT):"
 
 dir=$(e2e_scratch_dir ledgers)
 cp -p "$EXAMPLES"/* "$dir/"
@@ -22,7 +21,7 @@ snapshot() {
 e2e_start "$dir"
 e2e_wait_for "OR ESC TO SKIP..." 20
 e2e_keys Escape
-e2e_wait_for "$BASE_PROMPT" 20
+e2e_wait_for "$E2E_BASE_PROMPT" 20
 before=$(snapshot)
 
 out="$E2E_SCRATCH/second.out"
@@ -56,7 +55,7 @@ if [ "$before" != "$after" ]; then
 fi
 
 # The first copy goes on as if nothing had happened.
-e2e_expect_row 7 "$BASE_PROMPT" "the first copy still at its prompt"
+e2e_expect_row 7 "$E2E_BASE_PROMPT" "the first copy still at its prompt"
 e2e_keys Enter
 e2e_wait_for "TO RUN AGAIN, SIMPLY TYPE PALVERIN AT LEDGER SUBDIRECTORY."
 sleep 0.3

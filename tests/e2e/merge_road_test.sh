@@ -7,8 +7,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
 EXAMPLES="$(cd "$(dirname "$0")/../../examples/ledgers" && pwd)"
-BASE_PROMPT="ENTER LEDGER NUMBER TO STORE AS BASE (ENTER ONLY TO QUIT):"
-NEXT_PROMPT="ENTER NEXT LEDGER NUMBER TO COMBINE OR <ENTER> TO STOP:"
 READY="READY FOR NEXT CONCATENATION. HIT ANY KEY..."
 
 original=$(e2e_scratch_dir original)
@@ -26,27 +24,27 @@ e2e_keys x
 e2e_wait_for "NOTE: File length is" 20
 e2e_expect_on_screen "NOTE: File length is $((records * 47)) . Press any key." "the note names the sorted copy's length"
 e2e_keys x
-e2e_wait_for "$BASE_PROMPT" 20
+e2e_wait_for "$E2E_BASE_PROMPT" 20
 e2e_expect_row 1 "PLEASE LOOK OVER LISTING FOR DUPLICATES AND BE PREPARED TO IDENTIFY"
 e2e_expect_row 6 "$(printf '%070d' 0 | tr 0 -)"
 
 # --- one pass ----------------------------------------------------------------
 e2e_type "123"
 e2e_keys Enter
-e2e_wait_for "$NEXT_PROMPT"
+e2e_wait_for "$E2E_NEXT_PROMPT"
 e2e_type "456"
 e2e_keys Enter
-e2e_wait_for "$NEXT_PROMPT 456"
+e2e_wait_for "${E2E_NEXT_PROMPT}456"
 e2e_type "789"
 e2e_keys Enter
-e2e_wait_for "$NEXT_PROMPT 789"
+e2e_wait_for "${E2E_NEXT_PROMPT}789"
 e2e_keys Enter
 e2e_wait_for "$READY"
 
 # The window: the prompts, the three data files' lines in order, an empty
 # row, the end-of-pass text.
 expected=$(
-  printf '%s\n' "$BASE_PROMPT 123" "$NEXT_PROMPT 456" "$NEXT_PROMPT 789" "$NEXT_PROMPT"
+  printf '%s\n' "${E2E_BASE_PROMPT}123" "${E2E_NEXT_PROMPT}456" "${E2E_NEXT_PROMPT}789" "${E2E_NEXT_PROMPT% }"
   for number in 00123 00456 00789; do tr -d '\r' <"$original/LED$number.DAT"; done
   printf '\n%s\n' "$READY"
 )
@@ -60,7 +58,7 @@ sleep 0.3
 e2e_pane_dead && e2e_fail "the program ended before the end-of-pass key"
 e2e_keys x
 e2e_wait_gone "$READY"
-e2e_expect_row 7 "$BASE_PROMPT" "a cleared window for the next pass"
+e2e_expect_row 7 "$E2E_BASE_PROMPT" "a cleared window for the next pass"
 
 # --- an empty base: termination ------------------------------------------------
 e2e_keys Enter

@@ -10,8 +10,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 command -v script >/dev/null 2>&1 || e2e_fail "script is missing (Debian package bsdutils)"
 
-printer_prompt="PLEASE TURN ON PRINTER FOR LIST OF SORTED FILES OR ESC TO SKIP..."
-base_prompt="ENTER LEDGER NUMBER TO STORE AS BASE (ENTER ONLY TO QUIT): "
 
 ledger_dir() {
   local dir
@@ -30,9 +28,9 @@ recorded_run() {  # NAME VAR=VALUE...
   shift
   dir=$(ledger_dir "$name")
   e2e_start "$dir" "$@" -- /usr/bin/script -qfec "$E2E_PROGRAM" "$E2E_SCRATCH/$name.bytes"
-  e2e_wait_for "$printer_prompt" 20
+  e2e_wait_for "$E2E_PRINTER_PROMPT" 20
   e2e_keys Escape
-  e2e_wait_for "$base_prompt" 20
+  e2e_wait_for "$E2E_BASE_PROMPT" 20
   e2e_type 101
   e2e_keys Enter Enter
   e2e_wait_for "READY FOR NEXT CONCATENATION. HIT ANY KEY..."
@@ -40,7 +38,7 @@ recorded_run() {  # NAME VAR=VALUE...
 
 finish_run() {
   e2e_keys x
-  e2e_wait_for "$base_prompt"
+  e2e_wait_for "$E2E_BASE_PROMPT"
   e2e_keys Enter
   e2e_wait_for "TO RUN AGAIN, SIMPLY TYPE PALVERIN AT LEDGER SUBDIRECTORY."
   sleep 0.2

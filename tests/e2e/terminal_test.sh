@@ -8,8 +8,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-printer_prompt="PLEASE TURN ON PRINTER FOR LIST OF SORTED FILES OR ESC TO SKIP..."
-base_prompt="ENTER LEDGER NUMBER TO STORE AS BASE (ENTER ONLY TO QUIT): "
 
 ledger_dir() {
   local dir
@@ -22,10 +20,10 @@ ledger_dir() {
 # --- the first clear blanks rows 1 to 24 and leaves row 25 -------------------
 dir=$(ledger_dir row25)
 e2e_start "$dir" -- /bin/sh -c 'printf "\033[25;1HMARK"; sleep .5; exec "$0"' "$E2E_PROGRAM"
-e2e_wait_for "$printer_prompt" 20
+e2e_wait_for "$E2E_PRINTER_PROMPT" 20
 e2e_expect_row 25 "MARK" "what the shell left on row 25 stays after the first clear"
 e2e_keys Escape
-e2e_wait_for "$base_prompt"
+e2e_wait_for "$E2E_BASE_PROMPT"
 e2e_expect_row 25 "MARK" "row 25 after the instruction block"
 e2e_keys Enter
 e2e_wait_for "TO RUN AGAIN, SIMPLY TYPE PALVERIN AT LEDGER SUBDIRECTORY."
@@ -40,10 +38,10 @@ e2e_stop
 # --- Esc typed ahead with a key right after it: Esc, then that key ----------
 dir=$(ledger_dir esc-ahead)
 e2e_start "$dir"
-e2e_wait_for "$printer_prompt" 20
+e2e_wait_for "$E2E_PRINTER_PROMPT" 20
 e2e_keys Escape 1
-e2e_wait_for "$base_prompt" 10
-e2e_wait_for "$base_prompt""1" 5
+e2e_wait_for "$E2E_BASE_PROMPT" 10
+e2e_wait_for "$E2E_BASE_PROMPT""1" 5
 if e2e_screen | grep -qF "NOTE: File length"; then e2e_fail "Esc then 1 did not skip the listing"; fi
 e2e_stop
 
@@ -52,21 +50,21 @@ e2e_stop
 # process group has no parent in its session, so the kernel drops stops.)
 dir=$(ledger_dir ctrl-z)
 e2e_start "$dir"
-e2e_wait_for "$printer_prompt" 20
+e2e_wait_for "$E2E_PRINTER_PROMPT" 20
 e2e_keys Escape
-e2e_wait_for "$base_prompt"
+e2e_wait_for "$E2E_BASE_PROMPT"
 e2e_keys C-z
-e2e_wait_for "$base_prompt"$'\u2192' 5  # code 26 shows as its code page 437 glyph
+e2e_wait_for "$E2E_BASE_PROMPT"$'\u2192' 5  # code 26 shows as its code page 437 glyph
 e2e_type "5"
-e2e_wait_for "$base_prompt"$'\u2192'"5" 5
+e2e_wait_for "$E2E_BASE_PROMPT"$'\u2192'"5" 5
 e2e_stop
 
 # --- a terminal made too small and large again ------------------------------
 dir=$(ledger_dir resize)
 e2e_start "$dir"
-e2e_wait_for "$printer_prompt" 20
+e2e_wait_for "$E2E_PRINTER_PROMPT" 20
 e2e_keys Escape
-e2e_wait_for "$base_prompt"
+e2e_wait_for "$E2E_BASE_PROMPT"
 e2e_screen >"$E2E_SCRATCH/before-resize"
 e2e_tmux resize-window -t e2e -x 60 -y 20
 # The window says what it needs, and only that.
@@ -79,9 +77,9 @@ sleep 0.3
 e2e_tmux resize-window -t e2e -x 70 -y 25
 e2e_wait_for "this window is 70 x 25." 5
 e2e_tmux resize-window -t e2e -x 80 -y 25
-e2e_wait_for "$base_prompt""12"
+e2e_wait_for "$E2E_BASE_PROMPT""12"
 sed "7s/\$/ 12/" "$E2E_SCRATCH/before-resize" | e2e_expect_screen - "the whole screen again after the resize"
-[ "$(e2e_cursor)" = "7 $((${#base_prompt} + 3))" ] || e2e_fail "the cursor stands at $(e2e_cursor) after the resize"
+[ "$(e2e_cursor)" = "7 $((${#E2E_BASE_PROMPT} + 3))" ] || e2e_fail "the cursor stands at $(e2e_cursor) after the resize"
 e2e_pane_dead && e2e_fail "the program ended on a resize"
 e2e_stop
 
