@@ -23,6 +23,13 @@ using testing::JournalRig;
 
 std::string withoutFirstLine(const std::string& journal) { return journal.substr(journal.find('\n') + 1); }
 
+// The sample's data files, the index prepared, and one pass "123 456".
+void mergeOnePass(JournalRig& rig) {
+  rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+  rig.prepare();
+  ASSERT_EQ(rig.runPasses({"123 456"}), 0);
+}
+
 std::vector<std::string> linesOf(const std::string& journal) {
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < journal.size();) {
@@ -41,9 +48,7 @@ std::string concatLines(const std::vector<std::string>& lines) {
 
 TEST(JournalFormat, ANewJournalStartsWithItsFormatLine) {
   JournalRig rig;
-  rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
-  rig.prepare();
-  ASSERT_EQ(rig.runPasses({"123 456"}), 0);
+  ASSERT_NO_FATAL_FAILURE(mergeOnePass(rig));
   ASSERT_EQ(rig.runPasses({"123 789"}), 0);
   const std::string journal = rig.read("LEDGER.JNL");
   EXPECT_EQ(journal.substr(0, journal.find('\n') + 1), formatRecord({"JOURNAL", {"palverin", "3"}}));
@@ -126,9 +131,7 @@ TEST(JournalFormat, OnlyAFormatLineOfOursUpToThisVersionIsActedOn) {
   };
   for (const auto& c : cases) {
     JournalRig rig;
-    rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
-    rig.prepare();
-    ASSERT_EQ(rig.runPasses({"123 456"}), 0);
+    ASSERT_NO_FATAL_FAILURE(mergeOnePass(rig));
     const std::string records = withoutFirstLine(rig.read("LEDGER.JNL"));
     rig.write("LEDGER.JNL", c.firstLine + records);
     const Result<JournalContents> read = readJournal(rig.dir.host(), *nameOf("LEDGER.JNL"));
@@ -169,9 +172,7 @@ TEST(JournalFormat, ADamagedJournalIsRefusedAtItsLine) {
   };
   for (const auto& c : cases) {
     JournalRig rig;
-    rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
-    rig.prepare();
-    ASSERT_EQ(rig.runPasses({"123 456"}), 0);
+    ASSERT_NO_FATAL_FAILURE(mergeOnePass(rig));
     rig.write("LEDGER.JNL", c.damage(linesOf(rig.read("LEDGER.JNL"))));
     expectEveryCommandRefuses(rig, c.said + "; nothing was changed\n" + kForeignAdvice, c.what);
   }
