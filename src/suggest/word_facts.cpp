@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "suggest/in_parallel.h"
 #include "suggest/text_hash.h"
 
 namespace palverin::suggest {
@@ -37,23 +38,31 @@ void soundAlikeForm(std::string_view word, std::string& out) {
 
 WordFacts::WordFacts(const WordIds& ids, std::vector<int> entries)
     : spellings_(ids.spellings()), entries_(std::move(entries)) {
-  kinds_.reserve(spellings_.size());
-  sounds_.reserve(spellings_.size());
-  letterSets_.reserve(spellings_.size());
-  givenNames_.reserve(spellings_.size());
-  std::string form;
-  for (const std::string& word : spellings_) {
-    const bool letters = !word.empty() && std::ranges::all_of(word, [](char c) { return c >= 'A' && c <= 'Z'; });
-    const bool number = !word.empty() && word[0] >= '0' && word[0] <= '9';
-    kinds_.push_back(letters ? Kind::letters : number ? Kind::number : Kind::other);
-    std::uint32_t set = 0;
-    for (char c : word)
-      if (c >= 'A' && c <= 'Z') set |= 1U << (c - 'A');
-    letterSets_.push_back(set);
-    if (letters) soundAlikeForm(word, form);
-    sounds_.push_back(letters ? textHash(form) : textHash(word) ^ 1);
-    givenNames_.push_back(letters ? givenNameKey(word) : 0);
-  }
+  const std::size_t n = spellings_.size();
+  kinds_.resize(n);
+  sounds_.resize(n);
+  letterSets_.resize(n);
+  givenNames_.resize(n);
+  // Each word stands alone, and the pairs wait for them all.
+  constexpr std::size_t kThreads = 4;
+  inParallel(kThreads, [&](std::size_t part) {
+    const PartBounds bounds = partOf(n, kThreads, part);
+    std::string form;
+    for (std::size_t id = bounds.from; id < bounds.to; ++id) {
+      const std::string& word = spellings_[id];
+      const bool letters = !word.empty() && std::ranges::all_of(word, [](char c) { return c >= 'A' && c <= 'Z'; });
+      const bool number = !word.empty() && word[0] >= '0' && word[0] <= '9';
+      kinds_[id] = letters ? Kind::letters : number ? Kind::number : Kind::other;
+      std::uint32_t set = 0;
+      for (char c : word)
+        if (c >= 'A' && c <= 'Z') set |= 1U << (c - 'A');
+      letterSets_[id] = set;
+      if (letters) soundAlikeForm(word, form);
+      sounds_[id] = letters ? textHash(form) : textHash(word) ^ 1;
+      givenNames_[id] = letters ? givenNameKey(word) : 0;
+    }
+  });
+}
 }
 
 }  // namespace palverin::suggest
