@@ -15,16 +15,23 @@
 namespace palverin {
 namespace {
 
-// Where the merge would start writing into the base, and whether it exists.
-Result<std::optional<std::uint64_t>> appendingStartOf(HostFiles& host, const std::string& name) {
+// The base as the merge would find it: its length, and where writing would start.
+struct BaseEnd {
+  std::uint64_t length = 0;
+  std::uint64_t start = 0;
+};
+
+// Nothing when the base does not exist; one opening tells both.
+Result<std::optional<BaseEnd>> baseEndOf(HostFiles& host, const std::string& name) {
   PALVERIN_TRY_ASSIGN(const DosName dosName, canonicalName(name));
   PALVERIN_TRY_ASSIGN(const bool exists, host.exists(dosName));
-  if (!exists) return std::optional<std::uint64_t>{};
+  if (!exists) return std::optional<BaseEnd>{};
   PALVERIN_TRY_ASSIGN(const HostFile file, host.open(dosName, HostOpen::Read));
-  const Result<std::uint64_t> start = appendingStart(host, file.handle);
+  const Result<std::uint64_t> length = host.length(file.handle);
+  const Result<std::uint64_t> start = length ? appendingStart(host, file.handle) : length;
   (void)host.close(file.handle);
   if (!start) return fail(start.error());
-  return std::optional<std::uint64_t>{*start};
+  return std::optional<BaseEnd>{BaseEnd{.length = *length, .start = *start}};
 }
 
 // An index text for a person: blanks at the end left out, CP437 as UTF-8.
@@ -59,11 +66,11 @@ class Preview {
       end = known->second;
       out += "  " + baseFile + ": " + plural(end, "byte", "bytes") + " after the lines above\n";
     } else {
-      PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> start, appendingStartOf(host_, baseFile));
-      PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> length, lengthOf(baseFile, start.has_value()));
-      end = start.value_or(0);
+      PALVERIN_TRY_ASSIGN(const std::optional<BaseEnd> found, baseEndOf(host_, baseFile));
+      end = found ? found->start : 0;
       out += "  " + baseFile + ": " +
-             (length ? plural(*length, "byte", "bytes") : std::string("no such file; the pass creates it")) + "\n";
+             (found ? plural(found->length, "byte", "bytes") : std::string("no such file; the pass creates it")) +
+             "\n";
     }
     for (const PlannedDuplicate& duplicate : pass.duplicates) {
       const std::string& number = duplicate.number;
@@ -104,16 +111,6 @@ class Preview {
   [[nodiscard]] std::string textOf(const std::string& number) const {
     const auto found = texts_.find(number);
     return found == texts_.end() ? std::string() : shownText(found->second);
-  }
-
-  Result<std::optional<std::uint64_t>> lengthOf(const std::string& name, bool exists) {
-    if (!exists) return std::optional<std::uint64_t>{};
-    PALVERIN_TRY_ASSIGN(const DosName dosName, canonicalName(name));
-    PALVERIN_TRY_ASSIGN(const HostFile file, host_.open(dosName, HostOpen::Read));
-    const Result<std::uint64_t> length = host_.length(file.handle);
-    (void)host_.close(file.handle);
-    if (!length) return fail(length.error());
-    return std::optional<std::uint64_t>{*length};
   }
 
   FileTable& files_;
