@@ -63,6 +63,5 @@ WordFacts::WordFacts(const WordIds& ids, std::vector<int> entries)
     }
   });
 }
-}
 
 }  // namespace palverin::suggest
