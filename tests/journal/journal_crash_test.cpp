@@ -454,19 +454,34 @@ TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
   const auto ledgerFiles = ledgerFilesIn;
 
   const std::filesystem::path dir = rig.dir.path("LEDGERS");
+  auto timed = [&](const std::filesystem::path& keysFile) {
+    fresh(dir);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(runProgram(dir, keysFile, nullptr, std::chrono::microseconds{-1}), 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  };
+  // How long the run takes up to the merge (start-up and preparation, where
+  // the interpreter works), and whole.
   fresh(dir);
   const auto before = ledgerFiles(dir);
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(runProgram(dir, keys, nullptr, std::chrono::microseconds{-1}), 0);
-  const auto whole =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto upToTheMerge = timed(rig.dir.path("KEYS.END"));
+  const auto whole = timed(keys);
   ASSERT_NE(ledgerFiles(dir), before);
 
+  // A few kills during preparation; the rest from just before the merge to
+  // after the end, where the pass's own steps lie.
   constexpr int kKills = 20;
+  constexpr int kEarlyKills = 5;
+  auto delayOf = [&](int kill) {
+    if (kill < kEarlyKills) return std::chrono::microseconds{upToTheMerge.count() * kill / kEarlyKills};
+    const long long from = upToTheMerge.count() * 9 / 10;
+    const long long to = whole.count() * 11 / 10;
+    return std::chrono::microseconds{from + (to - from) * (kill - kEarlyKills) / (kKills - kEarlyKills - 1)};
+  };
   int undoneSome = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     fresh(dir);
-    const std::chrono::microseconds delay{whole.count() * kill / (kKills - 3)};
+    const std::chrono::microseconds delay = delayOf(kill);
     const int status = runProgram(dir, keys, nullptr, delay);
     ASSERT_TRUE(status == -1 || status == 0) << status;
     int undone = 0;
