@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -454,43 +456,51 @@ TEST(JournalCrash, AKilledMergeIsUndoneByteForByte) {
   const auto ledgerFiles = ledgerFilesIn;
 
   const std::filesystem::path dir = rig.dir.path("LEDGERS");
+  // A run's time: the median of three, so that one slowed by the machine
+  // does not move every kill.
   auto timed = [&](const std::filesystem::path& keysFile) {
-    fresh(dir);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(runProgram(dir, keysFile, nullptr, std::chrono::microseconds{-1}), 0);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::array<long long, 3> times{};
+    for (long long& time : times) {
+      fresh(dir);
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(runProgram(dir, keysFile, nullptr, std::chrono::microseconds{-1}), 0);
+      time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::ranges::sort(times);
+    return times[1];
   };
-  // How long the run takes up to the merge (start-up and preparation, where
-  // the interpreter works), and whole.
   fresh(dir);
   const auto before = ledgerFiles(dir);
-  const auto upToTheMerge = timed(rig.dir.path("KEYS.END"));
-  const auto whole = timed(keys);
-  ASSERT_NE(ledgerFiles(dir), before);
 
-  // A few kills during preparation; the rest from just before the merge to
-  // after the end, where the pass's own steps lie.
+  // A few kills during preparation (where the interpreter works); the rest
+  // from just before the merge to after the end, where the pass's own steps
+  // lie. The runs are timed again for each round of kills; a round is run
+  // again (twice at most) while no kill has landed inside a pass.
   constexpr int kKills = 20;
   constexpr int kEarlyKills = 5;
-  auto delayOf = [&](int kill) {
-    if (kill < kEarlyKills) return std::chrono::microseconds{upToTheMerge.count() * kill / kEarlyKills};
-    const long long from = upToTheMerge.count() * 9 / 10;
-    const long long to = whole.count() * 11 / 10;
-    return std::chrono::microseconds{from + (to - from) * (kill - kEarlyKills) / (kKills - kEarlyKills - 1)};
-  };
+  constexpr int kRounds = 3;
   int undoneSome = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
-    fresh(dir);
-    const std::chrono::microseconds delay = delayOf(kill);
-    const int status = runProgram(dir, keys, nullptr, delay);
-    ASSERT_TRUE(status == -1 || status == 0) << status;
-    int undone = 0;
-    while (runProgram(dir, keys, "--undo", std::chrono::microseconds{-1}) == 0) {
-      ASSERT_LT(++undone, 3);
+  for (int round = 0; round < kRounds && undoneSome == 0; ++round) {
+    const long long upToTheMerge = timed(rig.dir.path("KEYS.END"));
+    const long long whole = timed(keys);
+    ASSERT_NE(ledgerFiles(dir), before);
+    for (int kill = 0; kill < kKills; ++kill) {
+      const long long from = kill < kEarlyKills ? 0 : upToTheMerge * 9 / 10;
+      const long long to = kill < kEarlyKills ? upToTheMerge : whole * 11 / 10;
+      const int step = kill < kEarlyKills ? kill : kill - kEarlyKills;
+      const int steps = kill < kEarlyKills ? kEarlyKills : kKills - kEarlyKills - 1;
+      const std::chrono::microseconds delay{from + (to - from) * step / steps};
+      fresh(dir);
+      const int status = runProgram(dir, keys, nullptr, delay);
+      ASSERT_TRUE(status == -1 || status == 0) << status;
+      int undone = 0;
+      while (runProgram(dir, keys, "--undo", std::chrono::microseconds{-1}) == 0) {
+        ASSERT_LT(++undone, 3);
+      }
+      undoneSome += undone;
+      EXPECT_TRUE(ledgerFiles(dir) == before) << "killed after " << delay.count() << " us of " << whole;
+      if (::testing::Test::HasFailure()) return;
     }
-    undoneSome += undone;
-    EXPECT_TRUE(ledgerFiles(dir) == before) << "killed after " << delay.count() << " us of " << whole.count();
-    if (::testing::Test::HasFailure()) return;
   }
   EXPECT_GT(undoneSome, 0) << "no kill landed inside a pass";
 }
