@@ -30,12 +30,14 @@ constexpr std::string_view kHeader =
     "# was estimated from the pairs themselves (below). Texts never match when\n"
     "# a word on each side agrees with nothing (another given name, initial or\n"
     "# number), when a given name of one agrees with nothing while its initial\n"
-    "# stands for the other's, or when two names a letter apart are each in\n"
-    "# three entries or more (MORRIS, NORRIS); no group holds two texts that\n"
-    "# never match. Names a letter apart in their first letter, and texts with\n"
-    "# words in one text only, are to be checked at most; a text that the other\n"
-    "# holds whole, with a word in 20 entries or fewer and no initial, is to be\n"
-    "# checked whatever it scores. Blanked entries are left out.\n"
+    "# stands for the other's, or when two names a letter apart (or one the\n"
+    "# start of the other) are each in three entries or more and neither in\n"
+    "# eight times as many as the other (MORRIS, NORRIS; CLARK, CLARKE); no\n"
+    "# group holds two texts that never match. Names a letter apart in their\n"
+    "# first letter, and texts with words in one text only, are to be checked\n"
+    "# at most; a text of two words or more that the other holds whole, with a\n"
+    "# word in 20 entries or fewer and no initial, is to be checked whatever it\n"
+    "# scores. Blanked entries are left out.\n"
     "# Under each group, a comment for each pair that joined it: the two\n"
     "# numbers, the pair's score (or how its texts are the same) and the words\n"
     "# that did not agree exactly, e.g. GARRETT~GARRET slip, J=JOHN initial,\n"
@@ -83,8 +85,8 @@ void writeWeights(std::string& out, const Suggestions& found) {
   }
   std::snprintf(line, sizeof line,
                 ".\n# Sure: a score of %.0f or more, or, for texts too short to reach it whose\n"
-                "# words all agree equal or slipped, what the shorter of the two scores\n"
-                "# against itself (%.0f at least); to be checked: %.0f or more.\n",
+                "# words all agree equal, slipped or split, what the shorter of the two\n"
+                "# scores against itself (%.0f at least); to be checked: %.0f or more.\n",
                 kSureScore, kCheckScore, kCheckScore);
   out += line;
 }
