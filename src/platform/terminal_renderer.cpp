@@ -84,7 +84,11 @@ void TerminalRenderer::flush() {
 }
 
 void TerminalRenderer::repaint() {
-  if (!shadow_ || !screenFits_) return;  // too small: `resized` repaints later
+  if (!screenFits_) {  // still too small: the note again, the screen once it fits
+    showTooSmallNote();
+    return;
+  }
+  if (!shadow_) return;
   const Screen latest = held_ ? *held_ : *shadow_;
   shadow_.reset();
   draw(latest);
@@ -92,11 +96,9 @@ void TerminalRenderer::repaint() {
 
 void TerminalRenderer::resized(bool screenFits, std::string_view tooSmallNote) {
   screenFits_ = screenFits;
+  tooSmallNote_ = screenFits ? std::string_view() : tooSmallNote;
   if (!screenFits_) {
-    // What the terminal showed is cut or wrapped now: say why nothing more
-    // comes instead, wrapped by the terminal at whatever width it has.
-    if (!tooSmallNote.empty())
-      output_.write(concat(kResetAttributes, kAutowrapOn, kClearTerminal, tooSmallNote));
+    showTooSmallNote();
     return;
   }
   // A terminal may wrap, cut or scroll its lines on a resize: draw it all.
@@ -104,6 +106,12 @@ void TerminalRenderer::resized(bool screenFits, std::string_view tooSmallNote) {
     repaint();
   else
     flush();
+}
+
+// What the terminal showed is cut or wrapped now: say why nothing more comes
+// instead, wrapped by the terminal at whatever width it has.
+void TerminalRenderer::showTooSmallNote() {
+  if (!tooSmallNote_.empty()) output_.write(concat(kResetAttributes, kAutowrapOn, kClearTerminal, tooSmallNote_));
 }
 
 void TerminalRenderer::appendRows(const Screen& screen, std::string& frame) const {

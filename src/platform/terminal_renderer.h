@@ -43,7 +43,8 @@ class TerminalRenderer final : public Renderer {
   void flush();
   // The terminal has shown something else meanwhile (the program was stopped
   // and continued): clears it and draws the latest screen whole. Nothing when
-  // text written past the renderer stands there, which a redraw would wipe.
+  // text written past the renderer stands there, which a redraw would wipe;
+  // the too-small note again while the window is still too small.
   void repaint();
   // The terminal has changed size. While it is smaller than the screen no
   // frame is drawn (the latest screen is kept) and the terminal shows
@@ -65,6 +66,7 @@ class TerminalRenderer final : public Renderer {
 
  private:
   void draw(const Screen& screen);
+  void showTooSmallNote();
   void appendRows(const Screen& screen, std::string& frame) const;
   [[nodiscard]] Clock::time_point now() const;
 
@@ -77,6 +79,7 @@ class TerminalRenderer final : public Renderer {
   std::optional<Clock::time_point> lastFrame_;
   bool drawnBefore_ = false;  // the terminal still shows what was there before the run
   bool screenFits_ = true;
+  std::string tooSmallNote_;  // shown while the screen does not fit
   std::function<void()> frameHook_;
   TerminalLook look_;
 };

@@ -237,6 +237,24 @@ TEST_F(RendererTest, ATerminalTooSmallShowsItsNoteAloneUntilTheScreenFitsAgain) 
   EXPECT_NE(sink.frames[1].find("DURING"), std::string::npos);
 }
 
+// Stopped and continued while still too small: the shell had the window
+// meanwhile, so the note is said again rather than left to whatever stands.
+TEST_F(RendererTest, AWindowStillTooSmallAfterAStopShowsItsNoteAgain) {
+  put(2, 1, "BEFORE");
+  settle();
+  renderer.resized(false, "NEEDS 80 x 25");
+  ASSERT_EQ(sink.frames.size(), 1u);
+  renderer.repaint();
+  ASSERT_EQ(sink.frames.size(), 2u);
+  EXPECT_EQ(sink.frames[1], sink.frames[0]);
+  renderer.resized(true);
+  ASSERT_EQ(sink.frames.size(), 3u);
+  EXPECT_NE(sink.frames[2].find("BEFORE"), std::string::npos);
+  renderer.repaint();  // fits again: the screen, not the note
+  ASSERT_EQ(sink.frames.size(), 4u);
+  EXPECT_EQ(sink.frames[3].find("NEEDS"), std::string::npos);
+}
+
 TEST_F(RendererTest, ATerminalTooSmallBeforeTheFirstFrameGetsTheFirstFrameOnceLargeEnough) {
   renderer.resized(false);
   put(1, 1, "FIRST");
