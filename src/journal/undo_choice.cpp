@@ -52,15 +52,14 @@ std::string passList(const std::vector<std::uint32_t>& numbers) {
   return list;
 }
 
-// The commands that take the passes back one at a time, in the order given.
+}  // namespace
+
 std::string undoCommands(const std::vector<std::uint32_t>& numbers) {
   std::string commands;
   for (const std::uint32_t number : numbers)
     commands += concat(commands.empty() ? "" : ", then ", "palverin --undo ", number);
   return commands;
 }
-
-}  // namespace
 
 std::vector<std::uint32_t> passesInTheWay(const std::vector<PassEntry>& passes, std::size_t at,
                                           std::string_view prefix) {

@@ -22,6 +22,10 @@ namespace palverin {
 [[nodiscard]] std::vector<std::uint32_t> passesInTheWay(const std::vector<PassEntry>& passes, std::size_t at,
                                                         std::string_view prefix);
 
+// "palverin --undo 3, then palverin --undo 1": the commands that take the
+// passes back one at a time, in the order given.
+[[nodiscard]] std::string undoCommands(const std::vector<std::uint32_t>& numbers);
+
 // The position in `passes` of the pass to take back: pass `number`, or with
 // none, a pass whose undo was begun and not finished, else the newest one not
 // undone. Otherwise the refusal, one line without "palverin: ".

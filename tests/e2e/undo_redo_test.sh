@@ -2,8 +2,8 @@
 # Undo as the operator works it, through the real program: --undo N --dry-run
 # changes nothing and says what the undo then does; --redo N --dry-run
 # changes nothing; --redo N gives the ledger files the bytes of the pass's
-# first run and is refused a second time; --forget asks at a terminal and
-# needs --yes without one.
+# first run and is refused a second time, or once later passes took its
+# files; --forget asks at a terminal and needs --yes without one.
 #
 # usage: undo_redo_test.sh BUILD_DIR
 
@@ -84,4 +84,35 @@ for answer in n y; do
   e2e_stop
 done
 [ "$(ledger_bytes "$dir")" = "$first" ] || e2e_fail "--forget changed a ledger file"
+
+# An undone pass whose base or duplicates later passes merged elsewhere is
+# not run again (it would merge nothing and blank blank entries); the refusal
+# names those passes, and once they are undone the pass runs as it first did.
+dir=$(e2e_scratch_dir taken)
+cp -r "$examples/." "$dir"
+printf '101 123 456
+103 132
+' >"$E2E_SCRATCH/plan.txt"
+palverin_in "$dir" --plan "$E2E_SCRATCH/plan.txt" || e2e_fail "the first plan: $(cat "$E2E_SCRATCH/stderr")"
+base=$(sha1sum <"$dir/LED00101.DAT")
+palverin_in "$dir" --undo 1 && palverin_in "$dir" --undo 2 || e2e_fail "the undo: $(cat "$E2E_SCRATCH/stderr")"
+printf '102 132
+105 101
+106 456
+' >"$E2E_SCRATCH/plan.txt"
+palverin_in "$dir" --plan "$E2E_SCRATCH/plan.txt" || e2e_fail "the second plan: $(cat "$E2E_SCRATCH/stderr")"
+for refused in "2:cannot run pass 2 again: since then, pass 3 merged its duplicate 00132 into 00102; first run palverin --undo 3" \
+  "1:cannot run pass 1 again: since then, pass 4 merged its base 00101 into 00105, pass 5 merged its duplicate 00456 into 00106; first run palverin --undo 5, then palverin --undo 4"; do
+  for dry in "" --dry-run; do
+    before=$(e2e_snapshot "$dir")
+    palverin_in "$dir" --redo "${refused%%:*}" $dry
+    status=$?
+    [ "$status" = 1 ] && [ "$(cat "$E2E_SCRATCH/stderr")" = "palverin: ${refused#*:}" ] ||
+      e2e_fail "--redo ${refused%%:*} $dry: status $status, $(cat "$E2E_SCRATCH/stderr")"
+    [ "$(e2e_snapshot "$dir")" = "$before" ] || e2e_fail "a refused --redo ${refused%%:*} $dry changed files"
+  done
+done
+palverin_in "$dir" --undo 5 && palverin_in "$dir" --undo 4 || e2e_fail "the advice: $(cat "$E2E_SCRATCH/stderr")"
+palverin_in "$dir" --redo 1 || e2e_fail "--redo 1 after the advice: $(cat "$E2E_SCRATCH/stderr")"
+[ "$(sha1sum <"$dir/LED00101.DAT")" = "$base" ] || e2e_fail "--redo 1 did not give back the bytes of pass 1"
 e2e_pass
