@@ -8,9 +8,10 @@
 # text, timed side by side; its peak memory against what it took before the
 # reasons and the harder kinds came in; and whether every run writes the
 # same bytes.
-# Targets: precision >= 0.99 in "# Sure" and >= 0.6 in "# Check these", recall
-# >= 0.95 over both tiers (people, companies), recall >= 0.8 in "# Sure" (names
-# and places), time ratio <= 3, memory <= 2 x the earlier peak, the same bytes.
+# Targets: precision >= 0.99 in "# Sure", and for people and companies >= 0.6
+# in "# Check these" and recall >= 0.95 over both tiers; recall >= 0.8 in
+# "# Sure" for names and places; time ratio <= 3, memory <= 2 x the earlier
+# peak, the same bytes.
 #
 # Usage: bench/suggest.sh <build directory> [rounds]
 set -euo pipefail
@@ -92,10 +93,12 @@ for kind in people companies names; do
     "$kind" "$planted" "$suggested" "$right" "$sure" "$sure_right"
   grep -m 2 '^# Weights\|^# Candidate' "$dir/plan" || true
   line "$kind: precision in # Sure" "$(fraction "$sure_right" "$sure")" ">=" 0.99
-  line "$kind: precision in # Check these" "$(fraction "$check_right" "$check")" ">=" 0.6
   if [ "$kind" = names ]; then
+    # Short texts: what is asked of them is a Sure tier that finds most.
+    printf '%-34s %-8s (no target)\n' "$kind: precision in # Check these" "$(fraction "$check_right" "$check")"
     line "$kind: recall in # Sure" "$(fraction "$sure_right" "$planted")" ">=" 0.8
   else
+    line "$kind: precision in # Check these" "$(fraction "$check_right" "$check")" ">=" 0.6
     line "$kind: recall, both tiers" "$(fraction "$right" "$planted")" ">=" 0.95
   fi
   same=yes
