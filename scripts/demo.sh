@@ -12,8 +12,9 @@ export PALVERIN_PRINTER="$scratch/PRINTER.OUT"
 
 echo "Ledger directory: $scratch"
 echo "Printer output:   $PALVERIN_PRINTER"
-echo "Try: a key to print the listing, a key after its length, base 123, duplicates 456"
-echo "and 789, Enter on the empty line, a key, Enter at the base prompt, a key to end."
+echo "Try: a key to print the listing, a key after its length, base 123,"
+echo "duplicates 456 and 789, Enter on the empty line, a key, Enter at the base"
+echo "prompt, a key to end."
 read -r -p "Press Enter to start (the terminal must be at least 80 x 25)... " _ || true
 
 status=0
