@@ -33,13 +33,14 @@ if [ "$status" != 0 ] || [ -n "$report" ]; then
   echo "$report" >&2
   exit 1
 fi
-# The screen's texts it quotes read as the screen has them: mdoc would close
-# up the blank before a lone full stop.
+# The texts it quotes read as the program has them: mdoc would close up the
+# blank before a lone full stop, and take a word such as "No" for a macro.
 if command -v mandoc >/dev/null 2>&1; then
   rendered=$(mandoc -Tascii "$page" | sed 's/.\x08//g' | tr -s ' \n' '  ')
-  for text in "NOTE: File length is 1692 . Press any key."; do
+  for text in "NOTE: File length is 1692 . Press any key." \
+    "palverin: /srv/ledgers/LEDGER.NDX: No such file or directory" "palverin: standard output: reason"; do
     if ! grep -qF -- "$text" <<<"$rendered"; then
-      echo "FAIL: the manual page does not show \"$text\" as the screen does" >&2
+      echo "FAIL: the manual page does not show \"$text\" as the program has it" >&2
       exit 1
     fi
   done
