@@ -60,6 +60,21 @@ pid_t startRun(const LedgerDir& dir) {
   return run;
 }
 
+// Whether `process` is the bundled interpreter with a file of `dir` open:
+// past its start, so at work on a command line. A child seen before its exec,
+// or one still starting, could be killed before it has arranged to end with
+// its parent; it then refuses to work at all, which is not what is tested.
+bool atWorkIn(pid_t process, const LedgerDir& dir) {
+  std::error_code error;
+  const fs::path proc = "/proc/" + std::to_string(process);
+  if (fs::read_symlink(proc / "exe", error).filename() != "palverin-command") return false;
+  const std::string inside = fs::weakly_canonical(dir.root()).string() + "/";
+  for (const auto& fd : fs::directory_iterator(proc / "fd", error)) {
+    if (fs::read_symlink(fd.path(), error).string().starts_with(inside)) return true;
+  }
+  return false;
+}
+
 // Kills the run once its interpreter is working, and says how that
 // interpreter ended. Run where orphans come back to this process, so that
 // the interpreter can be waited for.
@@ -67,11 +82,13 @@ std::string killTheRunAndSeeItsInterpreterEnd(const LedgerDir& dir) {
   const pid_t run = startRun(dir);
   std::vector<pid_t> interpreters;
   int status = 0;
-  while (interpreters.empty() && ::waitpid(run, &status, WNOHANG) == 0) {
+  bool atWork = false;
+  while (!atWork && ::waitpid(run, &status, WNOHANG) == 0) {
     interpreters = childrenOf(run);
-    if (interpreters.empty()) std::this_thread::sleep_for(1ms);
+    atWork = interpreters.size() == 1 && atWorkIn(interpreters.front(), dir);
+    if (!atWork) std::this_thread::sleep_for(1ms);
   }
-  if (interpreters.size() != 1) return "not one interpreter at work but " + std::to_string(interpreters.size());
+  if (!atWork) return "the run ended before an interpreter was seen at work";
   ::kill(run, SIGKILL);
   ::waitpid(run, &status, 0);
   if (::waitpid(interpreters.front(), &status, 0) != interpreters.front()) return "the interpreter was not ours";
