@@ -75,6 +75,17 @@ Shares normalised(Shares totals) {
   return totals;
 }
 
+// Candidate pairs share words by how they are found, so the mixture can make
+// a way of agreeing look like evidence against: no way of agreeing weighs
+// less than nothing, and an equal word weighs at least what a commoner
+// equal word does.
+void keepSane(std::array<double, kAgreements>& bits) {
+  for (std::size_t k = 0; k < kAgreements; ++k)
+    if (k != static_cast<std::size_t>(Agreement::absent)) bits[k] = std::max(bits[k], 0.0);
+  for (std::size_t k = static_cast<std::size_t>(Agreement::equalVeryCommon); k-- > 0;)
+    bits[k] = std::max(bits[k], bits[k + 1]);
+}
+
 }  // namespace
 
 double MatchWeights::score(const AgreementCounts& counts) const {
@@ -127,6 +138,7 @@ MatchWeights estimateWeights(std::span<const AgreementCounts> comparisons) {
     if (moved < kSettled) break;
   }
   for (std::size_t k = 0; k < kAgreements; ++k) weights.bits[k] = std::log2(match[k] / other[k]);
+  keepSane(weights.bits);
   weights.matchShare = share;
   return weights;
 }

@@ -53,6 +53,21 @@ TEST(MatchWeights, FindsTheShareOfMatchesAndWhatEachWayOfAgreeingSays) {
   EXPECT_GT(match, other + 10);
 }
 
+// Uncommon words shared by pairs that are not one account would weigh
+// against agreeing: no way of agreeing weighs less than nothing, and an equal
+// word no less than a commoner one.
+TEST(MatchWeights, AgreeingNeverCountsAgainst) {
+  std::vector<AgreementCounts> pairs = mixture(5);
+  for (AgreementCounts& counts : pairs)
+    if (counts[static_cast<std::size_t>(Agreement::absent)] >= 2) counts[static_cast<std::size_t>(Agreement::equalUncommon)] = 1;
+  const MatchWeights w = estimateWeights(pairs);
+  auto bits = [&](Agreement a) { return w.bits[static_cast<std::size_t>(a)]; };
+  for (std::size_t k = 0; k + 1 < kAgreements; ++k) EXPECT_GE(w.bits[k], 0) << k;
+  EXPECT_GE(bits(Agreement::equalUncommon), bits(Agreement::equalCommon));
+  EXPECT_GE(bits(Agreement::equalRare), bits(Agreement::equalUncommon));
+  EXPECT_LT(bits(Agreement::absent), 0);
+}
+
 // A handful of pairs would come out all one account, with negative weights
 // for agreeing: below a stated number the weights are fixed beforehand.
 TEST(MatchWeights, TooFewPairsTakeTheFixedWeights) {
