@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "journal/journal_file.h"
@@ -42,7 +43,13 @@ void checkJournal(std::string_view bytes) {
   const auto history = passesOf(contents->records);
   if (!history) return;
   for (const PassEntry& pass : history->passes) {
-    for (const Move& move : pass.moves) {
+    // The moves made, and those only planned, which alone guide the undo of
+    // a pass cut short.
+    std::vector<const Move*> moves;
+    for (const Move& move : pass.moves) moves.push_back(&move);
+    for (const Move& move : pass.kept) moves.push_back(&move);
+    for (const Move* each : moves) {
+      const Move& move = *each;
       check(isFolderFileFor(move.folderFile, pass.number, move.position),
             "a kept file is one of its pass's own names");
       check(move.folderFile.find_first_of("\\/:") == std::string::npos, "a kept file stays in the folder");
