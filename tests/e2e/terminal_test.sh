@@ -1,7 +1,7 @@
 #!/bin/bash
 # The terminal around the screen: what the shell left on row 25 stays there,
 # Esc typed ahead with a key after it, Ctrl+Z as a key, and
-# a terminal made too small and then large again.
+# a terminal made too small (and stopped meanwhile) and then large again.
 #
 # usage: terminal_test.sh BUILD_DIR
 
@@ -74,6 +74,12 @@ printf '%s\n' "palverin needs 80 x 25" "(columns x rows);" "this window is 60 x 
 # Typed while too small: nothing is drawn; the entry still takes the keys.
 e2e_type "12"
 sleep 0.3
+# Stopped and continued while still too small, the window cleared meanwhile
+# as a shell would: the note comes back.
+printf '\033[H\033[2J$ fg\r\n' >"$(e2e_tmux display-message -p -t "$E2E_PANE" '#{pane_tty}')"
+e2e_wait_gone "Make it larger to go on." 5 || e2e_fail "the window was not cleared"
+kill -TSTP "$(e2e_program_pid)" && sleep 0.2 && kill -CONT "$(e2e_program_pid)"
+e2e_wait_for "Make it larger to go on." 5 || e2e_fail "no note after a stop while too small"
 e2e_tmux resize-window -t e2e -x 70 -y 25
 e2e_wait_for "this window is 70 x 25." 5
 e2e_tmux resize-window -t e2e -x 80 -y 25
