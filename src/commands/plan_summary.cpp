@@ -67,7 +67,9 @@ std::string planRunSummary(std::string_view planName, const std::vector<PlanLine
             (status == 0 ? "the run was ended by a break before " : "the run ended on a failure before ") +
             (left == 1 ? "it\n" : "them\n");
   }
-  if (!passes.empty())
+  if (passes.size() == 1)
+    text += lead + "to take it back: palverin --undo " + std::to_string(passes.front().number) + "\n";
+  else if (!passes.empty())
     text += lead + "to take back one pass: palverin --undo N; all of them: palverin --undo --to " +
             std::to_string(passes.front().number - 1) + "\n";
   return text;

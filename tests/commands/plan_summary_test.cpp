@@ -47,7 +47,7 @@ TEST(PlanSummary, SaysWhatWasDoneWhatWasNotAndWhy) {
        0,
        "palverin: P: 1 of 4 lines done (pass 1), 1 line and 10 bytes moved\n"
        "palverin: P: lines 3, 4 and 5 not done: the run was ended by a break before them\n"
-       "palverin: P: to take back one pass: palverin --undo N; all of them: palverin --undo --to 0\n"},
+       "palverin: P: to take it back: palverin --undo 1\n"},
       {{kDone, kDone, kCutShort},
        {pass(1, 1, 10), pass(2, 0, 0), pass(3, 5, 50, false)},
        1,
