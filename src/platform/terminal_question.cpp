@@ -1,5 +1,6 @@
 #include "platform/terminal_question.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <string>
@@ -18,10 +19,38 @@ bool isYes(std::string answer) {
   return answer == "y" || answer == "yes";
 }
 
+// The width of the terminal the question goes to; 80 when it does not say.
+std::size_t questionColumns() {
+  winsize size{};
+  if (ioctl(kQuestions, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 80;
+  return size.ws_col;
+}
+
 }  // namespace
 
-std::optional<bool> askAtTerminal(std::string_view question) {
+std::string wrappedAt(std::string_view text, std::size_t columns) {
+  std::string wrapped(text);
+  std::size_t lineStart = 0;
+  std::size_t lastBlank = std::string::npos;
+  for (std::size_t at = 0; at < wrapped.size(); ++at) {
+    if (wrapped[at] == '\n') {
+      lineStart = at + 1;
+      lastBlank = std::string::npos;
+      continue;
+    }
+    if (at - lineStart >= columns && lastBlank != std::string::npos && wrapped[at] != ' ') {
+      wrapped[lastBlank] = '\n';
+      lineStart = lastBlank + 1;
+      lastBlank = std::string::npos;
+    }
+    if (wrapped[at] == ' ') lastBlank = at;
+  }
+  return wrapped;
+}
+
+std::optional<bool> askAtTerminal(std::string_view asked) {
   if (isatty(kInput) != 1 || isatty(kQuestions) != 1) return std::nullopt;
+  const std::string question = wrappedAt(asked, questionColumns());
   for (std::size_t written = 0; written < question.size();) {
     const int n = retried([&] { return static_cast<int>(::write(kQuestions, question.data() + written, question.size() - written)); });
     if (n <= 0) return false;
