@@ -32,6 +32,7 @@ struct UndoPlan {
   BaseAction base = BaseAction::None;
   std::uint64_t baseLengthNow = 0;
   std::vector<std::string> problems;
+  std::string lookingAt;  // the file a check reads now: the one a host failure names
 };
 
 struct Names {
@@ -69,6 +70,7 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
   if (moves.empty()) return {};
   // The kept files are looked at only in the folder itself, never through a
   // link or anything else put under its name.
+  plan.lookingAt = names.dir.folder().text;
   PALVERIN_TRY_ASSIGN(const EntryKind kind, host.kindOf(names.dir.folder().name));
   if (kind != EntryKind::Directory && kind != EntryKind::Missing) {
     plan.problems.push_back(names.dir.folder().text + ": not a folder of palverin's own (a link, a file or a FIFO)");
@@ -76,6 +78,7 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
   }
   for (const Move* planned : moves) {
     const Move& move = *planned;
+    plan.lookingAt = names.dir.folder().text;
     Result<NamedFile> originalFile = names.dir.dataFile(move.number);
     Result<NamedFile> keptFile = names.dir.folderFile(move.folderFile);
     if (!originalFile || !keptFile) return fail(FailureKind::BadFileName);
@@ -83,12 +86,14 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
     const std::string& kept = keptFile->text;
     const DosName* originalName = &originalFile->name;
     const DosName* keptName = &keptFile->name;
+    plan.lookingAt = original;
     PALVERIN_TRY_ASSIGN(const EntryKind standing, host.kindOf(*originalName));
     if (standing == EntryKind::Other || standing == EntryKind::Directory) {
       plan.problems.push_back(original + ": a link, a directory or a device stands under this name");
       continue;
     }
     PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> there, lengthOf(host, *originalName));
+    plan.lookingAt = kept;
     PALVERIN_TRY_ASSIGN(const std::optional<std::uint64_t> inFolderNow, lengthOf(host, *keptName));
     if (!inFolderNow) {
       // Never moved (refused, or the pass stopped before), or already back.
@@ -119,6 +124,7 @@ Result<void> checkMoves(HostFiles& host, const Names& names, const PassEntry& pa
 }
 
 Result<void> checkIndex(HostFiles& host, const Names& names, const PassEntry& pass, UndoPlan& plan) {
+  plan.lookingAt = names.dir.index().text;
   PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host, names.dir.index().name));
   const std::string index = names.dir.index().text;
   if (!pass.indexExisted) {
@@ -201,6 +207,7 @@ Result<void> checkAppended(HostFiles& host, const Names& names, const PassEntry&
 }
 
 Result<void> checkBase(HostFiles& host, const Names& names, const PassEntry& pass, UndoPlan& plan) {
+  plan.lookingAt = names.base.text;
   PALVERIN_TRY_ASSIGN(std::optional<std::uint64_t> length, lengthOf(host, names.base.name));
   if (!length) {
     if (pass.baseExisted) plan.problems.push_back(names.base.text + ": missing");
@@ -387,8 +394,8 @@ CommandReport undoPass(HostFiles& host, const DirectoryView& directory, std::opt
   UndoPlan plan;
   for (auto check : {checkMoves, checkIndex, checkBase}) {
     if (Result<void> checked = check(host, names, *pass, plan); !checked)
-      return refused(concat("cannot undo pass ", pass->number, ": ", failureText(checked.error()),
-                            "; nothing was changed"));
+      return refused(concat("cannot undo pass ", pass->number, ": ", plan.lookingAt, ": ",
+                            failureText(checked.error()), "; nothing was changed"));
   }
   if (!plan.problems.empty()) {
     CommandReport result{1, "", ""};

@@ -263,6 +263,32 @@ TEST(Undo, AnUndoCutShortFinishesWhenRunAgain) {
   }
 }
 
+// A host failure while the undo looks its files over names the file it met
+// it at, and the undo changes nothing.
+TEST(Undo, AFailureWhileCheckingNamesItsFile) {
+  const std::pair<std::string, std::string> kLookedAt[] = {
+      {"C:LEDGER.UND\\00001-01.DAT", "LEDGER.UND\\00001-01.DAT"},
+      {"C:LED00456.DAT", "LED00456.DAT"},
+      {"C:LEDGER.NDX", "LEDGER.NDX"},
+      {"C:LED00123.DAT", "LED00123.DAT"},
+  };
+  for (const auto& [canonical, shown] : kLookedAt) {
+    JournalRig rig;
+    rig.writeDataFiles("BASE\r\n", "FOUR\r\n", "SEVEN\r\n");
+    rig.prepare();
+    ASSERT_EQ(rig.runPasses({"123 456 789"}), 0);
+    const auto after = rig.ledgerFiles();
+
+    testing::FailingHostFiles failing(rig.dir.host());
+    failing.failFor(testing::HostCall::Open, canonical, FailureKind::DiskFull);
+    failing.failFor(testing::HostCall::KindOf, canonical, FailureKind::DiskFull);
+    const CommandReport refused = undoNewestPass(failing, "");
+    EXPECT_EQ(refused.status, 1) << canonical;
+    EXPECT_EQ(refused.err, "palverin: cannot undo pass 1: " + shown + ": Disk full; nothing was changed\n");
+    EXPECT_EQ(rig.ledgerFiles(), after) << canonical;
+  }
+}
+
 // A lone LF, or LF CR, in a text is a character of its line: preparation pads
 // it to a whole record, and the index stays aligned for the pass.
 TEST(Undo, TextsHoldingLineEndBytesAreMergedAndUndone) {
