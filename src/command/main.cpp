@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     command::tell(err, "Usage: palverin-command /C <command line>");
     return command::statusOf(FailureKind::IllegalFunctionCall);
   }
-  auto host = PosixHostFiles::fromEnvironment();
+  // One command line, under the run's lock: not worth a report channel.
+  auto host = PosixHostFiles::fromEnvironment(ChangeReports::notTaken);
   if (!host) {
     command::tell(err, std::string(failureMessage(host.error())));
     return command::statusOf(host.error());

@@ -29,6 +29,15 @@
 
 namespace palverin {
 
+// Whether a directory's tables take the host's reports of its changes. Each
+// report channel costs its process about 10 ms when it ends (the kernel waits
+// out the readers of its watches), which a short-lived process that makes a
+// few changes of its own, such as the interpreter, pays for nothing.
+enum class ChangeReports {
+  taken,
+  notTaken,  // change times only: a table is read again after any change
+};
+
 class DirectoryTables {
  public:
   // The entry of `directory` that equals `upperCase` when letters a to z are
@@ -66,7 +75,8 @@ class DirectoryTables {
   // How many times `directory` has been read.
   [[nodiscard]] std::size_t readsOf(const std::string& directory) const;
 
-  DirectoryTables() = default;
+  explicit DirectoryTables(ChangeReports reports = ChangeReports::taken)
+      : noReports_(reports == ChangeReports::notTaken) {}
   ~DirectoryTables();
   DirectoryTables(const DirectoryTables&) = delete;
   DirectoryTables& operator=(const DirectoryTables&) = delete;

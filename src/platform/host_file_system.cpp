@@ -134,13 +134,15 @@ std::string_view writtenPart(const DosName& name, std::size_t index, std::string
 
 }  // namespace
 
-PosixHostFiles::PosixHostFiles(std::string workingDirectory, DriveMap drives)
-    : workingDirectory_(std::move(workingDirectory)), drives_(std::move(drives)) {}
+PosixHostFiles::PosixHostFiles(std::string workingDirectory, DriveMap drives, ChangeReports reports)
+    : workingDirectory_(std::move(workingDirectory)),
+      drives_(std::move(drives)),
+      tables_(std::make_unique<DirectoryTables>(reports)) {}
 
-Result<PosixHostFiles> PosixHostFiles::fromEnvironment() {
+Result<PosixHostFiles> PosixHostFiles::fromEnvironment(ChangeReports reports) {
   std::unique_ptr<char, decltype(&std::free)> directory(::getcwd(nullptr, 0), &std::free);
   if (!directory) return fail(failureForErrno(HostOperation::Status, errno));
-  return PosixHostFiles(directory.get(), driveMapFromEnvironment());
+  return PosixHostFiles(directory.get(), driveMapFromEnvironment(), reports);
 }
 
 Result<PosixHostFiles::HostPath> PosixHostFiles::hostPathOf(const DosName& name) const {

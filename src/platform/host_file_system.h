@@ -22,10 +22,11 @@ namespace palverin {
 
 class PosixHostFiles final : public HostFiles {
  public:
-  PosixHostFiles(std::string workingDirectory, DriveMap drives);
+  PosixHostFiles(std::string workingDirectory, DriveMap drives,
+                 ChangeReports reports = ChangeReports::taken);
 
   // The host's working directory and the PALVERIN_DRIVE_<letter> mappings.
-  [[nodiscard]] static Result<PosixHostFiles> fromEnvironment();
+  [[nodiscard]] static Result<PosixHostFiles> fromEnvironment(ChangeReports reports = ChangeReports::taken);
 
   Result<HostFile> open(const DosName& name, HostOpen how) override;
   Result<std::size_t> readAt(int handle, std::uint64_t offset, std::span<char> buffer) override;
@@ -92,7 +93,7 @@ class PosixHostFiles final : public HostFiles {
   DriveMap drives_;
   std::unique_ptr<DirectoryLocks> locks_ = std::make_unique<DirectoryLocks>();
   // Behind a pointer: looking a name up fills the tables, and stays const.
-  std::unique_ptr<DirectoryTables> tables_ = std::make_unique<DirectoryTables>();
+  std::unique_ptr<DirectoryTables> tables_;
 };
 
 }  // namespace palverin

@@ -66,23 +66,28 @@ TEST_F(DirectoryTableTest, ANameMadeByAnotherProcessAfterTheReadingIsFound) {
 
 // Another process makes led00050.dat while the program renames led00011.dat
 // out of the directory: the table enters the program's own change and sees
-// the other one too, so the name is found, not taken for a missing file.
+// the other one too, so the name is found, not taken for a missing file;
+// with the host's reports and with change times alone (the interpreter's).
 TEST_F(DirectoryTableTest, ANameMadeWhileTheProgramMakesItsOwnChangeIsFound) {
-  dir.write("led00011.dat", "eleven");
-  dir.makeDirectory("LEDGER.UND");
-  DirectoryTables tables;
-  const std::string root = dir.root().string();
-  ASSERT_EQ(tables.findWithoutCase(root, "LED00050.DAT"), std::nullopt);
-  ASSERT_EQ(tables.readsOf(root), 1u);
+  for (const ChangeReports reports : {ChangeReports::taken, ChangeReports::notTaken}) {
+    SCOPED_TRACE(reports == ChangeReports::taken ? "reports taken" : "change times only");
+    LedgerDir scratch;
+    scratch.write("led00011.dat", "eleven");
+    scratch.makeDirectory("LEDGER.UND");
+    DirectoryTables tables(reports);
+    const std::string root = scratch.root().string();
+    ASSERT_EQ(tables.findWithoutCase(root, "LED00050.DAT"), std::nullopt);
+    ASSERT_EQ(tables.readsOf(root), 1u);
 
-  DirectoryTables::OwnChange rename = tables.beginChange(root);
-  dir.write("led00050.dat", "fifty");  // by the other process, within the change
-  fs::rename(dir.path("led00011.dat"), dir.path("LEDGER.UND/00001-01.DAT"));
-  rename.removed("led00011.dat");
-  tables.endChange(rename);
+    DirectoryTables::OwnChange rename = tables.beginChange(root);
+    scratch.write("led00050.dat", "fifty");  // by the other process, within the change
+    fs::rename(scratch.path("led00011.dat"), scratch.path("LEDGER.UND/00001-01.DAT"));
+    rename.removed("led00011.dat");
+    tables.endChange(rename);
 
-  EXPECT_EQ(tables.findWithoutCase(root, "LED00050.DAT"), "led00050.dat");
-  EXPECT_EQ(tables.findWithoutCase(root, "LED00011.DAT"), std::nullopt);
+    EXPECT_EQ(tables.findWithoutCase(root, "LED00050.DAT"), "led00050.dat");
+    EXPECT_EQ(tables.findWithoutCase(root, "LED00011.DAT"), std::nullopt);
+  }
 }
 
 TEST_F(DirectoryTableTest, AFileRenamedByAnotherProcessIsNotOpenedUnderItsOldName) {
