@@ -8,7 +8,9 @@ namespace palverin {
 std::string hostReason(FailureKind kind, int error) {
   switch (kind) {
     case FailureKind::FileNotFound:
-      return std::strerror(ENOENT);
+      // The screen says "File not found" for any failed opening for reading,
+      // as the PC did; this line tells what the host met (a full disk, ...).
+      return std::strerror(error != 0 ? error : ENOENT);
     case FailureKind::PathNotFound:
       return "a directory of the path does not exist";
     case FailureKind::FileAlreadyExists:
