@@ -73,6 +73,10 @@ Result<TextFile> FileTable::openForReadingShared(std::string_view name) {
   return openText(name, HostOpen::ReadShared, OpenMode::Reading);
 }
 
+Result<TextFile> FileTable::openOwnForReading(std::string_view name) {
+  return openText(name, HostOpen::ReadOwn, OpenMode::Reading);
+}
+
 Result<TextFile> FileTable::openForWriting(std::string_view name) {
   // The host empties the file as it opens it: no later than the first write-out.
   return openText(name, HostOpen::WriteTruncate, OpenMode::Writing);

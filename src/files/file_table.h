@@ -72,6 +72,9 @@ class FileTable {
   // Text files.
   [[nodiscard]] Result<TextFile> openForReading(std::string_view name);
   [[nodiscard]] Result<TextFile> openForReadingShared(std::string_view name);  // configuration file
+  // The program's own reading outside a run (HostOpen::ReadOwn): only a name
+  // that is not there is "File not found"; any other failure is told as it is.
+  [[nodiscard]] Result<TextFile> openOwnForReading(std::string_view name);
   [[nodiscard]] Result<TextFile> openForWriting(std::string_view name);
   [[nodiscard]] Result<TextFile> openForAppending(std::string_view name);
   [[nodiscard]] Result<std::string> readLine(TextFile file);

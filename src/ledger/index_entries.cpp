@@ -21,7 +21,7 @@ IndexEntry entryOf(std::string_view line) {
 }  // namespace
 
 Result<std::vector<IndexEntry>> readIndexEntries(FileTable& files, std::string_view prefix) {
-  PALVERIN_TRY_ASSIGN(const TextFile index, files.openForReading(indexFileName(prefix)));
+  PALVERIN_TRY_ASSIGN(const TextFile index, files.openOwnForReading(indexFileName(prefix)));
   std::vector<IndexEntry> entries;
   std::string line;  // one buffer for every line
   if (auto length = files.fileLength(index)) entries.reserve(*length / kIndexRecordLength + 1);
