@@ -6,12 +6,17 @@ namespace palverin {
 
 void FailureNotes::note(FailureKind kind, std::string what, std::string why) {
   std::erase_if(notes_, [kind](const FailureNote& n) { return n.kind == kind; });
-  notes_.push_back({kind, std::move(what), std::move(why)});
+  notes_.push_back({kind, std::move(what), std::move(why), ++made_});
 }
 
 const FailureNote* FailureNotes::latest(FailureKind kind) const {
   const auto found = std::ranges::find(notes_, kind, &FailureNote::kind);
   return found == notes_.end() ? nullptr : &*found;
+}
+
+const FailureNote* FailureNotes::latestSince(FailureKind kind, std::size_t mark) const {
+  const FailureNote* found = latest(kind);
+  return found != nullptr && found->order > mark ? found : nullptr;
 }
 
 std::optional<std::string> FailureNotes::endingLine() const {

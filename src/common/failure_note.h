@@ -5,6 +5,7 @@
 // back, the run's ending failure is told on standard error as
 // "palverin: WHAT: why".
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct FailureNote {
   FailureKind kind;
   std::string what;
   std::string why;
+  std::size_t order = 0;  // the how-manieth note of the run
 };
 
 class FailureNotes {
@@ -27,6 +29,9 @@ class FailureNotes {
   void ended(FailureKind kind) { ending_ = kind; }
 
   [[nodiscard]] const FailureNote* latest(FailureKind kind) const;
+  // The latest of that kind among the notes made since `made()` gave `mark`.
+  [[nodiscard]] const FailureNote* latestSince(FailureKind kind, std::size_t mark) const;
+  [[nodiscard]] std::size_t made() const { return made_; }
   // "palverin: WHAT: why\n" for the ending failure, from its note, or with the
   // failure's message alone when nothing noted it; nothing without an ending failure.
   [[nodiscard]] std::optional<std::string> endingLine() const;
@@ -34,6 +39,7 @@ class FailureNotes {
  private:
   std::vector<FailureNote> notes_;
   std::optional<FailureKind> ending_;
+  std::size_t made_ = 0;
 };
 
 // "palverin: WHAT: why\n".

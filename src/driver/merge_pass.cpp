@@ -28,6 +28,7 @@ std::expected<PassEnd, Detour> RunFlow::mergePass(bool clearWindow) {
   FileTable& files = d_.files;
   const LedgerFiles ledger{console, files, steps_};
   numbersTaken_ = false;
+  if (d_.notes != nullptr) notesBeforePass_ = d_.notes->made();
 
   if (clearWindow) {
     if (auto d = step(Step::P1ClearWindow, [&]() -> Result<void> {

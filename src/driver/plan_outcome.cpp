@@ -13,6 +13,7 @@ std::string passesNotDone(std::string_view shownName, const std::vector<PlanLine
     if (!outcomes[i].failure) continue;
     text += "palverin: " + std::string(shownName) + ":" + std::to_string(lines[i].lineNumber) +
             ": the pass was not done: " + std::string(failureMessage(*outcomes[i].failure));
+    if (const auto& note = outcomes[i].note) text += " (" + note->what + ": " + note->why + ")";
     if (!outcomes[i].refused) text += " (cut short; palverin --undo takes back what it did)";
     text += '\n';
   }

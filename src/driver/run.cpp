@@ -58,7 +58,9 @@ void RunFlow::tellOutcome(const std::expected<PassEnd, Detour>& pass) {
   // A break or the end of the keys is no failure of the pass: it was stopped.
   const FailureKind kind = pass.error().kind;
   if (kind == FailureKind::BreakRequested || kind == FailureKind::InputExhausted) return;
-  d_.outcomes->push_back({kind, pass.error().goOn == GoOn::BaseEntryAgain});
+  const FailureNote* note = d_.notes != nullptr ? d_.notes->latestSince(kind, notesBeforePass_) : nullptr;
+  d_.outcomes->push_back({kind, pass.error().goOn == GoOn::BaseEntryAgain,
+                          note != nullptr ? std::optional<FailureNote>(*note) : std::nullopt});
 }
 
 std::optional<Detour> RunFlow::runStages() {

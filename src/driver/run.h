@@ -19,6 +19,7 @@ namespace palverin {
 struct PassOutcome {
   std::optional<FailureKind> failure;  // none: the pass was done
   bool refused = false;                // at its openings, before any change
+  std::optional<FailureNote> note;     // what the host said of that failure in this pass
 };
 
 struct RunDevices {

@@ -92,6 +92,7 @@ class RunFlow {
   StepTrail steps_;
   RunState state_;
   bool numbersTaken_ = false;  // the current pass has its base (P2 and P3 done)
+  std::size_t notesBeforePass_ = 0;  // the run's notes made before the current pass
 };
 
 }  // namespace palverin

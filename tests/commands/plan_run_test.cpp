@@ -42,7 +42,7 @@ TEST(PlanRun, AJournalMadeForeignUnderTheRunIsNamedAfterThePassesItRefused) {
         // The first pass done, then another program takes the journal over.
         outcomes.push_back({});
         rig.write("LEDGER.JNL", kForeignLine);
-        outcomes.push_back({.failure = FailureKind::DiskMediaError, .refused = true});
+        outcomes.push_back({.failure = FailureKind::DiskMediaError, .refused = true, .note = {}});
         return 0;
       });
   EXPECT_EQ(done.report.status, 1);

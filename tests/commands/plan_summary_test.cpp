@@ -25,8 +25,8 @@ PassEntry withdrawn(std::uint32_t number) {
 }
 
 const PassOutcome kDone{};
-const PassOutcome kRefused{FailureKind::PathFileAccessError, true};
-const PassOutcome kCutShort{FailureKind::DiskFull, false};
+const PassOutcome kRefused{FailureKind::PathFileAccessError, true, {}};
+const PassOutcome kCutShort{FailureKind::DiskFull, false, {}};
 
 TEST(PlanSummary, SaysWhatWasDoneWhatWasNotAndWhy) {
   const std::vector<PlanLine> lines = parsePlan("# plan\n101 102\n103 104\n105 106\n107 108\n");

@@ -27,11 +27,11 @@ TEST(PlanOutcome, EachPassThatTookItsNumbersIsToldAsItEnded) {
       {"both done", [](RunRig&) {}, {{}, {}}, ""},
       {"the first refused at the base's opening",
        [](RunRig& r) { r.dir.makeDirectory("LED00123.DAT"); },
-       {{FailureKind::PathFileAccessError, true}, {}},
+       {{FailureKind::PathFileAccessError, true, {}}, {}},
        "palverin: P:2: the pass was not done: Path/File access error\n"},
       {"the first cut short at its blanking",
        [](RunRig& r) { r.host.failFor(HostCall::WriteAt, "C:LEDGER.NDX", FailureKind::DiskFull); },
-       {{FailureKind::DiskFull, false}},
+       {{FailureKind::DiskFull, false, {}}},
        "palverin: P:2: the pass was not done: Disk full (cut short; palverin --undo takes back what it did)\n"},
   };
   for (const OutcomeCase& c : kCases) {

@@ -126,7 +126,8 @@ unreadable "$E2E_SCRATCH/missing.txt" 'No such file or directory'
 unreadable "$E2E_SCRATCH/huge.txt" 'too large for a plan'
 
 # "-" is standard input; a pass refused (the base's data file is a directory)
-# ends the run with status 1 and names its line once the run is over.
+# ends the run with status 1 and names its line, and the file and the host's
+# reason, once the run is over.
 dir=$(e2e_scratch_dir refused-pass)
 cp -r "$examples/." "$dir"
 rm "$dir/LED00107.DAT" && mkdir "$dir/LED00107.DAT"
@@ -134,7 +135,7 @@ printf '101 123\n# the next one is refused\n107 790\n' |
   (cd "$dir" && timeout 20 setsid -w "$E2E_PROGRAM" --plan - >"$E2E_SCRATCH/stdout" 2>"$E2E_SCRATCH/stderr")
 status=$?
 [ "$status" = 1 ] || e2e_fail "plan with a refused pass: exit status $status; stderr: $(cat "$E2E_SCRATCH/stderr")"
-grep -qxF 'palverin: -:3: the pass was not done: Path/File access error' "$E2E_SCRATCH/stderr" ||
+grep -qxF "palverin: -:3: the pass was not done: Path/File access error ($dir/LED00107.DAT: not a regular file, or marked read-only)" "$E2E_SCRATCH/stderr" ||
   e2e_fail "the refused line is not named: $(cat "$E2E_SCRATCH/stderr")"
 grep -qF 'palverin: -:1:' "$E2E_SCRATCH/stderr" && e2e_fail "the done line is named: $(cat "$E2E_SCRATCH/stderr")"
 [ -e "$dir/LED00123.DAT" ] && e2e_fail "the plan from standard input did not merge 123"
