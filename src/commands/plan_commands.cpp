@@ -1,6 +1,8 @@
 #include "commands/plan_commands.h"
 
 #include "common/escaped_text.h"
+#include "common/text.h"
+#include "ledger/ledger_files.h"
 #include "driver/plan_keys.h"
 #include "ledger/index_entries.h"
 #include "ledger/ledger_prefix.h"
@@ -11,21 +13,17 @@
 namespace palverin {
 namespace {
 
-// The index of the directory LEDGER.DAT names, read without changing a file.
-Result<std::vector<IndexEntry>> readIndex(FileTable& files) {
-  PALVERIN_TRY_ASSIGN(const std::string prefix, readPrefixLeavingFiles(files));
-  return readIndexEntries(files, prefix);
-}
-
-std::string cannotRead(FailureKind kind) {
-  return "palverin: the ledger index cannot be read: " + std::string(failureMessage(kind)) + "\n";
-}
-
 }  // namespace
 
+std::string indexUnreadable(std::string_view file, FailureKind kind) {
+  return concat("palverin: ", file, ": the ledger index cannot be read: ", failureMessage(kind), "\n");
+}
+
 CommandReport suggestMerges(FileTable& files) {
-  auto index = readIndex(files);
-  if (!index) return {1, "", cannotRead(index.error())};
+  Result<std::string> prefix = readPrefixLeavingFiles(files);
+  if (!prefix) return {1, "", indexUnreadable(kConfigurationFile, prefix.error())};
+  auto index = readIndexEntries(files, *prefix);
+  if (!index) return {1, "", indexUnreadable(indexFileName(*prefix), index.error())};
   return {0, suggest::writePlan(*index, suggest::suggest(*index, plannableNumber)), ""};
 }
 
@@ -33,10 +31,12 @@ std::expected<CheckedPlan, CommandReport> checkPlanFile(FileTable& files, std::s
                                                         std::string_view planText) {
   CheckedPlan plan;
   Result<std::string> prefix = readPrefixLeavingFiles(files);
-  if (!prefix) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(prefix.error())});
+  if (!prefix)
+    return std::unexpected(CommandReport{kExitBadPlan, "", indexUnreadable(kConfigurationFile, prefix.error())});
   plan.prefix = std::move(*prefix);
   auto index = readIndexEntries(files, plan.prefix);
-  if (!index) return std::unexpected(CommandReport{kExitBadPlan, "", cannotRead(index.error())});
+  if (!index)
+    return std::unexpected(CommandReport{kExitBadPlan, "", indexUnreadable(indexFileName(plan.prefix), index.error())});
   plan.index = std::move(*index);
   plan.lines = parsePlan(planText, plan.prefix);
   CommandReport report{kExitBadPlan, "", ""};

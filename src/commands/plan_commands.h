@@ -19,6 +19,9 @@ inline constexpr int kExitBadPlan = 2;
 
 // Reads LEDGER.DAT (if there is one) and the index, changes no file, and
 // reports the plan of suggested merges.
+// "palverin: FILE: the ledger index cannot be read: reason": FILE is LEDGER.DAT
+// when the prefix could not be read, else the index itself.
+[[nodiscard]] std::string indexUnreadable(std::string_view file, FailureKind kind);
 [[nodiscard]] CommandReport suggestMerges(FileTable& files);
 
 // A plan that passed every check, with the index it was checked against.

@@ -1,22 +1,21 @@
 #include "commands/review_command.h"
 
+#include "commands/plan_commands.h"
 #include "common/escaped_text.h"
+#include "ledger/ledger_files.h"
 #include "ledger/ledger_prefix.h"
 #include "plan/merge_plan.h"
 
 namespace palverin {
 
 std::expected<ReviewInput, CommandReport> readReviewInput(FileTable& files) {
-  auto cannotRead = [](FailureKind kind) {
-    return CommandReport{1, "",
-                         "palverin: the ledger index cannot be read: " + std::string(failureMessage(kind)) + "\n"};
-  };
   ReviewInput input;
   Result<std::string> prefix = readPrefixLeavingFiles(files);
-  if (!prefix) return std::unexpected(cannotRead(prefix.error()));
+  if (!prefix) return std::unexpected(CommandReport{1, "", indexUnreadable(kConfigurationFile, prefix.error())});
   input.prefix = std::move(*prefix);
   Result<std::vector<IndexEntry>> index = readIndexEntries(files, input.prefix);
-  if (!index) return std::unexpected(cannotRead(index.error()));
+  if (!index)
+    return std::unexpected(CommandReport{1, "", indexUnreadable(indexFileName(input.prefix), index.error())});
   input.index = std::move(*index);
   input.groups = suggest::suggestGroups(input.index, plannableNumber);
   return input;

@@ -26,8 +26,8 @@ TEST(PlanCommands, AnIndexThatCannotBeOpenedIsToldWithTheTrueReason) {
     return suggested.err + (checked ? std::string("checked") : checked.error().err);
   });
   if (said == "skipped") GTEST_SKIP() << "no seccomp filter here";
-  EXPECT_EQ(said, "palverin: the ledger index cannot be read: Disk full\n"
-                  "palverin: the ledger index cannot be read: Disk full\n");
+  EXPECT_EQ(said, "palverin: LEDGER.NDX: the ledger index cannot be read: Disk full\n"
+                  "palverin: LEDGER.NDX: the ledger index cannot be read: Disk full\n");
 }
 
 }  // namespace
