@@ -110,7 +110,9 @@ void DirectoryTables::takeReports() {
   // The caller's errno is what a failure note tells; the EAGAIN that ends
   // the reports is not.
   const int callersError = errno;
-  alignas(inotify_event) std::array<char, 16 * 1024> buffer{};
+  // Left uninitialised: taken on every lookup, and only the bytes a read
+  // returned are looked at.
+  alignas(inotify_event) std::array<char, 16 * 1024> buffer;
   for (;;) {
     const ssize_t got = ::read(reports_, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
