@@ -4,6 +4,8 @@
 #include <map>
 
 #include "commands/screen_text.h"
+#include "common/text.h"
+#include "files/dos_name.h"
 
 namespace palverin {
 namespace {
@@ -14,26 +16,15 @@ constexpr int kSideWidth = 39;
 
 constexpr std::string_view kPageKeys = "UP/DOWN LINE  PGUP/PGDN PAGE  HOME/END FIRST/LAST  ESC BACK";
 
-std::string upperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 std::string padded(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, width));
   out.resize(width, ' ');
   return out;
 }
 
-std::string plural(std::size_t count, std::string_view one) {
-  return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "S");
-}
-
 // Why a file has no lines to show, if it has none.
 std::optional<std::string> absence(const MemberFiles::Facts& facts) {
-  if (!facts) return "THE DATA FILE CANNOT BE READ: " + upperCase(failureMessage(facts.error()));
+  if (!facts) return "THE DATA FILE CANNOT BE READ: " + upperCaseLetters(failureMessage(facts.error()));
   if (!*facts) return "NO DATA FILE";
   return std::nullopt;
 }
@@ -144,7 +135,7 @@ Pages linesLacking(MemberFile left, MemberFile right) {
   auto section = [&](MemberFile has, MemberFile lacks) {
     const std::vector<std::string> only = lacking(linesOf(has.facts), linesOf(lacks.facts));
     pages.lines.push_back("ONLY IN " + has.entry.number + ", NOT IN " + lacks.entry.number + ": " +
-                          plural(only.size(), "LINE"));
+                          plural(only.size(), "LINE", "LINES"));
     for (const std::string& line : only) pages.lines.push_back("  " + line);
     if (const std::optional<std::string> why = absence(has.facts)) pages.lines.push_back("  (" + *why + ")");
   };

@@ -5,6 +5,7 @@
 #include "commands/file_pages.h"
 #include "commands/review_screen.h"
 #include "commands/screen_text.h"
+#include "files/dos_name.h"
 #include "ledger/ledger_number.h"
 
 namespace palverin {
@@ -55,12 +56,6 @@ std::string statusText(const Review& review, const PlanTarget& target) {
                      std::to_string(review.count(Decision::open)) + " TO DECIDE";
   if (review.count(Decision::open) == 0) text += "  ALL DECIDED: W WRITES";
   return text + "  PLAN " + target.shownName;
-}
-
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 // A line typed on the key row ends with Enter, is given up with Esc, or the
@@ -235,7 +230,7 @@ class ReviewKeys {
     lastFind_ = typed;
     const std::size_t first = typed.find_first_not_of(' ');
     const std::string text = typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
-    if (!review_.find(normaliseLedgerNumber(text), text)) note_ = "NO OTHER GROUP HOLDS " + upper(text);
+    if (!review_.find(normaliseLedgerNumber(text), text)) note_ = "NO OTHER GROUP HOLDS " + upperCaseLetters(text);
     return std::nullopt;
   }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 
 #include "commands/screen_text.h"
+#include "files/dos_name.h"
 #include "ledger/ledger_files.h"
 
 namespace palverin {
@@ -89,7 +89,7 @@ std::string reasonsRow(const Review& review) {
     row += (row.size() == 2 ? " " : "; ") + reason;
   }
   if (row.size() > 2) row += ' ';
-  for (char& c : row) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  row = upperCaseLetters(row);
   row.resize(Screen::kColumns, '-');
   return row;
 }
