@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <set>
 #include <string>
@@ -86,31 +88,43 @@ int checkNothingLost(const testing::LedgerDir& dir, const std::string& label) {
   return gone;
 }
 
-TEST(MergeCrash, AKilledMergeLosesNoLine) {
-  // One undisturbed run tells how long a merge takes here.
-  std::chrono::microseconds whole{};
-  {
+// How long an undisturbed merge takes here: the median of three runs, so that
+// one slowed by the machine does not place every kill after the end.
+std::chrono::microseconds undisturbedMerge() {
+  std::array<std::chrono::microseconds, 3> runs{};
+  for (auto& run : runs) {
     testing::LedgerDir dir;
     prepare(dir);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(runChild(dir, std::chrono::microseconds{-1}), 0);
-    whole = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - start);
-    ASSERT_EQ(checkNothingLost(dir, "undisturbed"), kDuplicates);
+    EXPECT_EQ(runChild(dir, std::chrono::microseconds{-1}), 0);
+    run = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(checkNothingLost(dir, "undisturbed"), kDuplicates);
   }
+  std::sort(runs.begin(), runs.end());
+  return runs[1];
+}
 
+TEST(MergeCrash, AKilledMergeLosesNoLine) {
+  // The kills are spread over the whole merge; some must land inside it. On
+  // a loaded machine a round can miss it by chance: the merge is timed again
+  // and the round run again, twice at most.
+  constexpr int kRounds = 3;
   int midway = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
-    testing::LedgerDir dir;
-    prepare(dir);
-    const std::chrono::microseconds delay{whole.count() * kill / (kKills - 5)};
-    const int status = runChild(dir, delay);
-    ASSERT_TRUE(status == -1 || status == 0) << "the merge itself failed with " << status;
-    const int gone = checkNothingLost(dir, "killed after " + std::to_string(delay.count()) + " us");
-    if (gone > 0 && gone < kDuplicates) ++midway;
+  std::chrono::microseconds whole{};
+  for (int round = 0; round < kRounds && midway == 0; ++round) {
+    whole = undisturbedMerge();
     if (::testing::Test::HasFailure()) return;
+    for (int kill = 0; kill < kKills; ++kill) {
+      testing::LedgerDir dir;
+      prepare(dir);
+      const std::chrono::microseconds delay{whole.count() * kill / (kKills - 5)};
+      const int status = runChild(dir, delay);
+      ASSERT_TRUE(status == -1 || status == 0) << "the merge itself failed with " << status;
+      const int gone = checkNothingLost(dir, "killed after " + std::to_string(delay.count()) + " us");
+      if (gone > 0 && gone < kDuplicates) ++midway;
+      if (::testing::Test::HasFailure()) return;
+    }
   }
-  // The kills are spread over the whole merge; some must land inside it.
   EXPECT_GT(midway, 0) << "a merge takes " << whole.count() << " us";
 }
 
