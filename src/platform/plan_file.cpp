@@ -10,6 +10,7 @@
 
 #include "platform/host_errors.h"
 #include "platform/interrupted_calls.h"
+#include "platform/terminal_output.h"
 
 namespace palverin {
 namespace {
@@ -87,12 +88,7 @@ class HostPlanPlace final : public PlanPlace {
   }
 
   Result<void> writeTemporary(std::string_view text) override {
-    while (!text.empty()) {
-      const ssize_t written = ::write(writing_, text.data(), text.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) return fail(failed(HostOperation::Write));
-      text.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!writeAll(writing_, text)) return fail(failed(HostOperation::Write));
     return {};
   }
 

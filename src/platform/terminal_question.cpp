@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/interrupted_calls.h"
+#include "platform/terminal_output.h"
 
 namespace palverin {
 namespace {
@@ -51,11 +52,7 @@ std::string wrappedAt(std::string_view text, std::size_t columns) {
 std::optional<bool> askAtTerminal(std::string_view asked) {
   if (isatty(kInput) != 1 || isatty(kQuestions) != 1) return std::nullopt;
   const std::string question = wrappedAt(asked, questionColumns());
-  for (std::size_t written = 0; written < question.size();) {
-    const int n = retried([&] { return static_cast<int>(::write(kQuestions, question.data() + written, question.size() - written)); });
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
+  if (!writeAll(kQuestions, question)) return false;
   // A byte at a time: nothing after the line is taken from the terminal.
   std::string answer;
   for (char c = '\0';;) {
