@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/host_errors.h"
+#include "platform/interrupted_calls.h"
 
 namespace palverin {
 namespace {
@@ -59,11 +60,7 @@ bool hasEnded(pid_t pid) {
 }
 
 int tryLock(int descriptor) {
-  int result = 0;
-  do {
-    result = ::flock(descriptor, LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  return result == 0 ? 0 : errno;
+  return retried([&] { return ::flock(descriptor, LOCK_EX | LOCK_NB); }) == 0 ? 0 : errno;
 }
 
 // The lock taken, or the reason it was not: a run that lives holds it, or
