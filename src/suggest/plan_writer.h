@@ -15,7 +15,7 @@ namespace palverin::suggest {
 // pairs, with which weights), then the groups of each tier under its title ("# Sure",
 // "# Check these"), one a line: "BASE DUP DUP  # TEXT | TEXT | TEXT".
 [[nodiscard]] std::string writePlan(const std::vector<IndexEntry>& entries, const Suggestions& found);
-// The same for groups chosen elsewhere (a review): no weights to tell of.
+// The same without the weights, for groups made by hand (tests).
 [[nodiscard]] std::string writePlan(const std::vector<IndexEntry>& entries, const std::vector<Group>& groups);
 
 // The pieces a review puts together itself: the header alone, a tier's
