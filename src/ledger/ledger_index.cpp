@@ -146,11 +146,10 @@ Result<LedgerIndex> openLedgerIndex(FileTable& files, std::string_view prefix,
       (void)files.closeFile(file);
       return fail(count.error());
     }
-    memory->recordCount = *count;
     memory->stamp = stamp;
   }
   return LedgerIndex{.file = file,
-                     .recordCount = memory->recordCount,
+                     .recordCount = memory->recordCount(),
                      .firstRecords = firstRecordsIn(*memory, numbers),
                      .memory = memory};
 }
@@ -161,7 +160,7 @@ Result<void> writeIndexRecord(FileTable& files, const LedgerIndex& index, std::i
   // Kept only when the stamp before the write is the one held: then the
   // write is the only change since, and the stamp after it says so.
   const bool keep = memory != nullptr && memory->stamp && stampNow(files, index.file) == memory->stamp &&
-                    record >= 1 && record <= memory->recordCount && bytes.size() == kIndexRecordLength;
+                    record >= 1 && record <= memory->recordCount() && bytes.size() == kIndexRecordLength;
   if (memory != nullptr) memory->stamp.reset();
   PALVERIN_TRY(files.writeRecord(index.file, record, bytes));
   if (!keep) return {};

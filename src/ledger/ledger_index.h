@@ -29,9 +29,13 @@ struct FirstRecord {
 // still the one kept is not read again.
 struct IndexMemory {
   std::optional<FileStamp> stamp;  // none: nothing kept to trust
-  std::int16_t recordCount = 0;
-  std::string records;  // recordCount records, a partial last one completed with NUL
+  std::string records;  // whole records, a partial last one completed with NUL
   std::unordered_map<std::string, std::int32_t> firstRecord;  // number -> its first record
+
+  // Never above the index's own limit: an index over it is refused, not kept.
+  [[nodiscard]] std::int16_t recordCount() const {
+    return static_cast<std::int16_t>(records.size() / kIndexRecordLength);
+  }
 };
 
 struct LedgerIndex {
