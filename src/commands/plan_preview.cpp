@@ -5,11 +5,11 @@
 #include <string>
 
 #include "commands/plan_commands.h"
-#include "common/cp437.h"
 #include "common/text.h"
 #include "files/dos_name.h"
 #include "ledger/ledger_files.h"
 #include "ledger/pass_plan.h"
+#include "plan/plan_text.h"
 #include "suggest/data_file_facts.h"
 
 namespace palverin {
@@ -32,13 +32,6 @@ Result<std::optional<BaseEnd>> baseEndOf(HostFiles& host, const std::string& nam
   (void)host.close(file.handle);
   if (!start) return fail(start.error());
   return std::optional<BaseEnd>{BaseEnd{.length = *length, .start = *start}};
-}
-
-// An index text for a person: blanks at the end left out, CP437 as UTF-8.
-std::string shownText(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  text = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-  return utf8Text(text);
 }
 
 struct Totals {
@@ -110,7 +103,7 @@ class Preview {
  private:
   [[nodiscard]] std::string textOf(const std::string& number) const {
     const auto found = texts_.find(number);
-    return found == texts_.end() ? std::string() : shownText(found->second);
+    return found == texts_.end() ? std::string() : shownIndexText(found->second);
   }
 
   FileTable& files_;

@@ -12,17 +12,12 @@ namespace {
 // Editors that save UTF-8 may put one first.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view trimmedRight(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
 void writePass(std::string& out, const PlanGroup& group, std::size_t from, std::size_t to) {
   out += group.numbers[0];
   for (std::size_t d = from; d < to; ++d) (out += ' ') += group.numbers[d];
   out += "  # ";
-  out += utf8Text(trimmedRight(group.texts[0]));
-  for (std::size_t d = from; d < to; ++d) (out += " | ") += utf8Text(trimmedRight(group.texts[d]));
+  out += shownIndexText(group.texts[0]);
+  for (std::size_t d = from; d < to; ++d) (out += " | ") += shownIndexText(group.texts[d]);
   out += '\n';
 }
 
@@ -53,6 +48,11 @@ EarlierLine earlierLine(std::string_view text) {
 }
 
 }  // namespace
+
+std::string shownIndexText(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return utf8Text(last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1));
+}
 
 void writeTitle(std::string& out, std::string_view titleLine) { ((out += '\n') += titleLine) += '\n'; }
 

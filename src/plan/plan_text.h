@@ -24,6 +24,10 @@ struct PlanGroup {
   std::vector<std::string> texts;    // one a number
 };
 
+// An index text as a person reads it: the blanks that pad it left out, the
+// code page as UTF-8.
+[[nodiscard]] std::string shownIndexText(std::string_view text);
+
 // An empty line, then the title line (a comment).
 void writeTitle(std::string& out, std::string_view titleLine);
 // One line a pass, "BASE DUP DUP  # TEXT | TEXT | TEXT", the texts in UTF-8
