@@ -64,8 +64,7 @@ bool plannableNumber(std::string_view number) {
 }
 
 std::vector<PlanLine> parsePlan(std::string_view text, std::string_view prefix) {
-  // Editors that save UTF-8 may put a byte-order mark first.
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<PlanLine> lines;
   int lineNumber = 0;
   while (!text.empty()) {

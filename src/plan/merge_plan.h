@@ -12,6 +12,9 @@
 
 namespace palverin {
 
+// Editors that save UTF-8 may put it first; the plan's reading passes over it.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 struct PlanLine {
   int lineNumber = 0;  // counted from 1 in the file
   std::string base;

@@ -9,9 +9,6 @@
 namespace palverin {
 namespace {
 
-// Editors that save UTF-8 may put one first.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 void writePass(std::string& out, const PlanGroup& group, std::size_t from, std::size_t to) {
   out += group.numbers[0];
   for (std::size_t d = from; d < to; ++d) (out += ' ') += group.numbers[d];
