@@ -42,13 +42,23 @@ std::vector<pid_t> childrenOf(pid_t parent) {
   return children;
 }
 
-// Starts the program headless in `dir`, the bundled interpreter its own.
-pid_t startRun(const LedgerDir& dir) {
+// The state letter of a process ('T' stopped, 'Z' ended), '-' when gone.
+char stateOf(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? '-' : text[close + 2];
+}
+
+// Starts the program headless in `dir`, the bundled interpreter its own, its
+// keys from `keys`: a file outside the directory, so that a descriptor the
+// interpreter inherits is never taken for one it opened at work.
+pid_t startRun(const LedgerDir& dir, const std::filesystem::path& keys) {
   const pid_t run = ::fork();
   if (run == 0) {
     ::setsid();
     if (::chdir(dir.root().c_str()) != 0) ::_exit(100);
-    ::dup2(::open(dir.path("KEYS").c_str(), O_RDONLY), 0);
+    ::dup2(::open(keys.c_str(), O_RDONLY), 0);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
@@ -78,8 +88,8 @@ bool atWorkIn(pid_t process, const LedgerDir& dir) {
 // Kills the run once its interpreter is working, and says how that
 // interpreter ended. Run where orphans come back to this process, so that
 // the interpreter can be waited for.
-std::string killTheRunAndSeeItsInterpreterEnd(const LedgerDir& dir) {
-  const pid_t run = startRun(dir);
+std::string killTheRunAndSeeItsInterpreterEnd(const LedgerDir& dir, const std::filesystem::path& keys) {
+  const pid_t run = startRun(dir, keys);
   std::vector<pid_t> interpreters;
   int status = 0;
   bool atWork = false;
@@ -89,9 +99,22 @@ std::string killTheRunAndSeeItsInterpreterEnd(const LedgerDir& dir) {
     if (!atWork) std::this_thread::sleep_for(1ms);
   }
   if (!atWork) return "the run ended before an interpreter was seen at work";
+  // Held still, it cannot end its command by itself between the look and the
+  // kill; a stopped process still gets the signal of its parent's death.
+  const pid_t interpreter = interpreters.front();
+  ::kill(interpreter, SIGSTOP);
+  while (stateOf(interpreter) == 'R' || stateOf(interpreter) == 'S' || stateOf(interpreter) == 'D')
+    std::this_thread::sleep_for(1ms);
+  if (stateOf(interpreter) != 'T') {
+    ::kill(run, SIGKILL);
+    ::waitpid(run, &status, 0);
+    ::waitpid(interpreter, &status, 0);
+    return "ended its command before it was held";
+  }
   ::kill(run, SIGKILL);
   ::waitpid(run, &status, 0);
-  if (::waitpid(interpreters.front(), &status, 0) != interpreters.front()) return "the interpreter was not ours";
+  ::kill(interpreter, SIGCONT);
+  if (::waitpid(interpreter, &status, 0) != interpreter) return "the interpreter was not ours";
   if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL ? "killed" : "signal " + std::to_string(WTERMSIG(status));
   return "went on to exit with " + std::to_string(WEXITSTATUS(status));
 }
@@ -102,11 +125,19 @@ TEST(KilledRun, ASigkillDuringIndexPreparationKillsTheInterpreterAtOnce) {
   std::string index;
   for (int n = 0; n < 200'000; ++n) index += std::to_string(10000 + n % 90000) + "SMITH AND SONS\r\n";
   dir.write("LEDGER.NDX", index);
-  dir.write("KEYS", "\x1b\r");
-  const std::string ended = inChildProcess([&] {
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    return killTheRunAndSeeItsInterpreterEnd(dir);
-  });
+  LedgerDir elsewhere;
+  elsewhere.write("KEYS", "\x1b\r");
+  // A command that ends before the interpreter is held is tried again with a
+  // new run, twice at most: the case is a kill while it still works.
+  std::string ended;
+  for (int attempt = 0; attempt < 3 && (attempt == 0 || ended == "ended its command before it was held"); ++attempt) {
+    for (const char* made : {"LEDGER.NEW", "LEDGER.SRT", "LEDGER.OLD"}) std::filesystem::remove(dir.path(made));
+    dir.write("LEDGER.NDX", index);
+    ended = inChildProcess([&] {
+      ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+      return killTheRunAndSeeItsInterpreterEnd(dir, elsewhere.path("KEYS"));
+    });
+  }
   EXPECT_EQ(ended, "killed");
 }
 
